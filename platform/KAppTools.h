@@ -1,0 +1,48 @@
+#pragma once
+// Process-wide services of the platform: program folder, paths, the millisecond
+// counter, the per-user folder, message boxes, folder listings and web pages.
+//
+// Paths: the engine builds Windows-style paths ("data\gui\"). Every operation
+// here that touches the file system turns backslashes into '/' itself
+// (plat::nativePath); makeFilePath keeps them so log lines show the path the
+// caller built.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class KAppTools {
+public:
+    // Starts SDL and learns the program folder. Idempotent; the answer is true
+    // once the platform is up.
+    static bool init();
+
+    // "/" or "\" gives the program folder with its trailing separator; an
+    // absolute name ("/x" or "C:...") comes back unchanged; anything else is
+    // joined to the program folder.
+    static std::string makeFilePath(const std::string& name);
+
+    // 32-bit millisecond counter; only differences (modulo 2^32) mean anything.
+    static std::uint32_t getMilliseconds();
+
+    // The per-user data folder without a trailing separator (created when
+    // missing); the program folder when there is none.
+    static std::string getAppDataFolder();
+
+    // Modal message box. Headless runs record it instead (plat::test).
+    static void messageBox(const std::string& caption, const std::string& text);
+
+    // Lists a folder ("dir\*.*" or "dir/"): calls back once per entry, "." and
+    // ".." first, then names sorted case-folded. flags is 0x10 for a folder
+    // (a symlink to a folder has 0x10 | 0x400). Stops when the callback answers
+    // false; nothing is called for a folder that cannot be listed.
+    using EnumCallback = std::function<bool(const std::string& name, unsigned flags)>;
+    static void enumerateFiles(const std::string& pattern, const EnumCallback& callback);
+
+    // Opens an address in the user's browser without a shell; returns at once.
+    // At most 2047 characters are passed. Headless runs record it instead.
+    static void openUrl(const std::string& url, bool maximise);
+};
+
+// Flag bits of enumerateFiles entries.
+constexpr unsigned K_FILE_DIRECTORY = 0x10;
+constexpr unsigned K_FILE_SYMLINK = 0x400;

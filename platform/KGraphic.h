@@ -1,0 +1,54 @@
+#pragma once
+// A picture and the drawing operations on the current frame.
+//
+// Source rectangles are in picture pixels with exclusive right and bottom
+// edges; destinations are whole screen pixels. Alpha is straight (not
+// premultiplied). A growing angle turns a picture counter-clockwise on screen;
+// rotation and zoom act about the centre of the unscaled destination.
+// Pictures can be loaded before a window exists: the texture is made at the
+// first blit.
+#include <cstdint>
+#include <string>
+
+namespace plat { struct PictureImpl; }
+
+class KGraphic {
+public:
+    KGraphic();
+    ~KGraphic();
+    KGraphic(const KGraphic&) = delete;
+    KGraphic& operator=(const KGraphic&) = delete;
+
+    // PNG, JPEG, BMP by their contents, TGA when the name says ".tga".
+    // Pictures larger than 4096 x 4096 are refused. False when unreadable.
+    bool loadPicture(const std::string& file, bool trueColour, bool alpha);
+    // Pixels 0xAARRGGBB row by row from the top; the array must stay alive.
+    bool makePictureFromArray(std::uint32_t* pixels, int width, int height, bool quality);
+    void freePicture();
+
+    float getWidth() const;
+    float getHeight() const;
+
+    void blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int dy,
+                       bool flipX = false, bool flipY = false);
+    void blitRect(float x1, float y1, float x2, float y2, int dx, int dy,
+                  bool flipX = false, bool flipY = false);
+    // Nothing is drawn when zoom is 0 or alpha is not above 0; alpha 0..1.
+    void blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, int dy,
+                         float angle, float zoom, float alpha,
+                         bool flipX = false, bool flipY = false);
+    // The picture repeated over a w x h quad, texture coordinates 0..extent,
+    // opaque. Only angle 0 is supported.
+    void drawRotated(float x, float y, float w, float h, float extent, float angle);
+
+    // Flat rectangle, right and bottom exclusive; r, g, b on 0..255, a on 0..1.
+    static void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+    static void setClearColor(float r, float g, float b, float a);
+    static void setTextureQuality(bool smooth);
+    // Screen-pixel view; clears the frame with the clear colour when asked.
+    static void setView(float x, float y, float angle, float zoom, bool clear);
+    static void resetView();
+
+private:
+    plat::PictureImpl* impl_;
+};

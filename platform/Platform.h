@@ -1,0 +1,22 @@
+#pragma once
+// Platform helpers that the engine and the game use beside the K* classes.
+#include <cstdio>
+#include <string>
+
+namespace plat {
+
+// Turns the engine's backslash paths into native ones ('\' -> '/').
+std::string nativePath(const std::string& path);
+
+// fopen on a native form of path.
+std::FILE* fopen(const std::string& path, const char* mode);
+
+// The 93 key names, index 0..92 ("left" .. "oem7"), and the index of a name
+// (-1 when unknown).
+extern const char* const kKeyNames[93];
+int keyIndex(const std::string& name);
+
+// Closes audio and SDL; called once by main after the game is gone.
+void shutdown();
+
+}  // namespace plat
