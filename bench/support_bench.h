@@ -1,0 +1,48 @@
+#pragma once
+// A headless engine for benchmarks: a temporary program folder, a fake clock,
+// a logger and an initialised Engine, torn down in order.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Headless.h"
+#include "KAppTools.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Singleton.h"
+
+namespace vorl::bench {
+
+class HeadlessEngine {
+public:
+    HeadlessEngine()
+    {
+        char pattern[] = "/tmp/vorl-bench-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        plat::test::Options options;
+        options.programDir = folder_;
+        options.appDataDir = folder_;
+        plat::test::configure(options);
+        KAppTools::init();
+        logger_.init();
+        Singleton<Engine>::create();
+        DisplaySettings display;
+        display.setTitle("bench");
+        Singleton<Engine>::instance()->setDisplaySettings(display);
+        Singleton<Engine>::instance()->init();
+    }
+    ~HeadlessEngine()
+    {
+        Singleton<Engine>::destroy();
+        logger_.release();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    Logger logger_;
+};
+
+}  // namespace vorl::bench

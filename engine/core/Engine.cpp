@@ -1,0 +1,246 @@
+#include "engine/core/Engine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "KAppTools.h"
+#include "KGameWindow.h"
+#include "KGraphic.h"
+#include "engine/core/Exception.h"
+#include "engine/core/SafeDelete.h"
+#include "engine/core/Singleton.h"
+#include "engine/variables/Variable.h"
+
+namespace vorl {
+
+void DisplaySettings::setTitle(const std::string& text)
+{
+    std::memset(title, 0, sizeof(title));
+    std::strncpy(title, text.c_str(), sizeof(title) - 1);
+}
+
+namespace {
+
+template <class Manager>
+void initManager(const char* line)
+{
+    Logger::log(line, 3);
+    Singleton<Manager>::instance()->init();
+}
+
+template <class Manager>
+void deleteManager()
+{
+    if (Singleton<Manager>::isCreated()) Singleton<Manager>::destroy();
+}
+
+}  // namespace
+
+std::string Engine::supportSite()
+{
+    const char* site = std::getenv("WENDRATH_SUPPORT_SITE");
+    return site != nullptr && *site != '\0' ? site : "https://wendrath.example/support";
+}
+
+Engine::Engine() : _AppListener(0x0FFFFFFF), gameClock_(&engineClock_), appPath_(KAppTools::makeFilePath("/")) {}
+
+Engine::~Engine()
+{
+    try {
+        Engine::release();
+    } catch (const Exception&) {
+    }
+}
+
+void Engine::init()
+{
+    Logger::log("Initialising Misc Tools", 3);
+    KAppTools::init();
+    Logger::log("Initialising Misc Tools .. OK", 3);
+
+    if (window_ == nullptr) window_ = new KGameWindow();
+
+    Logger::log("Checking OGL Support", 3);
+    if (!window_->isHardwareAccelerated()) {
+        throw Exception(
+            "OpenGL drivers are not properly installed on your computer or your graphic card does not support "
+            "accelerated graphics. Check " +
+            supportSite() +
+            "'s Frequently Asked Questions (FAQ) for more details. You can also upgrade your graphic card's drivers "
+            "throught the Upgrade Drivers option next to this game's Startup menu shortcut. Thank you.");
+    }
+
+    Logger::log("Creating window", 3);
+    if (!window_->createGameWindow(display_.width, display_.height, display_.bitsPerPixel, display_.windowed != 0,
+                                   display_.title)) {
+        throw Exception("Creating game window");
+    }
+    Logger::log("Creating window .. OK", 3);
+
+    window_->setMessageHook(&Engine::activationCallback);
+    window_->setMaxFrameRate(display_.maxFramesPerSecond);
+    KGraphic::setClearColor(0, 0, 0, 1);
+    KGraphic::setTextureQuality(display_.textureSmoothing != 0);
+
+    engineClock_.init();
+
+    Logger::init();
+    static_cast<EventManager*>(this)->Object::init();
+
+    Singleton<EventManager>::create();
+    Singleton<VariableManager>::create();
+
+    initManager<EventManager>("Initialising Event Manager");
+    initManager<VariableManager>("Initialising Variable Manager");
+    _AppListener::init();
+
+    Singleton<VariableManager>::instance()->seti("width", display_.width);
+    Singleton<VariableManager>::instance()->seti("height", display_.height);
+}
+
+void Engine::release()
+{
+    // Undoes whatever init did, also when it stopped half-way.
+    deleteManager<VariableManager>();
+
+    if (_AppListener::isInitialised()) _AppListener::release();
+    deleteManager<EventManager>();
+
+    games_.clear();
+    binds_.clear();
+    joypads_.clear();
+    safeDelete(window_);
+    EventManager::release();
+    Logger::release();
+}
+
+void Engine::update(std::uint32_t timeMs)
+{
+    checkInit();
+    window_->processEvents();
+    if (window_->isQuitRequested()) {
+        quit_ = true;
+        return;
+    }
+    engineClock_.update();
+}
+
+void Engine::render()
+{
+    KGraphic::setView(0, 0, 0, 1.0f, true);
+    window_->flipBackBuffer(true, true);
+}
+
+void Engine::cast(EventSender* sender, Event* event)
+{
+    const std::unique_ptr<Event> owned(event);
+    checkInit();
+    handleEvent(sender, event);
+}
+
+bool Engine::handleEvent(EventSender* sender, Event* event)
+{
+    checkInit();
+    const auto toAll = [&](EventListener* l) { l->handleEvent(sender, event); };
+    switch (event->getType()) {
+    case Event::KEY:
+    case Event::MOUSE: deliver(sender, event); break;
+    case Event::APP:
+        onActivation(event->getCode());
+        deliver(sender, event);
+        break;
+    case Event::JOYPAD: joypads_.walk(event->getCode(), toAll); break;
+    case Event::GAME: games_.walk(event->getCode(), toAll); break;
+    case Event::BIND: binds_.walk(event->getCode(), toAll); break;
+    default: break;
+    }
+    return true;
+}
+
+void Engine::onActivation(int code)
+{
+    switch (code) {
+    case AppEvent::QUIT: quit_ = true; break;
+    case AppEvent::DEACTIVATED:
+        // Only the clocks running now are paused, so reactivation does not
+        // resume a clock the game had paused itself (the pause menu).
+        if (engineClock_.isRunning()) {
+            engineClock_.pause();
+            pausedEngineClock_ = true;
+        }
+        if (gameClock_ != &engineClock_ && gameClock_->isRunning()) {
+            gameClock_->pause();
+            pausedGameClock_ = gameClock_;
+        }
+        break;
+    case AppEvent::ACTIVATED:
+        if (pausedEngineClock_) engineClock_.resume();
+        if (pausedGameClock_ != nullptr) pausedGameClock_->resume();
+        pausedEngineClock_ = false;
+        pausedGameClock_ = nullptr;
+        break;
+    default: break;
+    }
+}
+
+bool Engine::activationCallback(void* window, unsigned message, std::uintptr_t first, std::intptr_t second)
+{
+    if (message != K_MSG_ACTIVATEAPP) return true;
+    Event* event = new AppEvent(first != 0 ? AppEvent::ACTIVATED : AppEvent::DEACTIVATED);
+    bool handedOver = false;
+    try {
+        EventManager* manager = Singleton<EventManager>::instance();
+        handedOver = true;
+        manager->cast(nullptr, event);
+    } catch (const Exception&) {
+        if (!handedOver) delete event;
+    }
+    return true;
+}
+
+void Engine::addGameListener(EventListener* listener, int mask)
+{
+    checkInit();
+    games_.add(listener, mask);
+}
+
+void Engine::removeGameListener(EventListener* listener, int mask)
+{
+    checkInit();
+    games_.remove(listener, mask);
+}
+
+void Engine::addJoypadListener(EventListener* listener, int mask)
+{
+    checkInit();
+    joypads_.add(listener, mask);
+}
+
+void Engine::removeJoypadListener(EventListener* listener, int mask)
+{
+    checkInit();
+    joypads_.remove(listener, mask);
+}
+
+bool Engine::toggleFullscreen()
+{
+    checkInit();
+    Logger::log(display_.windowed != 0 ? "Toggling from windowed to fullscreen" : "Toggling from fullscreen to windowed",
+                3);
+    display_.windowed = display_.windowed == 0 ? 1 : 0;
+    return window_->setFullscreen(display_.windowed == 0);
+}
+
+void Engine::setGameTimer(Timer* timer)
+{
+    if (pausedGameClock_ == gameClock_) pausedGameClock_ = nullptr;
+    gameClock_ = timer != nullptr ? timer : &engineClock_;
+}
+
+void Engine::setDisplaySettings(const DisplaySettings& settings)
+{
+    if (!isInitialised()) display_ = settings;
+}
+
+}  // namespace vorl

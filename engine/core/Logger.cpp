@@ -1,0 +1,130 @@
+#include "engine/core/Logger.h"
+
+#include <unistd.h>
+
+#include "KAppTools.h"
+#include "KSystemInfo.h"
+#include "Platform.h"
+#include "engine/core/Exception.h"
+
+namespace vorl {
+
+namespace {
+
+const char* const kHead[] = {
+    "<html>\n",
+    "<head>\n",
+    "<title> Execution Log File </title>\n",
+    "</head>\n",
+    "<body bgcolor=\"CCCCCC\">\n",
+    "<font face=\"Courier New\" size=\"3\">\n",
+    "********************************************************<br />\n",
+    "* Execution Log File<br />\n",
+    "********************************************************<br /><br /><br /><font size=\"2\">\n",
+};
+
+const char* const kFooter[] = {
+    "</font><br /><br />********************************************************<br />\n",
+    "* Execution Log File<br />\n",
+    "********************************************************<br /><br /><br />\n",
+    "</font>\n",
+    "</body>\n",
+    "</html>\n",
+};
+
+const char* const kSpecsRule = "= SYSTEM SPECS =========================================<br />\n";
+
+}  // namespace
+
+Logger::~Logger()
+{
+    // A destructor must not throw: release logs, and logging can fail.
+    try {
+        release();
+    } catch (const Exception&) {
+    }
+}
+
+void Logger::open()
+{
+    KAppTools::init();
+    const std::string path = KAppTools::makeFilePath("VORL.log.html");
+    file_ = plat::fopen(path, "w+");
+    if (file_ == nullptr) return;
+
+    if (captureStderr_) {
+        std::fflush(stderr);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+
+    for (const char* line : kHead) std::fputs(line, file_);
+
+    KSystemInfo info;
+    const KOsVersion os = info.getOsVersion();
+    std::fputs(kSpecsRule, file_);
+    std::fprintf(file_, "&nbsp;&nbsp;&nbsp;Memory Installed: %llu MB<br />\n",
+                 static_cast<unsigned long long>(info.getTotalMemory() >> 20));
+    std::fprintf(file_, "&nbsp;&nbsp;&nbsp;Audio Driver: %s<br />\n", info.getSoundDevice().c_str());
+    std::fprintf(file_, "&nbsp;&nbsp;&nbsp;Video Card Name: %s<br />\n", info.getDisplayDevice().c_str());
+    switch (os.platform) {
+    case 0: std::fputs("&nbsp;&nbsp;&nbsp;CPU Type: PC<br />\n", file_); break;
+    case 1: std::fputs("&nbsp;&nbsp;&nbsp;CPU Type: MAC<br />\n", file_); break;
+    case 2: std::fputs("&nbsp;&nbsp;&nbsp;CPU Type: POCKETPC<br />\n", file_); break;
+    default: std::fputs("&nbsp;&nbsp;&nbsp;CPU Type: Undefined<br />\n", file_); break;
+    }
+    std::fprintf(file_, "&nbsp;&nbsp;&nbsp;OS: %s %d %d %d %d<br />\n", os.servicePack.c_str(), os.major, os.minor,
+                 os.build, os.platformId);
+    std::fputs(kSpecsRule, file_);
+    std::fflush(file_);
+}
+
+void Logger::close()
+{
+    for (const char* line : kFooter) std::fputs(line, file_);
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void Logger::init()
+{
+    Object::init();
+    if (file_ == nullptr) open();
+    if (file_ != nullptr) std::fflush(file_);
+    try {
+        log("New Logger Registered", 3);
+    } catch (const Exception&) {
+        // Not registered: leave the object as it was, so its destructor has
+        // nothing to undo.
+        Object::release();
+        throw;
+    }
+    ++count_;
+}
+
+void Logger::release()
+{
+    if (!isInitialised()) return;
+    Object::release();
+    --count_;
+    if (file_ != nullptr) log("Logger Released", 3);
+    if (file_ != nullptr && count_ == 0) close();
+}
+
+void Logger::log(const char* message, int level)
+{
+    if (file_ == nullptr) throw Exception("Trying to log a message to a null (probably could not be opened) file.");
+    static const char* const kColours[] = {"FF0000", "DD9900", "0000FF", "000000"};
+    const bool known = level >= 0 && level <= 3;
+    std::fprintf(file_, "<font color=\"%s\">\n", known ? kColours[level] : "000000");
+    switch (level) {
+    case 0: std::fprintf(file_, "<b>[!] ERROR: %s</b><br />\n", message); break;
+    case 1: std::fprintf(file_, "<b>(!) WARNING: %s</b><br />\n", message); break;
+    case 2: std::fprintf(file_, "<b># BOOKMARK: %s</b><br />\n", message); break;
+    case 3: std::fprintf(file_, "\n >> %s</b><br />\n", message); break;
+    default: break;
+    }
+    std::fputs("</font>", file_);
+    std::fflush(file_);
+}
+
+}  // namespace vorl

@@ -1,0 +1,56 @@
+#include "engine/events/EventManager.h"
+
+#include <memory>
+
+#include "engine/core/Singleton.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Logger.h"
+#include "engine/events/EventListener.h"
+
+namespace vorl {
+
+EventManager::~EventManager()
+{
+    try {
+        EventManager::release();
+    } catch (const Exception&) {
+    }
+}
+
+void EventManager::release()
+{
+    if (!isInitialised()) return;
+    // The Engine's own part has no log line: only the singleton is a manager.
+    if (Singleton<EventManager>::isCreated() && Singleton<EventManager>::instance() == this)
+        Logger::log("Deleting EventManager", 3);
+    clearLists();
+    Object::release();
+}
+
+void EventManager::clearLists()
+{
+    keys_.clear();
+    mice_.clear();
+    apps_.clear();
+}
+
+bool EventManager::deliver(EventSender* sender, Event* event)
+{
+    DispatchList* list = nullptr;
+    switch (event->getType()) {
+    case Event::KEY: list = &keys_; break;
+    case Event::MOUSE: list = &mice_; break;
+    case Event::APP: list = &apps_; break;
+    default: return false;
+    }
+    list->walk(event->getCode(), [&](EventListener* l) { l->handleEvent(sender, event); });
+    return true;
+}
+
+void EventManager::cast(EventSender* sender, Event* event)
+{
+    const std::unique_ptr<Event> owned(event);
+    deliver(sender, event);
+}
+
+}  // namespace vorl

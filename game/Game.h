@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Logger.h"
+#include "engine/core/Singleton.h"
+#include "engine/events/EventListener.h"
+
+// The game's main object: opens the log, starts the engine with the game's
+// display request, and runs the frame loop until the window closes or the
+// engine's quit flag is set. It forwards application events and the game
+// events it listens to (codes 2, 4, 8, 16, 32, 64 and 2048) to the current
+// game mode.
+class Game : public vorl::EventSender, public vorl::AppListener, public vorl::GameListener, public vorl::Logger {
+public:
+    static constexpr int kAppMask = 0x0FFFFFFF;
+    static constexpr int kGameMask = 2174;
+
+    Game();
+    ~Game() override;
+
+    // Start-up, then the frame loop.
+    void run();
+    void init() override;
+    void release() override;
+    bool handleEvent(vorl::EventSender* sender, vorl::Event* event) override;
+};

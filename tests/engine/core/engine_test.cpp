@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Headless.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Singleton.h"
+#include "engine/variables/Variable.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using namespace vorl;
+using vorl::testkit::logEntries;
+
+class EngineRun : public testkit::EngineTest {};
+
+TEST_F(EngineRun, InitLogsItsStepsAndPublishesTheWindowSize)
+{
+    const std::vector<std::string> entries = logEntries(logText());
+    const std::vector<std::string> expected = {
+        "3:New Logger Registered",           // the test's logger
+        "3:Initialising Misc Tools",
+        "3:Initialising Misc Tools .. OK",
+        "3:Checking OGL Support",
+        "3:Creating window",
+        "3:Creating window .. OK",
+        "3:New Logger Registered",           // the Engine's own logger part
+        "3:Initialising Event Manager",
+        "3:Initialising Variable Manager",
+    };
+    std::vector<std::string> steps;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(steps),
+                 [](const std::string& e) { return e.rfind("3:Renderer", 0) != 0; });
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(Singleton<VariableManager>::instance()->geti("width"), 800);
+    EXPECT_EQ(Singleton<VariableManager>::instance()->geti("height"), 600);
+}
+
+TEST_F(EngineRun, ACloseRequestEndsTheFrameAtOnce)
+{
+    plat::test::advance(100);
+    plat::test::postClose();
+    engine()->update(engine()->getTime());
+    EXPECT_TRUE(engine()->isQuitting());
+    EXPECT_EQ(engine()->getTimer().getElapsed(), 0u);  // the clock step did not run
+    EXPECT_NO_THROW(engine()->render());
+}
+
+TEST_F(EngineRun, DeactivationPausesOnlyRunningClocksAndReactivationResumesThem)
+{
+    Timer running;
+    running.init();
+    engine()->setGameTimer(&running);
+    plat::test::advance(100);
+    plat::test::postActivation(false);
+    engine()->update(engine()->getTime());
+    EXPECT_FALSE(engine()->getTimer().isRunning());
+    EXPECT_FALSE(running.isRunning());
+    plat::test::advance(5000);
+    plat::test::postActivation(true);
+    engine()->update(engine()->getTime());
+    EXPECT_TRUE(engine()->getTimer().isRunning());
+    EXPECT_TRUE(running.isRunning());
+    EXPECT_EQ(running.getTime(), 100u);  // the inactive span counts for neither clock
+    EXPECT_EQ(engine()->getTime(), 100u);
+
+    // A clock the game paused itself stays paused after reactivation.
+    running.pause();
+    plat::test::postActivation(false);
+    engine()->update(engine()->getTime());
+    plat::test::postActivation(true);
+    engine()->update(engine()->getTime());
+    EXPECT_FALSE(running.isRunning());
+    EXPECT_TRUE(engine()->getTimer().isRunning());
+    engine()->setGameTimer(nullptr);
+    EXPECT_EQ(engine()->getGameTimer(), &engine()->getTimer());
+}
+
+TEST_F(EngineRun, ApplicationEventsReachTheEnginesOwnList)
+{
+    class Watcher : public AppListener {
+    public:
+        Watcher() : AppListener(0x0FFFFFFF) {}
+        bool handleEvent(EventSender*, Event* e) override
+        {
+            codes.push_back(e->getCode());
+            return true;
+        }
+        std::vector<int> codes;
+    } watcher;
+    watcher.init();
+    plat::test::postActivation(false);
+    engine()->update(engine()->getTime());
+    plat::test::postActivation(true);
+    engine()->update(engine()->getTime());
+    EXPECT_EQ(watcher.codes, (std::vector<int>{4, 2}));
+    engine()->cast(nullptr, new AppEvent(AppEvent::QUIT));
+    EXPECT_TRUE(engine()->isQuitting());
+}
+
+TEST_F(EngineRun, ToggleFullscreenGoesBothWays)
+{
+    engine()->toggleFullscreen();
+    EXPECT_EQ(engine()->getDisplaySettings().windowed, 0);
+    engine()->toggleFullscreen();
+    EXPECT_EQ(engine()->getDisplaySettings().windowed, 1);
+    const auto entries = logEntries(logText());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "3:Toggling from windowed to fullscreen"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "3:Toggling from fullscreen to windowed"), entries.end());
+}
+
+TEST_F(EngineRun, DisplaySettingsAreFixedAfterInit)
+{
+    DisplaySettings other;
+    other.width = 1024;
+    engine()->setDisplaySettings(other);
+    EXPECT_EQ(engine()->getDisplaySettings().width, 800);
+}
+
+TEST(DisplaySettingsTitle, IsCopiedBounded)
+{
+    DisplaySettings d;
+    d.setTitle(std::string(300, 'x'));
+    EXPECT_EQ(std::string(d.title).size(), 127u);
+}
+
+TEST(EngineFailure, NoRendererThrowsAndReleaseUndoesTheRest)
+{
+    testkit::TempDir dir;
+    testkit::startHeadless(dir.path());
+    plat::test::forceNoAcceleration(true);
+    {
+        Logger game;
+        game.init();
+        Singleton<Engine>::create();
+        try {
+            Singleton<Engine>::instance()->init();
+            FAIL() << "init should throw";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.getMessage().rfind("OpenGL drivers are not properly installed on your computer", 0), 0u);
+            EXPECT_NE(e.getMessage().find(Engine::supportSite() + "'s Frequently Asked Questions"), std::string::npos);
+        }
+        Singleton<Engine>::destroy();
+        EXPECT_FALSE(Singleton<EventManager>::isCreated());
+        game.release();
+    }
+    plat::test::forceNoAcceleration(false);
+    const std::string log = testkit::readFile(dir.file("VORL.log.html"));
+    EXPECT_NE(log.find("</html>"), std::string::npos);  // the last logger closed it
+    EXPECT_EQ(Logger::loggerCount(), 0);
+}
+
+TEST(EngineFailure, OperationsBeforeInitThrow)
+{
+    Singleton<Engine>::create();
+    Engine* e = Singleton<Engine>::instance();
+    EXPECT_THROW(e->update(0), Exception);
+    EXPECT_THROW(e->toggleFullscreen(), Exception);
+    EXPECT_THROW(e->addGameListener(nullptr, 1), Exception);
+    EXPECT_THROW(e->cast(nullptr, new GameEvent(1)), Exception);  // the event is still freed
+    Singleton<Engine>::destroy();
+}
+
+TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
+{
+    testkit::TempDir dir;
+    testkit::startHeadless(dir.path());
+    Logger game;
+    game.init();
+    Singleton<Engine>::create();
+    Singleton<Engine>::instance()->init();
+    class Late : public KeyListener {
+    public:
+        Late() : KeyListener(2) {}
+        bool handleEvent(EventSender*, Event*) override { return true; }
+    };
+    auto* late = new Late();
+    late->init();
+    Singleton<Engine>::destroy();
+    delete late;  // must not throw or touch the deleted Engine
+    game.release();
+}
+
+}  // namespace

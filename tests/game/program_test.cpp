@@ -1,0 +1,92 @@
+// Runs the real program headless with a script, as a player's machine would
+// start it, and reads what it leaves behind.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using vorl::testkit::TempDir;
+
+struct Run {
+    int status;
+    std::string log;
+};
+
+Run runGame(const TempDir& dir, const std::string& script)
+{
+    vorl::testkit::writeFile(dir.file("script.txt"), script);
+    const std::string command = "cd '" + dir.path() + "' && VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" +
+                                dir.file("script.txt") +
+                                "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" +
+                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, vorl::testkit::readFile(dir.file("VORL.log.html"))};
+}
+
+// Copies the built data tree into the program folder.
+void installData(const TempDir& dir)
+{
+    const std::string command = "cp -r '" + std::string(VORL_TEST_BUILD_DIR) + "/data' '" + dir.path() + "/'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(Program, StartsAndClosesWithACompleteLog)
+{
+    TempDir dir;
+    installData(dir);
+    const Run run = runGame(dir, "0 clock fake\n120 close\n");
+    ASSERT_EQ(run.status, 0) << vorl::testkit::readFile(dir.file("out.txt"));
+    EXPECT_EQ(run.log.rfind("<html>\n", 0), 0u);
+    EXPECT_NE(run.log.find("= SYSTEM SPECS"), std::string::npos);
+    const auto entries = vorl::testkit::logEntries(run.log);
+    // The landmarks in order, with anything between them.
+    const std::vector<std::string> landmarks = {
+        "3:New Logger Registered", "3:Initialising game", "3:\tInitialising engine", "3:Initialising Misc Tools",
+        "3:Creating window .. OK", "3:\tInitialising engine .. OK", "3:Initialising game .. OK",
+        "3:" + dir.path() + "/", "3:Deleting Game", "3:Logger Released", "3:Logger Released",
+    };
+    std::size_t at = 0;
+    for (const std::string& mark : landmarks) {
+        while (at < entries.size() && entries[at] != mark) ++at;
+        ASSERT_LT(at, entries.size()) << "missing or out of order: " << mark;
+        ++at;
+    }
+    EXPECT_EQ(entries.back(), "3:Logger Released");
+    const std::string footer = "</font>\n</body>\n</html>\n";
+    EXPECT_EQ(run.log.substr(run.log.size() - footer.size()), footer);
+}
+
+TEST(Program, AMalformedScriptStopsAtStartNamingTheLine)
+{
+    TempDir dir;
+    const Run run = runGame(dir, "0 clock fake\n5 jump high\n");
+    EXPECT_NE(run.status, 0);
+    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+    EXPECT_NE(out.find("script.txt:2"), std::string::npos) << out;
+}
+
+TEST(Program, AScreenshotIsTheFrameTheWayThePlayerSawIt)
+{
+    TempDir dir;
+    installData(dir);
+    const Run run = runGame(dir, "0 clock fake\n30 screenshot shot.png\n60 close\n");
+    ASSERT_EQ(run.status, 0);
+    const std::string png = vorl::testkit::readFile(dir.file("shot.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // Width and height from the IHDR chunk, big-endian.
+    auto be32 = [&](std::size_t at) {
+        return (unsigned(static_cast<unsigned char>(png[at])) << 24) | (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 800u);
+    EXPECT_EQ(be32(20), 600u);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "support/EngineFixture.h"
+
+#include "engine/core/Singleton.h"
+
+namespace vorl::testkit {
+
+void EngineTest::SetUp()
+{
+    startHeadless(dir.path());
+    logger.init();
+    Singleton<Engine>::create();
+    DisplaySettings display;
+    display.setTitle("Wendrath");
+    engine()->setDisplaySettings(display);
+    engine()->init();
+}
+
+void EngineTest::TearDown()
+{
+    if (Singleton<Engine>::isCreated()) Singleton<Engine>::destroy();
+    logger.release();
+}
+
+void EngineTest::frame()
+{
+    engine()->update(engine()->getTime());
+    engine()->render();
+}
+
+}  // namespace vorl::testkit

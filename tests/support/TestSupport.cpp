@@ -1,0 +1,77 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "Headless.h"
+#include "KAppTools.h"
+
+namespace vorl::testkit {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "vorl-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) std::abort();
+    path_ = buffer.data();
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::file(const std::string& relative) const { return path_ + "/" + relative; }
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const std::string& path, const std::string& contents)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+bool fileExists(const std::string& path) { return fs::exists(path); }
+
+void startHeadless(const std::string& programDir, std::uint32_t clockStart)
+{
+    plat::test::Options options;
+    options.programDir = programDir;
+    options.appDataDir = programDir + "/appdata";
+    options.headless = true;
+    options.fakeClock = true;
+    options.clockStart = clockStart;
+    plat::test::configure(options);
+    KAppTools::init();
+}
+
+std::vector<std::string> logEntries(const std::string& logHtml)
+{
+    static const std::regex entry(
+        "<font color=\"([0-9A-F]{6})\">\n(?:<b>\\[!\\] ERROR: ([^\n]*)</b><br />\n|<b>\\(!\\) WARNING: ([^\n]*)</b><br />\n|"
+        "<b># BOOKMARK: ([^\n]*)</b><br />\n|\n >> ([^\n]*)</b><br />\n)?</font>");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(logHtml.begin(), logHtml.end(), entry); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        for (int level = 0; level < 4; ++level) {
+            if (m[level + 2].matched) out.push_back(std::to_string(level) + ":" + m[level + 2].str());
+        }
+    }
+    return out;
+}
+
+}  // namespace vorl::testkit

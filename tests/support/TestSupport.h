@@ -1,0 +1,37 @@
+#pragma once
+// Shared helpers of the test programs: temporary folders, files, and a
+// headless platform on a fake clock.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorl::testkit {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    // path() + "/" + relative
+    std::string file(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& contents);
+bool fileExists(const std::string& path);
+
+// Starts the platform headless (dummy video and audio, software renderer)
+// with its program folder at programDir and a fake clock at clockStart.
+void startHeadless(const std::string& programDir, std::uint32_t clockStart = 0);
+
+// The level-3 and other messages of an execution log, in order, with their
+// level: "3:New Logger Registered".
+std::vector<std::string> logEntries(const std::string& logHtml);
+
+}  // namespace vorl::testkit
