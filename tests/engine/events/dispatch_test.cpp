@@ -62,10 +62,12 @@ TEST_F(DispatchTest, RemovalAndAdditionDuringAWalk)
     Recorder first("first", 2), second("second", 2), late("late", 2);
     first.init();
     second.init();
+    bool done = false;
     first.action = [&] {
+        if (done) return;
+        done = true;
         second.unlisten();  // further down: must not hear this event
         late.init();        // appended: hears this very event
-        first.action = nullptr;
     };
     key(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"first:2", "late:2"}));
@@ -81,8 +83,10 @@ TEST_F(DispatchTest, NestedCastsOnOneListKeepTheOuterWalkIntact)
     outer.init();
     remover.init();
     tail.init();
+    bool nested = false;
     outer.action = [&] {
-        outer.action = nullptr;
+        if (nested) return;
+        nested = true;
         remover.action = [&] { remover.unlisten(); };
         key(1);  // inner walk: the remover leaves, nothing is erased under the outer walk
     };
