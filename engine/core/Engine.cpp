@@ -7,6 +7,7 @@
 #include "KAppTools.h"
 #include "KGameWindow.h"
 #include "KGraphic.h"
+#include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
@@ -77,6 +78,7 @@ void Engine::init()
         throw Exception("Creating game window");
     }
     Logger::log("Creating window .. OK", 3);
+    Logger::log(std::string("Renderer: ") + plat::rendererName(), 3);
 
     window_->setMessageHook(&Engine::activationCallback);
     window_->setMaxFrameRate(display_.maxFramesPerSecond);
