@@ -13,12 +13,12 @@ namespace {
 
 using vorl::testkit::TempDir;
 
-struct Run {
+struct GameRun {
     int status;
     std::string log;
 };
 
-Run runGame(const TempDir& dir, const std::string& script)
+GameRun runGame(const TempDir& dir, const std::string& script)
 {
     vorl::testkit::writeFile(dir.file("script.txt"), script);
     const std::string command = "cd '" + dir.path() + "' && VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" +
@@ -40,7 +40,7 @@ TEST(Program, StartsAndClosesWithACompleteLog)
 {
     TempDir dir;
     installData(dir);
-    const Run run = runGame(dir, "0 clock fake\n120 close\n");
+    const GameRun run = runGame(dir, "0 clock fake\n120 close\n");
     ASSERT_EQ(run.status, 0) << vorl::testkit::readFile(dir.file("out.txt"));
     EXPECT_EQ(run.log.rfind("<html>\n", 0), 0u);
     EXPECT_NE(run.log.find("= SYSTEM SPECS"), std::string::npos);
@@ -65,7 +65,7 @@ TEST(Program, StartsAndClosesWithACompleteLog)
 TEST(Program, AMalformedScriptStopsAtStartNamingTheLine)
 {
     TempDir dir;
-    const Run run = runGame(dir, "0 clock fake\n5 jump high\n");
+    const GameRun run = runGame(dir, "0 clock fake\n5 jump high\n");
     EXPECT_NE(run.status, 0);
     const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
     EXPECT_NE(out.find("script.txt:2"), std::string::npos) << out;
@@ -75,7 +75,7 @@ TEST(Program, AScreenshotIsTheFrameTheWayThePlayerSawIt)
 {
     TempDir dir;
     installData(dir);
-    const Run run = runGame(dir, "0 clock fake\n30 screenshot shot.png\n60 close\n");
+    const GameRun run = runGame(dir, "0 clock fake\n30 screenshot shot.png\n60 close\n");
     ASSERT_EQ(run.status, 0);
     const std::string png = vorl::testkit::readFile(dir.file("shot.png"));
     ASSERT_GT(png.size(), 24u);

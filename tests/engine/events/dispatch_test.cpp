@@ -62,10 +62,12 @@ TEST_F(DispatchTest, RemovalAndAdditionDuringAWalk)
     Recorder first("first", 2), second("second", 2), late("late", 2);
     first.init();
     second.init();
+    bool done = false;
     first.action = [&] {
+        if (done) return;
+        done = true;
         second.unlisten();  // further down: must not hear this event
         late.init();        // appended: hears this very event
-        first.action = nullptr;
     };
     key(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"first:2", "late:2"}));
@@ -81,8 +83,10 @@ TEST_F(DispatchTest, NestedCastsOnOneListKeepTheOuterWalkIntact)
     outer.init();
     remover.init();
     tail.init();
+    bool nested = false;
     outer.action = [&] {
-        outer.action = nullptr;
+        if (nested) return;
+        nested = true;
         remover.action = [&] { remover.unlisten(); };
         key(1);  // inner walk: the remover leaves, nothing is erased under the outer walk
     };
@@ -98,13 +102,16 @@ TEST_F(DispatchTest, AHandlerDeletingALaterListenerOrRemovingItself)
     self.init();
     doomed->init();  // after self: the walk reaches it last
     killer.action = [&] {
-        killer.action = nullptr;
+        if (doomed == nullptr) return;
         delete doomed;  // its destructor leaves the list; the walk must not call it
+        doomed = nullptr;
     };
     self.action = [&] { self.unlisten(); };
     key(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"killer:2", "self:2"}));
-    EXPECT_EQ(Singleton<EventManager>::instance()->keyList().size(), 3u);  // zeroed entries wait for the next walk
+    // The walk erased the deleted listener's entry as it passed; the one that
+    // left from its own handler waits for the next walk.
+    EXPECT_EQ(Singleton<EventManager>::instance()->keyList().size(), 2u);
     heard.clear();
     key(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"killer:2"}));
@@ -232,12 +239,13 @@ TEST_F(SecondStage, EachEventReachesTheListsOfItsTypeOnly)
     };
     const Vector2 at(1, 1);
     // Application code 8 is neither quit nor an activation: no side effects.
-    // On the first stage it reaches the Engine's own listener part too,
-    // which hands it on to the Engine's application list.
+    // On the first stage it reaches the Engine's own listener part too (first
+    // in that list, registered at the Engine's init), which hands it on to
+    // the Engine's application list.
     std::vector<Row> rows;
     rows.push_back({false, new KeyEvent(2, 4), {"key1"}});
     rows.push_back({false, new MouseEvent(16, at, false, false, at), {"mouse1"}});
-    rows.push_back({false, new AppEvent(8), {"app1", "app2"}});
+    rows.push_back({false, new AppEvent(8), {"app2", "app1"}});
     rows.push_back({false, new GameEvent(1), {}});
     rows.push_back({false, new JoypadEvent(2, 0, 1), {}});
     rows.push_back({false, new BindEvent("x"), {}});

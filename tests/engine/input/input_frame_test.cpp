@@ -169,7 +169,7 @@ TEST_F(SpaceStrings, PressDoubleAndLongOnTheEngineClock)
           {100, false, "double press up"}}},
         {"a release exactly 250 ms after the press is no press", {{5000, true, "down"}, {250, false, "up"}}},
         {"a short release exactly 500 ms after the last one is no double",
-         {{5000, true, "down"}, {100, false, "press up"}, {200, true, "down"}, {300, false, "press up"}}},
+         {{5000, true, "down"}, {100, false, "press up"}, {400, true, "down"}, {100, false, "press up"}}},
         {"a slow release keeps the last short press",
          {{5000, true, "down"},
           {100, false, "press up"},
@@ -182,8 +182,10 @@ TEST_F(SpaceStrings, PressDoubleAndLongOnTheEngineClock)
           {100, false, "up"}, {5000, false, ""}}},
     };
     for (const Scenario& s : scenarios) {
-        int n = 0;
-        for (const Tap& t : s.taps) EXPECT_EQ(tap(t.advanceMs, t.down), t.fired) << s.name << ", step " << n++;
+        for (std::size_t n = 0; n < s.taps.size(); ++n) {
+            const Tap& t = s.taps[n];
+            EXPECT_EQ(tap(t.advanceMs, t.down), t.fired) << s.name << ", step " << n;
+        }
     }
 }
 

@@ -130,11 +130,12 @@ TEST_F(InputLock, WindowActivationPassesTheLock)
     } watcher;
     watcher.init();
     input()->inputLock() = true;
+    // No render: the flip would wait for the window to come back.
     plat::test::postActivation(false);
-    step(10);
+    engine()->update(engine()->getTime());
     EXPECT_FALSE(engine()->getTimer().isRunning());
     plat::test::postActivation(true);
-    step(10);
+    engine()->update(engine()->getTime());
     // A deactivation while locked and the activation after it: the clocks run
     // again, so the end of the level can still clear the lock.
     EXPECT_TRUE(engine()->getTimer().isRunning());
