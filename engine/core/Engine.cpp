@@ -11,6 +11,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
+#include "engine/input/InputManager.h"
 #include "engine/variables/Variable.h"
 
 namespace vorl {
@@ -91,9 +92,11 @@ void Engine::init()
     static_cast<EventManager*>(this)->Object::init();
 
     Singleton<EventManager>::create();
+    Singleton<InputManager>::create();
     Singleton<VariableManager>::create();
 
     initManager<EventManager>("Initialising Event Manager");
+    initManager<InputManager>("Initialising Input Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
 
@@ -105,6 +108,7 @@ void Engine::release()
 {
     // Undoes whatever init did, also when it stopped half-way.
     deleteManager<VariableManager>();
+    deleteManager<InputManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
@@ -126,6 +130,7 @@ void Engine::update(std::uint32_t timeMs)
         return;
     }
     engineClock_.update();
+    Singleton<InputManager>::instance()->update();
 }
 
 void Engine::render()

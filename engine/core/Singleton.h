@@ -3,17 +3,20 @@
 
 namespace vorl {
 
-// One process-wide instance of T, made with T's default constructor.
+// One process-wide instance of T, made with a default constructor.
 // instance() throws while there is none (before create and after destroy);
 // code that must not throw, such as a destructor unregistering from a
 // manager, tests isCreated() first.
 template <class T>
 class Singleton {
 public:
+    // U may be a class derived from T (an abstract T, such as a hook that a
+    // program fills in, is made through its derived class).
+    template <class U = T>
     static void create()
     {
         if (instance_ == nullptr) {
-            instance_ = new T();
+            instance_ = new U();
             created_ = true;
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/events/EventListener.h"
+#include "engine/input/InputManager.h"
 
 namespace vorl {
 
@@ -24,6 +25,7 @@ void EventManager::release()
     if (Singleton<EventManager>::isCreated() && Singleton<EventManager>::instance() == this)
         Logger::log("Deleting EventManager", 3);
     clearLists();
+    lockedMouse_ = nullptr;
     Object::release();
 }
 
@@ -50,6 +52,11 @@ bool EventManager::deliver(EventSender* sender, Event* event)
 void EventManager::cast(EventSender* sender, Event* event)
 {
     const std::unique_ptr<Event> owned(event);
+    const bool locked = Singleton<InputManager>::isCreated() && Singleton<InputManager>::instance()->inputLock();
+    if (locked && event->getType() != Event::APP) {
+        if (event->getType() == Event::MOUSE && lockedMouse_ != nullptr) lockedMouse_->handleEvent(sender, event);
+        return;
+    }
     deliver(sender, event);
 }
 

@@ -25,7 +25,19 @@ public:
     // Takes the event, hands it to the matching listeners of its list and
     // deletes it. Only key, mouse and application events have a list here;
     // others are deleted undelivered.
+    //
+    // While the input manager's input lock is set, the player's input is kept
+    // from the screens and the game: a mouse event goes to the locked-mouse
+    // listener alone (no mask test), a key event reaches nobody. Application
+    // events pass the lock, so a reactivation always resumes the clocks.
     void cast(EventSender* sender, Event* event) override;
+
+    // The listener that gets the mouse events cast while the input lock is
+    // set: the GUI cursor's mouse-listener part, set by the GUI manager when
+    // it makes its cursor and cleared (null) before the cursor goes. While
+    // none is set, mouse events under the lock are dropped.
+    void setLockedMouseListener(EventListener* listener) { lockedMouse_ = listener; }
+    EventListener* getLockedMouseListener() const { return lockedMouse_; }
 
     const DispatchList& keyList() const { return keys_; }
     const DispatchList& mouseList() const { return mice_; }
@@ -41,6 +53,7 @@ private:
     DispatchList keys_;
     DispatchList mice_;
     DispatchList apps_;
+    EventListener* lockedMouse_ = nullptr;
 };
 
 }  // namespace vorl

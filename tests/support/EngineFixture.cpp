@@ -7,6 +7,7 @@ namespace vorl::testkit {
 void EngineTest::SetUp()
 {
     startHeadless(dir.path());
+    beforeEngineInit();
     logger.init();
     Singleton<Engine>::create();
     DisplaySettings display;

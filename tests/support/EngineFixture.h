@@ -15,6 +15,10 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Runs after the platform has started and before the Engine is made:
+    // the place for devices that the managers look at in their init
+    // (a joystick plugged in before start-up).
+    virtual void beforeEngineInit() {}
 
     Engine* engine() { return Singleton<Engine>::instance(); }
     std::string logText() const { return readFile(dir.file("VORL.log.html")); }
