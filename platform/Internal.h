@@ -100,6 +100,8 @@ bool textureSmoothing();
 
 // ---- sound (KSound.cpp)
 void closeAllSounds();
+// Both masters back to 100 (plat::test::reset).
+void resetSoundMasters();
 
 // ---- input (KInputDevices.cpp)
 void closeJoysticks();
