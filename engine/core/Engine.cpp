@@ -7,9 +7,11 @@
 #include "KAppTools.h"
 #include "KGameWindow.h"
 #include "KGraphic.h"
+#include "engine/collision/CollisionManager.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
+#include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
 
 namespace vorl {
@@ -89,9 +91,13 @@ void Engine::init()
     static_cast<EventManager*>(this)->Object::init();
 
     Singleton<EventManager>::create();
+    Singleton<TriggerManager>::create();
+    Singleton<CollisionManager>::create();
     Singleton<VariableManager>::create();
 
     initManager<EventManager>("Initialising Event Manager");
+    initManager<TriggerManager>("Initialising Trigger Manager");
+    initManager<CollisionManager>("Initialising Collision Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
 
@@ -103,6 +109,8 @@ void Engine::release()
 {
     // Undoes whatever init did, also when it stopped half-way.
     deleteManager<VariableManager>();
+    deleteManager<CollisionManager>();
+    deleteManager<TriggerManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
@@ -124,6 +132,8 @@ void Engine::update(std::uint32_t timeMs)
         return;
     }
     engineClock_.update();
+    if (gameClock_->isRunning()) Singleton<TriggerManager>::instance()->update(gameClock_->getTime());
+    Singleton<CollisionManager>::instance()->update(timeMs);
 }
 
 void Engine::render()

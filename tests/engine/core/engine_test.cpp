@@ -29,6 +29,8 @@ TEST_F(EngineRun, InitLogsItsStepsAndPublishesTheWindowSize)
         "3:Creating window .. OK",
         "3:New Logger Registered",           // the Engine's own logger part
         "3:Initialising Event Manager",
+        "3:Initialising Trigger Manager",
+        "3:Initialising Collision Manager",
         "3:Initialising Variable Manager",
     };
     std::vector<std::string> steps;
