@@ -1,0 +1,132 @@
+#pragma once
+// Helpers for the platform tests: a headless platform started once per
+// process, temporary folders, picture files and pixel checks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Headless.h"
+#include "platform/KAppTools.h"
+#include "platform/KGameWindow.h"
+
+namespace platform_test {
+
+inline std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorl-platform-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* dir = mkdtemp(buf.data());
+    if (!dir) ADD_FAILURE() << "mkdtemp failed";
+    return dir ? std::string(dir) : std::string();
+}
+
+// A temporary folder removed with everything in it when the object dies.
+class TempDir {
+public:
+    TempDir() : path_(makeTempDir()) {}
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The program folder of this test process.
+inline const std::string& programDir() {
+    static const TempDir dir;
+    static const std::string path = dir.path() + "/";
+    return path;
+}
+
+// Headless platform with the fake clock at 0, started once per process (and
+// again after a test shut it down).
+inline void ensurePlatform() {
+    plat::test::Options o;
+    o.programDir = programDir();
+    o.appDataDir = programDir() + "appdata";
+    o.headless = true;
+    o.fakeClock = true;
+    o.clockStart = 0;
+    plat::test::configure(o);
+    KAppTools::init();
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+inline void put16(std::string& s, unsigned v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+
+inline void put32(std::string& s, std::uint32_t v) {
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+
+// An uncompressed 32-bit TGA, top-left origin, from 0xAARRGGBB pixels.
+inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb) {
+    std::string s;
+    s += '\0';    // id length
+    s += '\0';    // no colour map
+    s += '\x02';  // true colour, uncompressed
+    s.append(5, '\0');
+    put16(s, 0);
+    put16(s, 0);
+    put16(s, static_cast<unsigned>(w));
+    put16(s, static_cast<unsigned>(h));
+    s += '\x20';  // 32 bits
+    s += '\x28';  // 8 alpha bits, top-left origin
+    for (std::uint32_t p : argb) put32(s, p);  // B, G, R, A in memory
+    return s;
+}
+
+inline std::uint32_t rgbOf(std::uint32_t argb) { return argb & 0xFFFFFFu; }
+
+// Per-channel comparison of the captured frame's pixel with 0xRRGGBB.
+inline ::testing::AssertionResult pixelNear(int x, int y, std::uint32_t rgb, int tolerance = 0) {
+    const std::uint32_t got = plat::test::pixel(x, y);
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = static_cast<int>((got >> shift) & 0xFF);
+        const int b = static_cast<int>((rgb >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "pixel (%d, %d) is %06X, expected %06X (+-%d)", x, y,
+                          static_cast<unsigned>(rgbOf(got)), static_cast<unsigned>(rgb), tolerance);
+            return ::testing::AssertionFailure() << buf;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A fresh headless 800 x 600 window with frame capture, per test.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensurePlatform();
+        window = new KGameWindow;
+        ASSERT_TRUE(window->createGameWindow(800, 600, 16, true, "test"));
+        plat::test::setFrameCapture(true);
+    }
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+        plat::test::reset();
+    }
+    KGameWindow* window = nullptr;
+};
+
+}  // namespace platform_test

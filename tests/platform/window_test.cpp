@@ -1,0 +1,210 @@
+// The window: frame cap on the fake clock, window messages and the blocking
+// flip, fade, clear colour and full screen.
+#include <cmath>
+#include <stdexcept>
+
+#include "PlatformTestSupport.h"
+#include "platform/KGraphic.h"
+
+using namespace platform_test;
+
+namespace {
+
+struct Message {
+    unsigned message;
+    std::uintptr_t first;
+    int flipsSoFar;
+};
+
+std::vector<Message> g_messages;
+bool g_hookAnswer = true;
+
+// Records the messages the game acts on; the platform's other window events
+// (0x8000 + its event type: shown, exposed, ...) are passed on and ignored here.
+bool recordingHook(void*, unsigned message, std::uintptr_t first, std::intptr_t) {
+    if (message < 0x8000u) g_messages.push_back({message, first, plat::test::flipCount()});
+    return g_hookAnswer;
+}
+
+class WindowMessages : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        g_messages.clear();
+        g_hookAnswer = true;
+        window->setMessageHook(recordingHook);
+    }
+};
+
+TEST_F(WindowTest, FrameCapHoldsSixtyFramesInOneSecondWithoutCatchingUp) {
+    window->setMaxFrameRate(60);
+    std::vector<std::uint32_t> times;
+    for (int i = 0; i < 60; ++i) {
+        window->flipBackBuffer();
+        times.push_back(KAppTools::getMilliseconds());
+    }
+    EXPECT_EQ(times.back(), 1000u);
+    std::uint32_t previous = 0;
+    for (std::uint32_t t : times) {
+        EXPECT_TRUE(t - previous == 16 || t - previous == 17) << "frame of " << (t - previous) << " ms";
+        previous = t;
+    }
+
+    // A slow frame: the flip after it does not wait, and the next frame is a
+    // whole frame long again rather than a short catch-up one.
+    plat::test::advance(100);
+    window->flipBackBuffer();
+    EXPECT_EQ(KAppTools::getMilliseconds(), 1100u);
+    window->flipBackBuffer();
+    EXPECT_EQ(KAppTools::getMilliseconds(), 1117u);
+    window->flipBackBuffer();
+    EXPECT_EQ(KAppTools::getMilliseconds(), 1134u);
+}
+
+TEST_F(WindowTest, NoCapAndManualPacingLeaveTheClockAlone) {
+    window->setMaxFrameRate(0);
+    for (int i = 0; i < 10; ++i) window->flipBackBuffer();
+    EXPECT_EQ(KAppTools::getMilliseconds(), 0u);
+
+    window->setMaxFrameRate(60);
+    plat::test::setPacing(plat::test::Pacing::Manual);
+    for (int i = 0; i < 10; ++i) window->flipBackBuffer();
+    EXPECT_EQ(KAppTools::getMilliseconds(), 0u);
+    EXPECT_EQ(plat::test::flipCount(), 20);
+
+    // Setting the clock starts the frame over from the new time.
+    plat::test::setPacing(plat::test::Pacing::AdvanceToDeadline);
+    plat::test::setTime(5000);
+    window->flipBackBuffer();
+    EXPECT_EQ(KAppTools::getMilliseconds(), 5017u);
+}
+
+TEST_F(WindowMessages, FocusLossBlocksTheFlipUntilTheScriptActivates) {
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("0 deactivate\n3 activate\n5 close\n", "s.txt", error)) << error;
+    window->processEvents();
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].message, K_MSG_ACTIVATEAPP);
+    EXPECT_EQ(g_messages[0].first, 0u);
+
+    // The flip waits; frames 1 to 3 of the script pass inside it.
+    window->flipBackBuffer();
+    ASSERT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(g_messages[1].message, K_MSG_ACTIVATEAPP);
+    EXPECT_EQ(g_messages[1].first, 1u);
+    EXPECT_FALSE(window->isQuitRequested());
+
+    window->processEvents();   // frame 4
+    EXPECT_FALSE(window->isQuitRequested());
+    window->processEvents();   // frame 5
+    ASSERT_EQ(g_messages.size(), 3u);
+    EXPECT_EQ(g_messages[2].message, K_MSG_CLOSE);
+    EXPECT_TRUE(window->isQuitRequested());
+}
+
+TEST_F(WindowMessages, CloseWhileInactiveEndsTheWait) {
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("0 deactivate\n2 close\n", "s.txt", error)) << error;
+    window->processEvents();
+    window->flipBackBuffer();
+    EXPECT_TRUE(window->isQuitRequested());
+    ASSERT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(g_messages[1].message, K_MSG_CLOSE);
+    EXPECT_EQ(g_messages[1].flipsSoFar, 1);
+}
+
+TEST_F(WindowMessages, InactiveWithNothingToWakeItThrowsInsteadOfHanging) {
+    plat::test::postActivation(false);
+    window->processEvents();
+    EXPECT_THROW(window->flipBackBuffer(), std::logic_error);
+}
+
+TEST_F(WindowMessages, PostedEventsAreDeliveredInOrderByTheNextProcessEvents) {
+    plat::test::postActivation(false);
+    plat::test::postActivation(true);
+    plat::test::postClose();
+    EXPECT_TRUE(g_messages.empty());
+    window->processEvents();
+    ASSERT_EQ(g_messages.size(), 3u);
+    EXPECT_EQ(g_messages[0].message, 28u);
+    EXPECT_EQ(g_messages[0].first, 0u);
+    EXPECT_EQ(g_messages[1].message, 28u);
+    EXPECT_EQ(g_messages[1].first, 1u);
+    EXPECT_EQ(g_messages[2].message, 0x0010u);
+    EXPECT_TRUE(window->isQuitRequested());
+    window->flipBackBuffer();   // active again: does not block
+}
+
+TEST_F(WindowMessages, AFalseHookAnswerSkipsTheWindowsOwnHandling) {
+    g_hookAnswer = false;
+    plat::test::postActivation(false);
+    plat::test::postClose();
+    window->processEvents();
+    EXPECT_EQ(g_messages.size(), 2u);
+    EXPECT_FALSE(window->isQuitRequested());
+    window->flipBackBuffer();   // still active: does not block
+}
+
+TEST_F(WindowTest, FadeDarkensTheShownFrameAndIsClamped) {
+    struct Case {
+        float level;
+        float expectedLevel;
+        std::uint32_t white;   // white frame as shown
+        int tolerance;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 0xFFFFFF, 0}, {0.5f, 0.5f, 0x808080, 2}, {0.25f, 0.25f, 0x404040, 2},
+        {0.0f, 0.0f, 0x000000, 0}, {2.0f, 1.0f, 0xFFFFFF, 0}, {-1.0f, 0.0f, 0x000000, 0},
+        {std::nanf(""), 0.0f, 0x000000, 0},   // NaN keeps the level before
+    };
+    KGraphic::setClearColor(1, 1, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        window->setFadeLevel(c.level);
+        EXPECT_EQ(window->getFadeLevel(), c.expectedLevel);
+        KGraphic::setView(0, 0, 0, 1, true);
+        window->flipBackBuffer();
+        EXPECT_TRUE(pixelNear(0, 0, c.white, c.tolerance));
+        EXPECT_TRUE(pixelNear(799, 599, c.white, c.tolerance));
+    }
+    KGraphic::setClearColor(0, 0, 0, 1);
+}
+
+TEST_F(WindowTest, ClearColourFillsTheWholeFrame) {
+    KGraphic::setClearColor(1, 0, 0, 1);
+    KGraphic::setView(0, 0, 0, 1, true);
+    window->flipBackBuffer();
+    EXPECT_EQ(plat::test::frameWidth(), 800);
+    EXPECT_EQ(plat::test::frameHeight(), 600);
+    EXPECT_TRUE(pixelNear(0, 0, 0xFF0000));
+    EXPECT_TRUE(pixelNear(400, 300, 0xFF0000));
+    EXPECT_TRUE(pixelNear(799, 599, 0xFF0000));
+    KGraphic::setClearColor(0, 0, 0, 1);
+    KGraphic::setView(0, 0, 0, 1, true);
+    window->flipBackBuffer();
+    EXPECT_TRUE(pixelNear(400, 300, 0x000000));
+}
+
+TEST_F(WindowTest, FullScreenAndBackKeepTheLogicalFrame) {
+    EXPECT_TRUE(window->setFullscreen(true));
+    KGraphic::setClearColor(0, 0, 1, 1);
+    KGraphic::setView(0, 0, 0, 1, true);
+    window->flipBackBuffer();
+    EXPECT_EQ(plat::test::frameWidth(), 800);
+    EXPECT_TRUE(pixelNear(799, 599, 0x0000FF));
+    EXPECT_TRUE(window->setFullscreen(false));
+    window->flipBackBuffer();
+    EXPECT_EQ(plat::test::frameHeight(), 600);
+    KGraphic::setClearColor(0, 0, 0, 1);
+}
+
+TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch) {
+    EXPECT_TRUE(window->isHardwareAccelerated());
+    plat::test::forceNoAcceleration(true);
+    EXPECT_FALSE(window->isHardwareAccelerated());
+    plat::test::forceNoAcceleration(false);
+    EXPECT_TRUE(window->isHardwareAccelerated());
+    EXPECT_EQ(KGameWindow::current(), window);
+}
+
+}  // namespace
