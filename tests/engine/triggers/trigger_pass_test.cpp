@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct PassCase {
     std::vector<std::string> expected;
     std::size_t left;  // triggers held after the last pass
 };
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerPass : public ::testing::TestWithParam<PassCase> {
 protected:

@@ -27,6 +27,12 @@ using namespace vorl;
 
 class Triggers : public testkit::EngineTest {
 protected:
+    // The clock moves only where a test sets it.
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        plat::test::setPacing(plat::test::Pacing::Manual);
+    }
     TriggerManager* triggers() { return Singleton<TriggerManager>::instance(); }
     VariableManager* variables() { return Singleton<VariableManager>::instance(); }
     // One frame of the game at ms on the platform's clock.
