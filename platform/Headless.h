@@ -64,8 +64,59 @@ int flipCount();
 const std::vector<std::pair<std::string, std::string>>& messageBoxes();
 const std::vector<std::pair<std::string, bool>>& openedUrls();
 
-// Scripts: text steps keyed by frame number (see README). Answers false with
-// a message naming the file and line on a malformed step.
+// Scripts: text steps keyed by frame number. Answers false with a message
+// "FILE:LINE: what is wrong" on a malformed step, and leaves any running
+// script alone. On success the script replaces the input devices and the
+// window's own events from the next processEvents call on.
+//
+// One step a line, "FRAME COMMAND ...", blank lines and '#' comments (to the
+// end of the line) allowed, frame numbers never decreasing. The steps of frame
+// k run inside the k-th processEvents call (frame 0 is the first); while the
+// window is inactive each wait of the flip counts as a frame. Commands:
+//   clock fake                  the fake clock from here on, starting at the
+//                               current time, advancing to each frame deadline
+//   mouse X Y                   pointer at frame pixel (X, Y)
+//   press left|right            button down
+//   release left|right          button up
+//   key down NAME, key up NAME  NAME one of kKeyNames
+//   deactivate, activate        window focus lost / gained (message 28)
+//   close                       the window's close request
+//   screenshot FILE.png         the frame as shown at this frame's flip, fade
+//                               included; a relative name is taken from the
+//                               current working directory
+// The game reads the script named by VORL_SCRIPT in KAppTools::init; a
+// malformed one is reported on stderr and ends the process with status 2.
 bool loadScript(const std::string& path, std::string& error);
+bool loadScriptText(const std::string& text, const std::string& fileName, std::string& error);
+
+// Audio recorder: KSound objects made while it is on open no device and
+// record their calls instead. A started voice or the music is "playing" until
+// it is stopped, its object dies, or finishSounds() is called.
+struct AudioCall {
+    std::string op;     // "loadSample", "playSample", "stopSample", "loadStream",
+                        // "playStream", "stopStream", "volume", "free"
+    int sound = 0;      // serial number of the KSound object, from 1
+    std::string file;   // loadSample: the file as passed
+    int voice = -1;     // playSample: the voice started
+    bool loop = false;  // loadSample, playSample, playStream
+    int heard = -1;     // playSample, playStream, volume: mixer volume 0..128
+    bool ok = true;     // loadSample, loadStream: the answer given
+};
+void useRecordingAudio(bool on);
+bool isRecordingAudio();
+const std::vector<AudioCall>& audioCalls();
+void clearAudioCalls();
+void finishSounds();
+// The mixer volume 0..128 heard for a volume and a master, both 0..100.
+int heardVolume(int volume, int master);
+
+// Pure pieces of the input mapping, for tests of the tables.
+// The SDL scancodes that answer for a key index under the current layout.
+std::vector<int> keyScancodes(int keyIndex);
+struct StickDirections {
+    bool up = false, down = false, left = false, right = false;
+};
+// Directions for raw SDL axis values (-32768..32767).
+StickDirections stickDirections(int sdlAxisX, int sdlAxisY);
 
 }  // namespace plat::test

@@ -5,6 +5,8 @@
 // that frame's pixels whatever the window size.
 #include <cstdint>
 
+namespace plat { struct WindowImpl; }
+
 // Window-message hook: called first for every window message; a false answer
 // skips the window's own handling. Activation comes as message 28 with first
 // parameter 1 (became active) or 0.
@@ -33,12 +35,21 @@ public:
     void setMaxFrameRate(int framesPerSecond);   // 0 or less: no cap
 
     // Pumps the platform's queue and hands each waiting window message to the
-    // hook and then to the window's own handling.
+    // hook and then to the window's own handling: the queue is drained at
+    // every call. Focus gained / lost come as K_MSG_ACTIVATEAPP with 1 / 0, a
+    // close request as K_MSG_CLOSE, a quit as K_MSG_QUIT, anything else as
+    // 0x8000 + the platform's event type. In a scripted run the script's steps
+    // for this frame run first, and only the script's window events count.
     void processEvents();
     bool isQuitRequested();
 
     // Shows the frame, holds the frame cap, and blocks while the window is
     // inactive (returning when it is active again or a close is requested).
+    // The cap is a deadline on the platform clock: a frame lasts at least
+    // 1000 / rate ms, and a slow frame is not made up for by shorter ones.
+    // With the fake clock the wait is a jump to the deadline. In headless and
+    // scripted runs an inactive window that nothing can activate again throws
+    // std::logic_error instead of blocking for ever.
     void flipBackBuffer(bool waitForVbl = true, bool clear = true);
 
     // Desktop full screen (true) or windowed; true on success.
@@ -54,4 +65,7 @@ public:
 
     // The window alive now, or null.
     static KGameWindow* current();
+
+private:
+    plat::WindowImpl* impl_;
 };

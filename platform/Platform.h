@@ -16,6 +16,10 @@ std::FILE* fopen(const std::string& path, const char* mode);
 extern const char* const kKeyNames[93];
 int keyIndex(const std::string& name);
 
+// The name of the renderer the window draws with ("software", "opengl", ...),
+// "" before a window exists. For the log.
+const char* rendererName();
+
 // Closes audio and SDL; called once by main after the game is gone.
 void shutdown();
 

@@ -1,0 +1,214 @@
+// Test seams: configuration, recorders, scripted input, posted window events
+// and frame capture.
+#include "Headless.h"
+#include "Internal.h"
+#include "Platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Recorders {
+    std::vector<std::pair<std::string, std::string>> messageBoxes;
+    std::vector<std::pair<std::string, bool>> urls;
+};
+
+Recorders& recorders() {
+    static Recorders r;
+    return r;
+}
+
+struct Capture {
+    bool on = false;
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    int flips = 0;
+    std::vector<std::string> screenshots;
+};
+
+Capture& capture() {
+    static Capture c;
+    return c;
+}
+
+struct TestClock {
+    bool fake = false;
+    std::uint32_t start = 0;
+};
+
+TestClock& configuredClock() {
+    static TestClock c;
+    return c;
+}
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+    return dir;
+}
+
+std::string withoutTrailingSlash(std::string dir) {
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    return dir;
+}
+
+}  // namespace
+
+namespace plat::detail {
+
+Config& config() {
+    static Config c;
+    return c;
+}
+
+bool recordOnly() { return config().headless || scriptActive(); }
+
+void recordMessageBox(const std::string& caption, const std::string& text) {
+    recorders().messageBoxes.emplace_back(caption, text);
+}
+
+void recordUrl(const std::string& url, bool maximise) { recorders().urls.emplace_back(url, maximise); }
+
+ScriptedInput& scriptedInput() {
+    static ScriptedInput input;
+    return input;
+}
+
+std::deque<PostedEvent>& postedEvents() {
+    static std::deque<PostedEvent> events;
+    return events;
+}
+
+bool captureWanted() { return capture().on || !capture().screenshots.empty(); }
+
+void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height) {
+    Capture& c = capture();
+    c.pixels = std::move(pixels);
+    c.width = width;
+    c.height = height;
+}
+
+void countFlip() { ++capture().flips; }
+
+std::vector<std::string>& pendingScreenshots() { return capture().screenshots; }
+
+}  // namespace plat::detail
+
+namespace plat::test {
+
+void configure(const Options& options) {
+    detail::Config& c = detail::config();
+    c.configured = true;
+    c.headless = options.headless;
+    c.programDir = withTrailingSlash(options.programDir);
+    c.appDataDir = withoutTrailingSlash(options.appDataDir);
+    configuredClock() = TestClock{options.fakeClock, options.clockStart};
+    reset();
+}
+
+void reset() {
+    recorders() = Recorders{};
+    capture() = Capture{};
+    detail::scriptedInput() = detail::ScriptedInput{};
+    detail::postedEvents().clear();
+    detail::clearScript();
+    detail::config().noAcceleration = false;
+    useRecordingAudio(false);
+    clearAudioCalls();
+    detail::resetClock();
+    if (configuredClock().fake)
+        useFakeClock(configuredClock().start);
+    else
+        useRealClock();
+}
+
+void setKey(int keyIndex, bool down) {
+    detail::ScriptedInput& in = detail::scriptedInput();
+    in.active = true;
+    if (keyIndex >= 0 && keyIndex < 93) in.keys[keyIndex] = down;
+}
+
+void setMouse(int x, int y) {
+    detail::ScriptedInput& in = detail::scriptedInput();
+    in.active = true;
+    in.mouseX = x;
+    in.mouseY = y;
+}
+
+void setMouseButton(bool left, bool down) {
+    detail::ScriptedInput& in = detail::scriptedInput();
+    in.active = true;
+    (left ? in.left : in.right) = down;
+}
+
+void setJoystick(int joystick, bool present) {
+    detail::ScriptedInput& in = detail::scriptedInput();
+    in.active = true;
+    if (joystick >= 0 && joystick < 2) in.joysticks[joystick].present = present;
+}
+
+void setJoystickAxes(int joystick, int x, int y) {
+    detail::ScriptedInput& in = detail::scriptedInput();
+    in.active = true;
+    if (joystick < 0 || joystick >= 2) return;
+    in.joysticks[joystick].x = std::clamp(x, 0, 65535);
+    in.joysticks[joystick].y = std::clamp(y, 0, 65535);
+}
+
+void setJoystickButtons(int joystick, std::uint32_t mask) {
+    detail::ScriptedInput& in = detail::scriptedInput();
+    in.active = true;
+    if (joystick >= 0 && joystick < 2) in.joysticks[joystick].buttons = mask;
+}
+
+void releaseAllInput() {
+    detail::ScriptedInput& in = detail::scriptedInput();
+    in.active = true;
+    std::fill(std::begin(in.keys), std::end(in.keys), false);
+    in.left = in.right = false;
+    for (auto& j : in.joysticks) {
+        j.x = j.y = 32768;
+        j.buttons = 0;
+    }
+}
+
+void postActivation(bool active) { detail::postedEvents().push_back({28u, active ? 1u : 0u}); }
+
+void postClose() { detail::postedEvents().push_back({0x0010u, 0u}); }
+
+void forceNoAcceleration(bool on) { detail::config().noAcceleration = on; }
+
+void setFrameCapture(bool on) { capture().on = on; }
+
+const std::vector<std::uint32_t>& lastFrame() { return capture().pixels; }
+
+int frameWidth() { return capture().width; }
+
+int frameHeight() { return capture().height; }
+
+std::uint32_t pixel(int x, int y) {
+    const Capture& c = capture();
+    if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
+    return c.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x)];
+}
+
+bool saveFramePng(const std::string& path) {
+    Capture& c = capture();
+    if (c.pixels.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(c.pixels.data(), c.width, c.height, 32, c.width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, nativePath(path).c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+int flipCount() { return capture().flips; }
+
+const std::vector<std::pair<std::string, std::string>>& messageBoxes() { return recorders().messageBoxes; }
+
+const std::vector<std::pair<std::string, bool>>& openedUrls() { return recorders().urls; }
+
+}  // namespace plat::test

@@ -1,0 +1,114 @@
+#pragma once
+// Shared state of the platform's own source files. Not for the engine: only
+// the files of platform/ include it (it brings in SDL).
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+class KGameWindow;
+
+namespace plat::detail {
+
+// ---- clock (Clock.cpp)
+// The platform clock in milliseconds, 64 bits wide; getMilliseconds hands
+// out its low 32 bits.
+std::uint64_t nowMs();
+// Frame cap: waits (real clock) or jumps (fake clock, AdvanceToDeadline)
+// until the clock has reached deadlineMs. Manual pacing never waits.
+void waitUntil(double deadlineMs);
+// True when the fake clock runs with Manual pacing: flips leave it alone.
+bool manualPacing();
+// Time passing while a blocked flip waits for a scripted event.
+void idleTick(std::uint32_t ms);
+// Bumped whenever the clock is replaced or set, so the frame deadline can
+// start over from the new time.
+unsigned clockGeneration();
+void resetClock();
+
+// ---- configuration (Headless.cpp)
+struct Config {
+    bool configured = false;     // plat::test::configure was called
+    bool headless = false;
+    std::string programDir;      // override, with a trailing '/'
+    std::string appDataDir;      // override, without a trailing '/'
+    bool noAcceleration = false;
+};
+Config& config();
+// Message boxes and web pages are recorded instead of shown (headless runs and
+// scripted runs).
+bool recordOnly();
+void recordMessageBox(const std::string& caption, const std::string& text);
+void recordUrl(const std::string& url, bool maximise);
+
+// ---- scripted input (Headless.cpp)
+struct ScriptedInput {
+    bool active = false;
+    bool keys[93] = {};
+    int mouseX = 0;
+    int mouseY = 0;
+    bool left = false;
+    bool right = false;
+    struct Joystick {
+        bool present = false;
+        int x = 32768;
+        int y = 32768;
+        std::uint32_t buttons = 0;
+    } joysticks[2];
+};
+ScriptedInput& scriptedInput();
+
+// ---- posted window events (Headless.cpp)
+struct PostedEvent {
+    unsigned message;
+    std::uintptr_t first;
+};
+std::deque<PostedEvent>& postedEvents();
+
+// ---- frame capture (Headless.cpp)
+bool captureWanted();
+void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height);
+void countFlip();
+// Screenshots asked for by the script, saved at the next flip.
+std::vector<std::string>& pendingScreenshots();
+
+// ---- script (Script.cpp)
+bool scriptActive();
+// Runs the steps of the next frame (one per processEvents call).
+void runScriptFrame();
+// True while steps for later frames remain.
+bool scriptHasMoreSteps();
+void clearScript();
+// Reads VORL_SCRIPT at start-up; exits with status 2 on a malformed file.
+void loadScriptFromEnvironment();
+
+// ---- window (KGameWindow.cpp)
+SDL_Window* window();
+SDL_Renderer* renderer();
+SDL_Texture* frameTexture();
+KGameWindow* currentWindow();
+// Window coordinates to frame pixels through the letterbox.
+void windowToFrame(int wx, int wy, int& fx, int& fy);
+// Tears down the window's SDL objects (before SDL_Quit).
+void closeWindowResources();
+
+// ---- pictures (KGraphic.cpp)
+void destroyAllTextures();
+bool textureSmoothing();
+
+// ---- sound (KSound.cpp)
+void closeAllSounds();
+
+// ---- input (KInputDevices.cpp)
+void closeJoysticks();
+void updateJoysticks();
+// Joystick directions on the kit's axis range 0..65535.
+void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool& right);
+
+// ---- life cycle (KAppTools.cpp / Platform.cpp)
+bool sdlUp();
+void markShutDown();
+
+}  // namespace plat::detail

@@ -1,0 +1,305 @@
+#include "KGameWindow.h"
+
+#include "Headless.h"
+#include "Internal.h"
+#include "KAppTools.h"
+#include "Platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace plat {
+
+struct WindowImpl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;
+    int width = 0;
+    int height = 0;
+    KWindowHook hook = nullptr;
+    int maxFrameRate = 0;
+    double frameDeadlineMs = 0;
+    unsigned clockGeneration = 0;
+    // Starts true: the dummy driver never reports focus, and a new X11
+    // window gets its focus-gained message anyway.
+    bool active = true;
+    bool quitRequested = false;
+    float fadeLevel = 1.0f;
+};
+
+}  // namespace plat
+
+namespace {
+
+KGameWindow* g_current = nullptr;
+plat::WindowImpl* g_currentImpl = nullptr;
+
+// The largest rectangle of the frame's aspect centred in an output area.
+SDL_Rect letterbox(int outW, int outH, int frameW, int frameH) {
+    if (outW <= 0 || outH <= 0 || frameW <= 0 || frameH <= 0) return SDL_Rect{0, 0, frameW, frameH};
+    const double scale = std::min(static_cast<double>(outW) / frameW, static_cast<double>(outH) / frameH);
+    const int w = static_cast<int>(std::lround(frameW * scale));
+    const int h = static_cast<int>(std::lround(frameH * scale));
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+void destroySdlObjects(plat::WindowImpl& w) {
+    plat::detail::destroyAllTextures();
+    if (w.frame) SDL_DestroyTexture(w.frame);
+    if (w.renderer) SDL_DestroyRenderer(w.renderer);
+    if (w.window) SDL_DestroyWindow(w.window);
+    w.frame = nullptr;
+    w.renderer = nullptr;
+    w.window = nullptr;
+}
+
+void ignoreInputEvents() {
+    static const Uint32 ranges[][2] = {
+        {SDL_KEYDOWN, SDL_TEXTEDITING_EXT},
+        {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
+        {SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED},
+        {SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERSENSORUPDATE},
+        {SDL_FINGERDOWN, SDL_FINGERMOTION},
+        {SDL_DOLLARGESTURE, SDL_MULTIGESTURE},
+    };
+    for (const auto& r : ranges)
+        for (Uint32 type = r[0]; type <= r[1]; ++type)
+            if (type != SDL_KEYMAPCHANGED) SDL_EventState(type, SDL_IGNORE);
+}
+
+void captureFrame(plat::WindowImpl& w) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height));
+    if (SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w.width * 4) != 0)
+        return;
+    // What the player sees is opaque, whatever the blends left in the alpha.
+    for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+    plat::detail::storeFrame(std::move(pixels), w.width, w.height);
+    std::vector<std::string>& shots = plat::detail::pendingScreenshots();
+    for (const std::string& file : shots)
+        if (!plat::test::saveFramePng(file)) std::fprintf(stderr, "Screenshot %s could not be written.\n", file.c_str());
+    shots.clear();
+}
+
+}  // namespace
+
+namespace plat::detail {
+
+SDL_Window* window() { return g_currentImpl ? g_currentImpl->window : nullptr; }
+SDL_Renderer* renderer() { return g_currentImpl ? g_currentImpl->renderer : nullptr; }
+SDL_Texture* frameTexture() { return g_currentImpl ? g_currentImpl->frame : nullptr; }
+KGameWindow* currentWindow() { return g_current; }
+
+void windowToFrame(int wx, int wy, int& fx, int& fy) {
+    fx = wx;
+    fy = wy;
+    if (!g_currentImpl || !g_currentImpl->window) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(g_currentImpl->window, &ww, &wh);
+    const SDL_Rect r = letterbox(ww, wh, g_currentImpl->width, g_currentImpl->height);
+    if (r.w <= 0 || r.h <= 0) return;
+    fx = static_cast<int>(std::floor((wx - r.x) * static_cast<double>(g_currentImpl->width) / r.w));
+    fy = static_cast<int>(std::floor((wy - r.y) * static_cast<double>(g_currentImpl->height) / r.h));
+}
+
+void closeWindowResources() {
+    if (g_currentImpl) destroySdlObjects(*g_currentImpl);
+}
+
+}  // namespace plat::detail
+
+KGameWindow::KGameWindow() : impl_(new plat::WindowImpl) {
+    g_current = this;
+    g_currentImpl = impl_;
+}
+
+KGameWindow::~KGameWindow() {
+    if (g_current == this) {
+        destroySdlObjects(*impl_);
+        g_current = nullptr;
+        g_currentImpl = nullptr;
+    } else {
+        // Another window is current and owns the pictures' textures.
+        if (impl_->frame) SDL_DestroyTexture(impl_->frame);
+        if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+        if (impl_->window) SDL_DestroyWindow(impl_->window);
+    }
+    delete impl_;
+}
+
+KGameWindow* KGameWindow::current() { return g_current; }
+
+bool KGameWindow::isHardwareAccelerated() {
+    if (plat::detail::config().noAcceleration) return false;
+    KAppTools::init();
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumRenderDrivers() > 0;
+}
+
+bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title) {
+    KAppTools::init();
+    if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    g_current = this;
+    g_currentImpl = impl_;
+    destroySdlObjects(*impl_);
+
+    plat::WindowImpl& w = *impl_;
+    const Uint32 flags = windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!w.window) return false;
+    // No vsync: the frame cap is the platform's own.
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (w.renderer)
+        w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!w.frame || SDL_SetRenderTarget(w.renderer, w.frame) != 0) {
+        destroySdlObjects(w);
+        return false;
+    }
+    SDL_SetTextureScaleMode(w.frame, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    w.width = width;
+    w.height = height;
+    ignoreInputEvents();
+    setMaxFrameRate(w.maxFrameRate);
+    return true;
+}
+
+void KGameWindow::setMessageHook(KWindowHook hook) { impl_->hook = hook; }
+
+void KGameWindow::setMaxFrameRate(int framesPerSecond) {
+    impl_->maxFrameRate = framesPerSecond;
+    impl_->clockGeneration = plat::detail::clockGeneration();
+    if (framesPerSecond > 0)
+        impl_->frameDeadlineMs = static_cast<double>(plat::detail::nowMs()) + 1000.0 / framesPerSecond;
+}
+
+namespace {
+
+void dispatch(KGameWindow* self, plat::WindowImpl& w, unsigned message, std::uintptr_t first) {
+    const bool handle = w.hook ? w.hook(self, message, first, 0) : true;
+    if (!handle) return;
+    if (message == K_MSG_ACTIVATEAPP)
+        w.active = first != 0;
+    else if (message == K_MSG_CLOSE || message == K_MSG_QUIT)
+        w.quitRequested = true;
+}
+
+void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: dispatch(self, w, K_MSG_ACTIVATEAPP, 1); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST: dispatch(self, w, K_MSG_ACTIVATEAPP, 0); return;
+        case SDL_WINDOWEVENT_CLOSE: dispatch(self, w, K_MSG_CLOSE, 0); return;
+        default: dispatch(self, w, 0x8000u + e.type, e.window.event); return;
+        }
+    }
+    if (e.type == SDL_QUIT) {
+        dispatch(self, w, K_MSG_QUIT, 0);
+        return;
+    }
+    dispatch(self, w, 0x8000u + e.type, 0);
+}
+
+void deliverPosted(KGameWindow* self, plat::WindowImpl& w) {
+    std::deque<plat::detail::PostedEvent>& q = plat::detail::postedEvents();
+    while (!q.empty()) {
+        const plat::detail::PostedEvent e = q.front();
+        q.pop_front();
+        dispatch(self, w, e.message, e.first);
+    }
+}
+
+}  // namespace
+
+void KGameWindow::processEvents() {
+    plat::WindowImpl& w = *impl_;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
+    plat::detail::updateJoysticks();
+    plat::detail::runScriptFrame();
+    deliverPosted(this, w);
+    const bool scripted = plat::detail::scriptActive();
+    SDL_Event e;
+    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e))
+        if (!scripted) dispatchSdl(this, w, e);
+}
+
+bool KGameWindow::isQuitRequested() { return impl_->quitRequested; }
+
+void KGameWindow::flipBackBuffer(bool, bool) {
+    plat::WindowImpl& w = *impl_;
+    if (w.renderer && w.frame) {
+        SDL_RenderSetClipRect(w.renderer, nullptr);
+        if (w.fadeLevel < 1.0f) {
+            SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, static_cast<Uint8>(std::lround((1.0f - w.fadeLevel) * 255.0f)));
+            SDL_RenderFillRect(w.renderer, nullptr);
+        }
+        if (plat::detail::captureWanted()) captureFrame(w);
+        SDL_SetRenderTarget(w.renderer, nullptr);
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+        const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
+        SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
+        SDL_RenderPresent(w.renderer);
+        SDL_SetRenderTarget(w.renderer, w.frame);
+    }
+    plat::detail::countFlip();
+
+    if (w.maxFrameRate > 0) {
+        const double period = 1000.0 / w.maxFrameRate;
+        const double now = static_cast<double>(plat::detail::nowMs());
+        if (w.clockGeneration != plat::detail::clockGeneration()) {
+            w.clockGeneration = plat::detail::clockGeneration();
+            w.frameDeadlineMs = now + period;
+        }
+        if (plat::detail::manualPacing()) {
+            w.frameDeadlineMs = now + period;
+        } else {
+            if (now < w.frameDeadlineMs) plat::detail::waitUntil(w.frameDeadlineMs);
+            // From the later of the deadline and the frame's end: a slow
+            // frame is not made up for by a burst of short ones.
+            w.frameDeadlineMs = std::max(w.frameDeadlineMs, now) + period;
+        }
+    }
+
+    const bool synthetic = plat::detail::config().headless || plat::detail::scriptActive();
+    while (!w.active && !w.quitRequested) {
+        if (!plat::detail::postedEvents().empty()) {
+            deliverPosted(this, w);
+            continue;
+        }
+        if (synthetic) {
+            if (!plat::detail::scriptHasMoreSteps())
+                throw std::logic_error("flip would block for ever: the window is inactive and nothing is left to activate it");
+            // Each wait of a blocked flip counts as a frame of the script.
+            plat::detail::idleTick(100);
+            plat::detail::runScriptFrame();
+            continue;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100)) dispatchSdl(this, w, e);
+    }
+}
+
+bool KGameWindow::setFullscreen(bool fullScreen) {
+    if (!impl_->window) return false;
+    return SDL_SetWindowFullscreen(impl_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void KGameWindow::setFadeLevel(float level) {
+    if (std::isnan(level)) return;
+    impl_->fadeLevel = std::clamp(level, 0.0f, 1.0f);
+}
+
+float KGameWindow::getFadeLevel() const { return impl_->fadeLevel; }
+
+int KGameWindow::getWidth() const { return impl_->width; }
+
+int KGameWindow::getHeight() const { return impl_->height; }

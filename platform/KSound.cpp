@@ -1,0 +1,363 @@
+#include "KSound.h"
+
+#include "Headless.h"
+#include "Internal.h"
+#include "KAppTools.h"
+#include "Platform.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace plat {
+
+struct SoundImpl {
+    int serial = 0;
+    bool recording = false;   // the recording back end, chosen at construction
+    int volume = 100;
+    int frequency = 0;
+
+    bool isSample = false;
+    Mix_Chunk* chunk = nullptr;
+    std::vector<int> channels;          // one dedicated mixer channel per voice
+    std::vector<bool> voicePlaying;     // recording back end
+    int lastVoice = -1;
+    bool loop = false;
+
+    bool isMusic = false;
+    Mix_Music* music = nullptr;
+    bool musicPlaying = false;          // recording back end
+};
+
+}  // namespace plat
+
+namespace {
+
+struct AudioState {
+    bool deviceTried = false;
+    bool deviceOpen = false;
+    int musicMaster = 100;
+    int effectsMaster = 100;
+    std::map<int, plat::SoundImpl*> live;   // by serial: a stable order
+    std::set<int> freeChannels;
+    int channelCount = 0;
+    // The object whose music was started last: the mixer has one music slot.
+    plat::SoundImpl* currentMusic = nullptr;
+    bool recordingMode = false;
+    std::vector<plat::test::AudioCall> calls;
+    int nextSerial = 1;
+};
+
+// Never destroyed: sounds may be deleted after main returns.
+AudioState& audio() {
+    static AudioState& state = *new AudioState;
+    return state;
+}
+
+const char* const kBadMusicCaption = "Music stream error";
+const char* const kBadMusicText = "The music data is not a readable Ogg Vorbis stream; it will not play.";
+
+bool ensureDevice() {
+    AudioState& a = audio();
+    if (a.deviceTried) return a.deviceOpen;
+    a.deviceTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "Sound is off: %s\n", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "Sound is off: %s\n", Mix_GetError());
+        return false;
+    }
+    a.deviceOpen = true;
+    a.channelCount = 0;
+    a.freeChannels.clear();
+    return true;
+}
+
+int allocateChannel() {
+    AudioState& a = audio();
+    if (!a.freeChannels.empty()) {
+        const int c = *a.freeChannels.begin();
+        a.freeChannels.erase(a.freeChannels.begin());
+        return c;
+    }
+    const int c = a.channelCount++;
+    // Growing keeps the channels that exist, and their sounds.
+    if (Mix_AllocateChannels(-1) < a.channelCount) Mix_AllocateChannels(a.channelCount);
+    return c;
+}
+
+void record(plat::test::AudioCall call) { audio().calls.push_back(std::move(call)); }
+
+plat::test::AudioCall callOf(const plat::SoundImpl& s, const char* op) {
+    plat::test::AudioCall c;
+    c.op = op;
+    c.sound = s.serial;
+    return c;
+}
+
+int clampVolume(int v) { return std::clamp(v, 0, 100); }
+
+int heardFor(const plat::SoundImpl& s) {
+    return plat::test::heardVolume(s.volume, s.isMusic ? audio().musicMaster : audio().effectsMaster);
+}
+
+bool sampleSounding(const plat::SoundImpl& s) {
+    if (!s.isSample) return false;
+    if (s.recording) return std::find(s.voicePlaying.begin(), s.voicePlaying.end(), true) != s.voicePlaying.end();
+    if (!audio().deviceOpen) return false;
+    for (int c : s.channels)
+        if (Mix_Playing(c)) return true;
+    return false;
+}
+
+bool musicSounding(const plat::SoundImpl& s) {
+    if (!s.isMusic || audio().currentMusic != &s) return false;
+    if (s.recording) return s.musicPlaying;
+    return audio().deviceOpen && Mix_PlayingMusic() != 0;
+}
+
+void applyVolume(plat::SoundImpl& s) {
+    const int heard = heardFor(s);
+    if (s.recording) {
+        plat::test::AudioCall c = callOf(s, "volume");
+        c.heard = heard;
+        record(c);
+        return;
+    }
+    if (!audio().deviceOpen) return;
+    if (s.isSample)
+        for (int c : s.channels) Mix_Volume(c, heard);
+    else if (s.isMusic && audio().currentMusic == &s)
+        Mix_VolumeMusic(heard);
+}
+
+// Stops and frees what the object holds; it is empty afterwards.
+void releaseSound(plat::SoundImpl& s) {
+    AudioState& a = audio();
+    if (s.isSample && !s.recording && a.deviceOpen) {
+        for (int c : s.channels) Mix_HaltChannel(c);
+        if (s.chunk) Mix_FreeChunk(s.chunk);
+        for (int c : s.channels) a.freeChannels.insert(c);
+    }
+    if (s.isMusic && !s.recording && a.deviceOpen) {
+        if (a.currentMusic == &s) Mix_HaltMusic();
+        if (s.music) Mix_FreeMusic(s.music);
+    }
+    if (a.currentMusic == &s) a.currentMusic = nullptr;
+    s.chunk = nullptr;
+    s.music = nullptr;
+    s.channels.clear();
+    s.voicePlaying.clear();
+    s.isSample = s.isMusic = s.musicPlaying = false;
+    s.lastVoice = -1;
+}
+
+}  // namespace
+
+namespace plat::detail {
+
+void closeAllSounds() {
+    AudioState& a = audio();
+    for (auto& [serial, s] : a.live) releaseSound(*s);
+    if (a.deviceOpen) {
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+    }
+    a.deviceOpen = false;
+    a.deviceTried = false;
+    a.channelCount = 0;
+    a.freeChannels.clear();
+    a.currentMusic = nullptr;
+}
+
+}  // namespace plat::detail
+
+namespace plat::test {
+
+void useRecordingAudio(bool on) { audio().recordingMode = on; }
+
+bool isRecordingAudio() { return audio().recordingMode; }
+
+const std::vector<AudioCall>& audioCalls() { return audio().calls; }
+
+void clearAudioCalls() { audio().calls.clear(); }
+
+void finishSounds() {
+    for (auto& [serial, s] : audio().live) {
+        if (!s->recording) continue;
+        std::fill(s->voicePlaying.begin(), s->voicePlaying.end(), false);
+        s->musicPlaying = false;
+    }
+}
+
+int heardVolume(int volume, int master) {
+    return (clampVolume(volume) * clampVolume(master) * 128 + 5000) / 10000;
+}
+
+}  // namespace plat::test
+
+KSound::KSound() : impl_(new plat::SoundImpl) {
+    AudioState& a = audio();
+    impl_->serial = a.nextSerial++;
+    impl_->recording = a.recordingMode;
+    if (!impl_->recording) ensureDevice();
+    a.live[impl_->serial] = impl_;
+}
+
+KSound::~KSound() {
+    const bool held = impl_->isSample || impl_->isMusic;
+    releaseSound(*impl_);
+    if (impl_->recording && held) record(callOf(*impl_, "free"));
+    audio().live.erase(impl_->serial);
+    delete impl_;
+}
+
+bool KSound::loadSample(const char* file, int volume, bool loop, int voices) {
+    releaseSound(*impl_);
+    plat::SoundImpl& s = *impl_;
+    s.volume = clampVolume(volume);
+    s.loop = loop;
+    voices = std::max(1, voices);
+    const std::string path = file ? plat::nativePath(file) : std::string();
+    bool ok = false;
+    if (s.recording) {
+        ok = !path.empty() && std::ifstream(path, std::ios::binary).good();
+        plat::test::AudioCall c = callOf(s, "loadSample");
+        c.file = file ? file : "";
+        c.loop = loop;
+        c.ok = ok;
+        record(c);
+        if (ok) s.voicePlaying.assign(static_cast<std::size_t>(voices), false);
+    } else if (audio().deviceOpen && !path.empty()) {
+        s.chunk = Mix_LoadWAV(path.c_str());
+        ok = s.chunk != nullptr;
+        if (ok)
+            for (int v = 0; v < voices; ++v) s.channels.push_back(allocateChannel());
+    }
+    s.isSample = ok;
+    return ok;
+}
+
+void KSound::playSample() {
+    plat::SoundImpl& s = *impl_;
+    if (!s.isSample) return;
+    const int voices = static_cast<int>(s.recording ? s.voicePlaying.size() : s.channels.size());
+    // Round robin: a fourth quick play of three voices restarts the first.
+    s.lastVoice = (s.lastVoice + 1) % voices;
+    const int heard = heardFor(s);
+    if (s.recording) {
+        s.voicePlaying[static_cast<std::size_t>(s.lastVoice)] = true;
+        plat::test::AudioCall c = callOf(s, "playSample");
+        c.voice = s.lastVoice;
+        c.loop = s.loop;
+        c.heard = heard;
+        record(c);
+        return;
+    }
+    const int channel = s.channels[static_cast<std::size_t>(s.lastVoice)];
+    Mix_Volume(channel, heard);
+    Mix_PlayChannel(channel, s.chunk, s.loop ? -1 : 0);
+}
+
+void KSound::stopSample() {
+    plat::SoundImpl& s = *impl_;
+    if (!s.isSample) return;
+    if (s.recording) {
+        std::fill(s.voicePlaying.begin(), s.voicePlaying.end(), false);
+        record(callOf(s, "stopSample"));
+        return;
+    }
+    for (int c : s.channels) Mix_HaltChannel(c);
+}
+
+bool KSound::loadStreamFromMemory(const void* data, std::size_t size) {
+    releaseSound(*impl_);
+    plat::SoundImpl& s = *impl_;
+    bool ok = false;
+    bool decodable = true;
+    if (s.recording) {
+        ok = data && size >= 4 && std::memcmp(data, "OggS", 4) == 0;
+        decodable = ok;
+        plat::test::AudioCall c = callOf(s, "loadStream");
+        c.ok = ok;
+        record(c);
+    } else if (audio().deviceOpen) {
+        if (data && size > 0 && size <= static_cast<std::size_t>(INT_MAX)) {
+            SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+            // Typed: the untyped loader would try other decoders on bad data.
+            s.music = rw ? Mix_LoadMUSType_RW(rw, MUS_OGG, 1) : nullptr;
+        }
+        ok = s.music != nullptr;
+        decodable = ok;
+    }
+    if (!decodable) KAppTools::messageBox(kBadMusicCaption, kBadMusicText);
+    s.isMusic = ok;
+    return ok;
+}
+
+void KSound::playStream(bool loop) {
+    plat::SoundImpl& s = *impl_;
+    if (!s.isMusic) return;
+    AudioState& a = audio();
+    if (a.currentMusic && a.currentMusic != &s) a.currentMusic->musicPlaying = false;
+    a.currentMusic = &s;
+    const int heard = heardFor(s);
+    if (s.recording) {
+        s.musicPlaying = true;
+        plat::test::AudioCall c = callOf(s, "playStream");
+        c.loop = loop;
+        c.heard = heard;
+        record(c);
+        return;
+    }
+    Mix_VolumeMusic(heard);
+    Mix_PlayMusic(s.music, loop ? -1 : 0);
+}
+
+void KSound::stopStream() {
+    plat::SoundImpl& s = *impl_;
+    if (!s.isMusic) return;
+    if (s.recording) {
+        if (audio().currentMusic == &s) s.musicPlaying = false;
+        record(callOf(s, "stopStream"));
+        return;
+    }
+    if (audio().currentMusic == &s) Mix_HaltMusic();
+}
+
+bool KSound::isPlaying() { return sampleSounding(*impl_) || musicSounding(*impl_); }
+
+void KSound::setVolume(int volume) {
+    impl_->volume = clampVolume(volume);
+    if (impl_->isSample || (impl_->isMusic && audio().currentMusic == impl_)) applyVolume(*impl_);
+}
+
+int KSound::getVolume() const { return impl_->volume; }
+
+// Other rates are not supported: nothing in the game asks for one.
+void KSound::setFrequency(int hz) { impl_->frequency = hz; }
+
+void KSound::setMasterVolumes(int music, int effects) {
+    AudioState& a = audio();
+    if (music >= 0) a.musicMaster = std::min(music, 100);
+    if (effects >= 0) a.effectsMaster = std::min(effects, 100);
+    // The change reaches what sounds now, not only what plays next, so a
+    // volume slider is heard while it moves.
+    for (auto& [serial, s] : a.live) {
+        if (effects >= 0 && sampleSounding(*s)) applyVolume(*s);
+        if (music >= 0 && musicSounding(*s)) applyVolume(*s);
+    }
+}
+
+int KSound::getMusicMasterVolume() { return audio().musicMaster; }
+
+int KSound::getEffectsMasterVolume() { return audio().effectsMaster; }

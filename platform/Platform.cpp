@@ -1,0 +1,60 @@
+// Path helpers, the key-name table and the platform's shutdown.
+#include "Platform.h"
+
+#include "Internal.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace plat {
+
+const char* const kKeyNames[93] = {
+    "left", "up", "down", "right", "space", "lshift", "rshift", "return", "rcontrol", "lcontrol",
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    "back", "tab", "escape",
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "num0", "num1", "num2", "num3", "num4", "num5", "num6", "num7", "num8", "num9",
+    "multiply", "add", "substract", "decimal", "divide", "clear", "menu", "lwin", "rwin",
+    "numlock", "scroll", "oem1", "oemplus", "comma", "minus", "period",
+    "oem2", "oem3", "oem4", "oem5", "oem6", "oem7",
+};
+
+int keyIndex(const std::string& name) {
+    for (int i = 0; i < 93; ++i)
+        if (name == kKeyNames[i]) return i;
+    return -1;
+}
+
+std::string nativePath(const std::string& path) {
+    std::string out = path;
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::FILE* fopen(const std::string& path, const char* mode) { return std::fopen(nativePath(path).c_str(), mode); }
+
+const char* rendererName() {
+    static char name[64];
+    SDL_RendererInfo info;
+    SDL_Renderer* r = detail::renderer();
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !info.name) return "";
+    SDL_strlcpy(name, info.name, sizeof name);
+    return name;
+}
+
+void shutdown() {
+    if (!detail::sdlUp()) return;
+    detail::closeAllSounds();
+    detail::closeWindowResources();
+    detail::closeJoysticks();
+    Mix_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    detail::markShutDown();
+}
+
+}  // namespace plat
