@@ -10,6 +10,10 @@
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
+#include "engine/overlays/OverlayManager.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/SoundManager.h"
+#include "engine/sprites/AnimationManager.h"
 #include "engine/variables/Variable.h"
 
 namespace vorl {
@@ -88,12 +92,20 @@ void Engine::init()
     Logger::init();
     static_cast<EventManager*>(this)->Object::init();
 
+    Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
+    Singleton<AnimationManager>::create();
+    Singleton<OverlayManager>::create();
+    Singleton<SoundManager>::create();
     Singleton<VariableManager>::create();
 
+    initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
+    initManager<OverlayManager>("Initialising Overlay Manager");
+    initManager<SoundManager>("Initialising Sound Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
+    initManager<AnimationManager>("Initialising Animation Manager");
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -103,9 +115,13 @@ void Engine::release()
 {
     // Undoes whatever init did, also when it stopped half-way.
     deleteManager<VariableManager>();
+    deleteManager<SoundManager>();
+    deleteManager<OverlayManager>();
+    deleteManager<AnimationManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
+    deleteManager<ResourceManager>();
 
     games_.clear();
     binds_.clear();
@@ -124,11 +140,13 @@ void Engine::update(std::uint32_t timeMs)
         return;
     }
     engineClock_.update();
+    Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
 }
 
 void Engine::render()
 {
     KGraphic::setView(0, 0, 0, 1.0f, true);
+    Singleton<OverlayManager>::instance()->render();
     window_->flipBackBuffer(true, true);
 }
 
