@@ -5,9 +5,41 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"
+#include "engine/overlays/Overlay.h"
+#include "engine/resources/Sound.h"
 #include "engine/triggers/TriggerManager.h"
 
 namespace vorl {
+
+namespace {
+
+// The share of the way from start to end at now, in [0, 1]. Differences are
+// signed, so a frame past the end gives 1 instead of a wrapped value; a span
+// of no length is at its end at once.
+float progress(std::uint32_t start, std::uint32_t end, std::uint32_t now)
+{
+    const std::uint32_t total = end - start;
+    if (total == 0) return 1.0f;
+    const std::int32_t elapsed = static_cast<std::int32_t>(now - start);
+    if (elapsed <= 0) return 0.0f;
+    const float t = static_cast<float>(elapsed) / static_cast<float>(total);
+    return t > 1.0f ? 1.0f : t;
+}
+
+}  // namespace
+
+// LoadStream ---------------------------------------------------------------
+
+LoadStream::LoadStream(Sound* sound, std::uint32_t d)
+    : Trigger(Singleton<Engine>::instance()->getTime(), Singleton<Engine>::instance()->getTime() + d), sound_(sound)
+{
+}
+
+void LoadStream::finish(std::uint32_t now)
+{
+    Trigger::finish(now);
+    if (sound_ != nullptr) sound_->play();
+}
 
 // Fade ---------------------------------------------------------------------
 
@@ -70,6 +102,50 @@ void AlarmTrigger::finish(std::uint32_t now)
     Trigger::finish(now);
     Event alarm(kCode);
     listener_->handleEvent(this, &alarm);
+}
+
+// OverlayVisibilityTrigger -------------------------------------------------
+
+OverlayVisibilityTrigger::OverlayVisibilityTrigger(Overlay* overlay, std::uint32_t d, bool hide)
+    : Trigger(fromNow(d)), overlay_(overlay), hide_(hide)
+{
+}
+
+void OverlayVisibilityTrigger::finish(std::uint32_t now)
+{
+    Trigger::finish(now);
+    if (overlay_ == nullptr) return;
+    if (hide_) overlay_->hide();
+    else overlay_->show();
+}
+
+// OverlayMoverTrigger ------------------------------------------------------
+
+namespace {
+
+Overlay* requireOverlay(Overlay* overlay)
+{
+    if (overlay == nullptr) throw Exception("OverlayMoverTrigger: NULL overlay.");
+    return overlay;
+}
+
+}  // namespace
+
+OverlayMoverTrigger::OverlayMoverTrigger(Overlay* overlay, std::uint32_t d, const Vector2& from, const Vector2& to)
+    : Trigger(fromNow(d)), overlay_(requireOverlay(overlay)), from_(from), to_(to)
+{
+}
+
+void OverlayMoverTrigger::update(std::uint32_t now)
+{
+    Trigger::update(now);
+    overlay_->setPosition(from_ + (to_ - from_) * progress(startTime(), endTime(), now));
+}
+
+void OverlayMoverTrigger::finish(std::uint32_t now)
+{
+    Trigger::finish(now);
+    overlay_->setPosition(to_);
 }
 
 // VariableToggleTrigger ----------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 // The ready-made triggers. Each takes a delay or duration d in ms and runs
-// from the game clock's time at construction to d ms later.
+// from the game clock's time at construction to d ms later (LoadStream: the
+// engine clock's).
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Geometry.h"
 #include "engine/events/Event.h"
 #include "engine/triggers/Trigger.h"
 #include "engine/variables/Variable.h"
@@ -13,6 +15,21 @@ class KGameWindow;
 namespace vorl {
 
 class EventListener;
+class Overlay;
+class Sound;
+
+// Plays a sound at its end; a null sound does nothing. Its times are taken
+// on the engine clock.
+class LoadStream : public Trigger {
+public:
+    LoadStream(Sound* sound, std::uint32_t d);
+
+    void finish(std::uint32_t now) override;
+    int getType() const override { return 1; }
+
+private:
+    Sound* sound_;
+};
 
 // Fades the frame: with the direction flag from normal to black, else from
 // black to normal, over d ms. With the bounce flag its finish adds the
@@ -64,6 +81,36 @@ public:
 
 private:
     EventListener* listener_;
+};
+
+// Shows or hides an overlay at its end; a null overlay does nothing.
+class OverlayVisibilityTrigger : public Trigger {
+public:
+    OverlayVisibilityTrigger(Overlay* overlay, std::uint32_t d, bool hide);
+
+    void finish(std::uint32_t now) override;
+    int getType() const override { return 5; }
+
+private:
+    Overlay* overlay_;
+    bool hide_;
+};
+
+// Moves an overlay's top-left corner in a straight line from one point to
+// another over d ms, and sets the end point exactly at its end. Throws on a
+// null overlay.
+class OverlayMoverTrigger : public Trigger {
+public:
+    OverlayMoverTrigger(Overlay* overlay, std::uint32_t d, const Vector2& from, const Vector2& to);
+
+    void update(std::uint32_t now) override;
+    void finish(std::uint32_t now) override;
+    int getType() const override { return 6; }
+
+private:
+    Overlay* overlay_;
+    Vector2 from_;
+    Vector2 to_;
 };
 
 // Sets a named variable at its end, by the type code (1 INT, 2 FLOAT,

@@ -15,6 +15,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
+#include "engine/overlays/Overlay.h"
+#include "engine/resources/Sound.h"
 #include "engine/triggers/Trigger.h"
 #include "engine/triggers/TriggerManager.h"
 #include "engine/triggers/Triggers.h"
@@ -382,6 +384,117 @@ TEST_F(Triggers, TheEngineRunsTriggersEveryFrameOnTheGameClock)
     frameAt(133);
     frameAt(150);
     EXPECT_EQ(journal, (std::vector<std::string>{"start@116", "update@116", "update@133", "update@150", "finish@150"}));
+}
+
+// Notes where the overlay stands after each update.
+class MoverProbe : public OverlayMoverTrigger {
+public:
+    MoverProbe(Overlay* o, std::uint32_t d, Vector2 from, Vector2 to, std::vector<Vector2>& seen)
+        : OverlayMoverTrigger(o, d, from, to), overlay_(o), seen_(seen)
+    {
+    }
+    void update(std::uint32_t now) override
+    {
+        OverlayMoverTrigger::update(now);
+        seen_.push_back(overlay_->getPosition());
+    }
+
+private:
+    Overlay* overlay_;
+    std::vector<Vector2>& seen_;
+};
+
+TEST_F(Triggers, AMoverSlidesAnOverlayAndEndsExactlyAtItsEndPoint)
+{
+    struct MoveCase {
+        std::uint32_t duration;
+        std::vector<std::uint32_t> passes;
+        std::vector<Vector2> seen;  // after each update
+    };
+    const Vector2 from(10, 20), to(110, 70);
+    const MoveCase cases[] = {
+        {1000, {0, 250, 500, 1000}, {{10, 20}, {35, 32.5f}, {60, 45}, {110, 70}}},
+        {1000, {0, 1700}, {{10, 20}, {110, 70}}},  // a late last frame stays on the end point
+        {0, {0}, {{110, 70}}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.duration) + " ms, " + std::to_string(c.passes.size()) + " passes");
+        Overlay box(0, Rect(0, 0, 30, 40));
+        std::vector<Vector2> seen;
+        plat::test::setTime(0);
+        auto* mover = new MoverProbe(&box, c.duration, from, to, seen);
+        EXPECT_EQ(mover->getType(), 6);
+        triggers()->addTrigger(mover);
+        for (std::uint32_t now : c.passes) triggers()->update(now);
+        ASSERT_EQ(seen.size(), c.seen.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_FLOAT_EQ(seen[i].x, c.seen[i].x) << "update " << i;
+            EXPECT_FLOAT_EQ(seen[i].y, c.seen[i].y) << "update " << i;
+        }
+        EXPECT_EQ(box.getPosition(), to);
+        EXPECT_EQ(box.getRect().getSize(), Vector2(30, 40));  // moved, not resized
+        EXPECT_EQ(triggers()->getTriggerCount(), 0u);
+    }
+    try {
+        OverlayMoverTrigger refused(nullptr, 100, from, to);
+        ADD_FAILURE() << "accepted a null overlay";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.getMessage(), "OverlayMoverTrigger: NULL overlay.");
+    }
+}
+
+TEST_F(Triggers, AVisibilityTriggerShowsOrHidesItsOverlayAtItsEnd)
+{
+    Overlay shown(0, Rect()), hidden(0, Rect());
+    hidden.hide();
+    auto* hide = new OverlayVisibilityTrigger(&shown, 100, true);
+    EXPECT_EQ(hide->getType(), 5);
+    triggers()->addTrigger(hide);
+    triggers()->addTrigger(new OverlayVisibilityTrigger(&hidden, 200, false));
+    triggers()->addTrigger(new OverlayVisibilityTrigger(nullptr, 200, true));
+    triggers()->update(99);
+    EXPECT_TRUE(shown.isVisible());
+    triggers()->update(100);
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_FALSE(hidden.isVisible());
+    triggers()->update(200);
+    EXPECT_TRUE(hidden.isVisible());
+    EXPECT_EQ(triggers()->getTriggerCount(), 0u);
+}
+
+// A sound that counts its plays.
+class CountingSound : public Sound {
+public:
+    CountingSound() : Sound("counting.ogg", STREAM) {}
+    void* getData() override { return nullptr; }
+    void play() override { ++plays; }
+    void stop() override {}
+    bool isPlaying() override { return plays > 0; }
+    void setVolume(int) override {}
+    void setFrequency(int) override {}
+    int plays = 0;
+};
+
+TEST_F(Triggers, ALoadStreamPlaysItsSoundAtItsEndOnTheEngineClock)
+{
+    CountingSound sound;
+    frameAt(1000);
+    Timer game;  // a mode's clock, started now
+    game.init();
+    engine()->setGameTimer(&game);
+    auto* stream = new LoadStream(&sound, 500);
+    Fade fade(true, 500, false);
+    EXPECT_EQ(stream->getType(), 1);
+    EXPECT_EQ(stream->startTime(), 1000u);  // engine clock
+    EXPECT_EQ(fade.startTime(), 0u);        // game clock
+    triggers()->addTrigger(stream);
+    triggers()->addTrigger(new LoadStream(nullptr, 0));
+    triggers()->update(1499);
+    EXPECT_EQ(sound.plays, 0);
+    triggers()->update(1500);
+    EXPECT_EQ(sound.plays, 1);
+    EXPECT_EQ(triggers()->getTriggerCount(), 0u);
+    engine()->setGameTimer(nullptr);
 }
 
 }  // namespace
