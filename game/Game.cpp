@@ -8,7 +8,10 @@ using vorl::Engine;
 using vorl::Logger;
 using vorl::Singleton;
 
-Game::Game() : vorl::AppListener(kAppMask), vorl::GameListener(kGameMask) {}
+Game::Game()
+    : vorl::AppListener(kAppMask), vorl::GameListener(kGameMask), arrowIpol_(&arrowOffset_, 0.0f, -25.0f, 1.0)
+{
+}
 
 Game::~Game()
 {
@@ -60,12 +63,20 @@ void Game::release()
 
 bool Game::handleEvent(vorl::EventSender* sender, vorl::Event* event) { return true; }
 
+void Game::animateArrows(std::uint32_t deltaMs)
+{
+    arrowIpol_.update(deltaMs * 0.001);
+    // The left edges of "pm/arrow" (PlayMenu, offset + 725) and "m/arrow"
+    // (Maze, offset + 453) follow the offset here once the menu screens exist.
+}
+
 void Game::run()
 {
     init();
     Engine* engine = Singleton<Engine>::instance();
     Logger::log(engine->getAppPath(), 3);
     while (!engine->isQuitting()) {
+        animateArrows(engine->getTimer().getDelta());
         engine->update(engine->getTime());
         engine->render();
         if (engine->getWindow()->isQuitRequested() || engine->isQuitting()) break;

@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"
+#include "engine/triggers/Ipol.h"
 
 // The game's main object: opens the log, starts the engine with the game's
 // display request, and runs the frame loop until the window closes or the
@@ -23,4 +24,13 @@ public:
     void init() override;
     void release() override;
     bool handleEvent(vorl::EventSender* sender, vorl::Event* event) override;
+
+    // The menu arrows' swing: deltaMs is the engine clock's last frame time.
+    void animateArrows(std::uint32_t deltaMs);
+    // Horizontal offset of the two menu arrows, 0 to -25 pixels and back.
+    float getArrowOffset() const { return arrowOffset_; }
+
+private:
+    float arrowOffset_ = 0.0f;
+    vorl::LinearIpol<float> arrowIpol_;
 };

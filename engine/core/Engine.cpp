@@ -11,7 +11,13 @@
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
+#include "engine/collision/CollisionManager.h"
 #include "engine/input/InputManager.h"
+#include "engine/overlays/OverlayManager.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/SoundManager.h"
+#include "engine/sprites/AnimationManager.h"
+#include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
 
 namespace vorl {
@@ -91,14 +97,26 @@ void Engine::init()
     Logger::init();
     static_cast<EventManager*>(this)->Object::init();
 
+    Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
+    Singleton<AnimationManager>::create();
+    Singleton<TriggerManager>::create();
+    Singleton<OverlayManager>::create();
     Singleton<InputManager>::create();
+    Singleton<SoundManager>::create();
+    Singleton<CollisionManager>::create();
     Singleton<VariableManager>::create();
 
+    initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
+    initManager<TriggerManager>("Initialising Trigger Manager");
+    initManager<OverlayManager>("Initialising Overlay Manager");
     initManager<InputManager>("Initialising Input Manager");
+    initManager<SoundManager>("Initialising Sound Manager");
+    initManager<CollisionManager>("Initialising Collision Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
+    initManager<AnimationManager>("Initialising Animation Manager");
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -108,10 +126,16 @@ void Engine::release()
 {
     // Undoes whatever init did, also when it stopped half-way.
     deleteManager<VariableManager>();
+    deleteManager<CollisionManager>();
+    deleteManager<SoundManager>();
     deleteManager<InputManager>();
+    deleteManager<OverlayManager>();
+    deleteManager<TriggerManager>();
+    deleteManager<AnimationManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
+    deleteManager<ResourceManager>();
 
     games_.clear();
     binds_.clear();
@@ -131,11 +155,15 @@ void Engine::update(std::uint32_t timeMs)
     }
     engineClock_.update();
     Singleton<InputManager>::instance()->update();
+    if (gameClock_->isRunning()) Singleton<TriggerManager>::instance()->update(gameClock_->getTime());
+    Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
+    Singleton<CollisionManager>::instance()->update(timeMs);
 }
 
 void Engine::render()
 {
     KGraphic::setView(0, 0, 0, 1.0f, true);
+    Singleton<OverlayManager>::instance()->render();
     window_->flipBackBuffer(true, true);
 }
 
