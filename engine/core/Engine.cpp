@@ -14,6 +14,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimationManager.h"
+#include "engine/sprites/SpriteManager.h"
 #include "engine/variables/Variable.h"
 
 namespace vorl {
@@ -95,12 +96,14 @@ void Engine::init()
     Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
     Singleton<AnimationManager>::create();
+    Singleton<SpriteManager>::create();
     Singleton<OverlayManager>::create();
     Singleton<SoundManager>::create();
     Singleton<VariableManager>::create();
 
     initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
+    initManager<SpriteManager>("Initialising Sprite Manager");
     initManager<OverlayManager>("Initialising Overlay Manager");
     initManager<SoundManager>("Initialising Sound Manager");
     initManager<VariableManager>("Initialising Variable Manager");
@@ -117,6 +120,7 @@ void Engine::release()
     deleteManager<VariableManager>();
     deleteManager<SoundManager>();
     deleteManager<OverlayManager>();
+    deleteManager<SpriteManager>();
     deleteManager<AnimationManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
@@ -140,6 +144,7 @@ void Engine::update(std::uint32_t timeMs)
         return;
     }
     engineClock_.update();
+    Singleton<SpriteManager>::instance()->update();
     Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
 }
 
