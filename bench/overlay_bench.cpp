@@ -1,5 +1,6 @@
-// Cost of the frame queue and of the resource walk, headless on a fake clock
-// (the frame cap does not wait).
+// Cost of the frame queue, of sprites and animations in it, and of the
+// resource walk, headless on a fake clock (the frame cap does not wait; each
+// frame moves the clock on by one frame's time).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "engine/overlays/Overlay.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sprites/AnimatedSprite.h"
+#include "engine/sprites/SpriteManager.h"
 #include "support_bench.h"
 
 namespace {
@@ -83,5 +86,42 @@ void WalkOf300SmallPictures(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(WalkOf300SmallPictures)->Unit(benchmark::kMillisecond);
+
+// A game frame's worth of sprites: 120 in three groups, 60 of them animated
+// (steps of 50 ms, so some change every frame).
+void FrameOf120SpritesIn3Groups60Animated(benchmark::State& state)
+{
+    bench::HeadlessEngine run;
+    Engine* engine = Singleton<Engine>::instance();
+    const std::string tree = run.folder() + "/anims/";
+    std::filesystem::create_directories(tree);
+    std::string frames, steps;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        writeTga(tree + name + ".tga", 24, 0xFF204080u + static_cast<unsigned>(i) * 0x101010u);
+        frames += "<f name=\"" + name + "\" file=\"" + name + ".tga\"/>";
+        steps += "<s name=\"" + name + "\" delay=\"50\"/>";
+    }
+    writeTga(tree + "gem.tga", 32, 0xFFC03030u);
+    std::ofstream(tree + "coin.anim.xml") << "<a><animation name=\"coin\"><frames>" << frames
+                                          << "</frames><sequences><q name=\"idle\" atend=\"loop\">" << steps
+                                          << "</q></sequences></animation></a>";
+    Singleton<ResourceManager>::instance()->load(tree, false);
+
+    SpriteManager* sprites = Singleton<SpriteManager>::instance();
+    for (int i = 0; i < 120; ++i) {
+        const Vector2 position(static_cast<float>((i * 41) % 760), static_cast<float>((i * 29) % 560));
+        Sprite* s = i % 2 == 0 ? new Sprite("gem.tga", i % 3, position) : new AnimatedSprite("coin", 5, position);
+        s->init();
+        static const char* const groups[] = {"Gems", "Wheels", "Coins"};
+        sprites->getGroup(groups[i % 3])->add(s);
+    }
+    for (auto _ : state) {
+        engine->update(engine->getTime());
+        engine->render();
+    }
+    state.SetItemsProcessed(state.iterations() * 120);
+}
+BENCHMARK(FrameOf120SpritesIn3Groups60Animated)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimationManager.h"
+#include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
 
@@ -100,6 +101,7 @@ void Engine::init()
     Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
     Singleton<AnimationManager>::create();
+    Singleton<SpriteManager>::create();
     Singleton<TriggerManager>::create();
     Singleton<OverlayManager>::create();
     Singleton<InputManager>::create();
@@ -109,6 +111,7 @@ void Engine::init()
 
     initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
+    initManager<SpriteManager>("Initialising Sprite Manager");
     initManager<TriggerManager>("Initialising Trigger Manager");
     initManager<OverlayManager>("Initialising Overlay Manager");
     initManager<InputManager>("Initialising Input Manager");
@@ -131,6 +134,7 @@ void Engine::release()
     deleteManager<InputManager>();
     deleteManager<OverlayManager>();
     deleteManager<TriggerManager>();
+    deleteManager<SpriteManager>();
     deleteManager<AnimationManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
@@ -156,6 +160,7 @@ void Engine::update(std::uint32_t timeMs)
     engineClock_.update();
     Singleton<InputManager>::instance()->update();
     if (gameClock_->isRunning()) Singleton<TriggerManager>::instance()->update(gameClock_->getTime());
+    Singleton<SpriteManager>::instance()->update();
     Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
     Singleton<CollisionManager>::instance()->update(timeMs);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "KInputDevices.h"
+#include "engine/input/InputManager.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
@@ -27,11 +28,7 @@ void Cursor::init()
     if (!pressedImageName_.empty()) pressed_ = dynamic_cast<Graphic*>(resources->get(pressedImageName_));
 
     KInputDevices::hideCursor();
-    // The pointer as the input manager keeps it: the platform's position with
-    // its low 16 bits taken as signed.
-    const auto x = static_cast<std::int16_t>(KInputDevices::getMouseX());
-    const auto y = static_cast<std::int16_t>(KInputDevices::getMouseY());
-    Overlay::setPosition(Vector2(static_cast<float>(x), static_cast<float>(y)));
+    Overlay::setPosition(Singleton<InputManager>::instance()->getMousePosition());
 }
 
 bool Cursor::handleEvent(EventSender* sender, Event* event)

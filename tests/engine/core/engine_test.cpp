@@ -31,6 +31,7 @@ TEST_F(EngineRun, InitLogsItsStepsAndPublishesTheWindowSize)
         "3:Initialising Resource Manager",
         "3:New Logger Registered",           // the ResourceManager is a logger too
         "3:Initialising Event Manager",
+        "3:Initialising Sprite Manager",
         "3:Initialising Trigger Manager",
         "3:Initialising Overlay Manager",
         "3:Initialising Input Manager",

@@ -192,6 +192,7 @@ protected:
 TEST_F(CursorTest, FollowsThePointerAndShowsThePressedPicture)
 {
     plat::test::setMouse(30, 40);
+    frame();  // the input manager polls the pointer, as the splash frame does
     Cursor cursor("arrow.png", "press.png");
     cursor.init();
     EXPECT_EQ(cursor.getZ(), 65535);
