@@ -7,6 +7,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/overlays/Overlay.h"
 #include "engine/resources/Sound.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/triggers/TriggerManager.h"
 
 namespace vorl {
@@ -146,6 +147,40 @@ void OverlayMoverTrigger::finish(std::uint32_t now)
 {
     Trigger::finish(now);
     overlay_->setPosition(to_);
+}
+
+// SpriteTransformerTrigger -------------------------------------------------
+
+namespace {
+
+Sprite* requireSprite(Sprite* sprite)
+{
+    if (sprite == nullptr) throw Exception("SpriteTransformerTrigger: NULL sprite.");
+    return sprite;
+}
+
+}  // namespace
+
+SpriteTransformerTrigger::SpriteTransformerTrigger(Sprite* sprite, std::uint32_t d, float startAngle, float endAngle,
+                                                   float startZoom, float endZoom)
+    : Trigger(fromNow(d)), sprite_(requireSprite(sprite)), startAngle_(startAngle), endAngle_(endAngle),
+      startZoom_(startZoom), endZoom_(endZoom)
+{
+}
+
+void SpriteTransformerTrigger::update(std::uint32_t now)
+{
+    Trigger::update(now);
+    const float t = progress(startTime(), endTime(), now);
+    sprite_->setAngle(startAngle_ + (endAngle_ - startAngle_) * t);
+    sprite_->setZoom(startZoom_ + (endZoom_ - startZoom_) * t);
+}
+
+void SpriteTransformerTrigger::finish(std::uint32_t now)
+{
+    Trigger::finish(now);
+    sprite_->setAngle(endAngle_);
+    sprite_->setZoom(endZoom_);
 }
 
 // VariableToggleTrigger ----------------------------------------------------

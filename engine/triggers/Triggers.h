@@ -16,6 +16,7 @@ namespace vorl {
 
 class EventListener;
 class Overlay;
+class Sprite;
 class Sound;
 
 // Plays a sound at its end; a null sound does nothing. Its times are taken
@@ -111,6 +112,23 @@ private:
     Overlay* overlay_;
     Vector2 from_;
     Vector2 to_;
+};
+
+// Turns and zooms a sprite linearly from its start to its end values over
+// d ms, and sets the end values exactly at its end. Throws on a null sprite.
+class SpriteTransformerTrigger : public Trigger {
+public:
+    SpriteTransformerTrigger(Sprite* sprite, std::uint32_t d, float startAngle, float endAngle, float startZoom,
+                             float endZoom);
+
+    void update(std::uint32_t now) override;
+    void finish(std::uint32_t now) override;
+    int getType() const override { return 7; }
+
+private:
+    Sprite* sprite_;
+    float startAngle_, endAngle_;
+    float startZoom_, endZoom_;
 };
 
 // Sets a named variable at its end, by the type code (1 INT, 2 FLOAT,

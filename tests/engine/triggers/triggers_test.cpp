@@ -17,6 +17,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/overlays/Overlay.h"
 #include "engine/resources/Sound.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/triggers/Trigger.h"
 #include "engine/triggers/TriggerManager.h"
 #include "engine/triggers/Triggers.h"
@@ -440,6 +441,31 @@ TEST_F(Triggers, AMoverSlidesAnOverlayAndEndsExactlyAtItsEndPoint)
         ADD_FAILURE() << "accepted a null overlay";
     } catch (const Exception& e) {
         EXPECT_EQ(e.getMessage(), "OverlayMoverTrigger: NULL overlay.");
+    }
+}
+
+TEST_F(Triggers, ATransformerTurnsAndZoomsASpriteAndEndsOnItsEndValues)
+{
+    Sprite sprite("", 0, Vector2(0, 0));  // no picture needed to turn it
+    sprite.init();
+    plat::test::setTime(0);
+    auto* turn = new SpriteTransformerTrigger(&sprite, 1000, 0, 90, 1, 3);
+    EXPECT_EQ(turn->getType(), 7);
+    triggers()->addTrigger(turn);
+    triggers()->update(0);
+    EXPECT_FLOAT_EQ(sprite.getAngle(), 0);
+    triggers()->update(250);
+    EXPECT_FLOAT_EQ(sprite.getAngle(), 22.5f);
+    EXPECT_FLOAT_EQ(sprite.getZoom(), 1.5f);
+    triggers()->update(1900);  // a late last frame lands on the end values
+    EXPECT_FLOAT_EQ(sprite.getAngle(), 90);
+    EXPECT_FLOAT_EQ(sprite.getZoom(), 3);
+    EXPECT_EQ(triggers()->getTriggerCount(), 0u);
+    try {
+        SpriteTransformerTrigger refused(nullptr, 100, 0, 1, 1, 1);
+        ADD_FAILURE() << "accepted a null sprite";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.getMessage(), "SpriteTransformerTrigger: NULL sprite.");
     }
 }
 
