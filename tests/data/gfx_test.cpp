@@ -1,6 +1,7 @@
 // The picture generator: sizes the game relies on, straight alpha in every
 // file format, and animation files whose frames, sequences and end modes
-// match what the game asks of them.
+// match what the game asks of them. The build's data tree is checked (the
+// generator's listing names its files), and one fresh run must reproduce it.
 #include "canvas.h"
 #include "parts.h"
 
@@ -48,16 +49,23 @@ struct Animation {
 class GeneratedTree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(scratchFolder("tree"));
-    gfx::generateAll(root_->string(), WENDRATH_GFX_COMICS, testFonts());
+    root_ = new fs::path(WENDRATH_GFX_DATA_DIR);
+    files_ = new std::vector<std::string>();
     anims_ = new std::map<std::string, Animation>();
-    for (auto& entry : fs::directory_iterator(*root_ / "anims")) readAnimFile(entry.path());
+    std::ifstream listing(WENDRATH_GFX_LISTING);
+    std::string line;
+    while (std::getline(listing, line)) {
+      std::string file = line.substr(0, line.find(' '));
+      files_->push_back(file);
+      if (file.rfind("anims/", 0) == 0) readAnimFile(*root_ / file);
+    }
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*root_);
     delete root_;
+    delete files_;
     delete anims_;
   }
+  void SetUp() override { ASSERT_GT(files_->size(), 250u) << "no generated tree in " << *root_ << "; build gfx_data first"; }
 
   static void readAnimFile(const fs::path& path) {
     TiXmlDocument doc(path.string().c_str());
@@ -88,10 +96,12 @@ class GeneratedTree : public ::testing::Test {
   }
 
   static fs::path* root_;
+  static std::vector<std::string>* files_;  // "<folder>/<name>" as listed by the generator
   static std::map<std::string, Animation>* anims_;
 };
 
 fs::path* GeneratedTree::root_ = nullptr;
+std::vector<std::string>* GeneratedTree::files_ = nullptr;
 std::map<std::string, Animation>* GeneratedTree::anims_ = nullptr;
 
 TEST_F(GeneratedTree, PicturesHaveTheSizesTheGameReliesOn) {
@@ -143,25 +153,29 @@ TEST_F(GeneratedTree, CursorTipIsTheTopLeftPixel) {
 }
 
 TEST_F(GeneratedTree, TgaFilesAreUncompressed32BitWithTopLeftOrigin) {
-  for (auto& entry : fs::directory_iterator(*root_ / "gfx")) {
-    if (entry.path().extension() != ".tga") continue;
-    std::ifstream f(entry.path(), std::ios::binary);
+  int count = 0;
+  for (auto& file : *files_) {
+    fs::path path = *root_ / file;
+    if (path.extension() != ".tga") continue;
+    ++count;
+    std::ifstream f(path, std::ios::binary);
     unsigned char h[18] = {};
     f.read(reinterpret_cast<char*>(h), 18);
-    EXPECT_EQ(h[2], 2) << entry.path();
-    EXPECT_EQ(h[16], 32) << entry.path();
-    EXPECT_EQ(h[17], 0x28) << entry.path();
+    EXPECT_EQ(h[2], 2) << path;
+    EXPECT_EQ(h[16], 32) << path;
+    EXPECT_EQ(h[17], 0x28) << path;
     size_t w = h[12] | (h[13] << 8), hh = h[14] | (h[15] << 8);
-    EXPECT_EQ(fs::file_size(entry.path()), 18 + w * hh * 4) << entry.path();
+    EXPECT_EQ(fs::file_size(path), 18 + w * hh * 4) << path;
   }
+  EXPECT_EQ(count, 14);  // 3 rings, 9 gems, 2 cursors
 }
 
 TEST_F(GeneratedTree, BareNamesAreUniqueWithOneKindMarker) {
   std::set<std::string> names;
   const char* markers[] = {".jpg", ".tga", ".png", ".bmp", ".wav", ".ogg", ".anim.xml", ".gui.xml", ".sty.xml", ".font.xml"};
-  for (auto& entry : fs::recursive_directory_iterator(*root_)) {
-    if (!entry.is_regular_file()) continue;
-    std::string n = entry.path().filename().string();
+  for (auto& file : *files_) {
+    ASSERT_TRUE(fs::exists(*root_ / file)) << file;
+    std::string n = fs::path(file).filename().string();
     EXPECT_TRUE(names.insert(n).second) << n << " twice";
     int found = 0;
     for (const char* m : markers) found += n.find(m) != std::string::npos;
@@ -265,28 +279,24 @@ TEST_F(GeneratedTree, SpritesCentredOnceHaveFramesOfOneSize) {
   }
 }
 
-TEST_F(GeneratedTree, OutputIsTheSameOnEveryRun) {
+TEST_F(GeneratedTree, AFreshRunReproducesTheTreeByteForByte) {
   fs::path again = scratchFolder("again");
-  gfx::generateAll(again.string(), WENDRATH_GFX_COMICS, testFonts());
-  size_t files = 0;
-  for (auto& entry : fs::recursive_directory_iterator(*root_)) {
-    if (!entry.is_regular_file()) continue;
-    fs::path other = again / fs::relative(entry.path(), *root_);
-    ASSERT_TRUE(fs::exists(other)) << other;
-    std::ifstream a(entry.path(), std::ios::binary), b(other, std::ios::binary);
+  gfx::Generated result = gfx::generateAll(again.string(), WENDRATH_GFX_COMICS, testFonts());
+  EXPECT_EQ(result.files.size(), files_->size());
+  for (auto& file : result.files) {
+    std::ifstream a(*root_ / file, std::ios::binary), b(again / file, std::ios::binary);
+    ASSERT_TRUE(a && b) << file;
     std::stringstream sa, sb;
     sa << a.rdbuf();
     sb << b.rdbuf();
-    EXPECT_TRUE(sa.str() == sb.str()) << entry.path().filename();
-    ++files;
+    EXPECT_TRUE(sa.str() == sb.str()) << file << " differs";
   }
-  EXPECT_GT(files, 250u);
   fs::remove_all(again);
 }
 
 // Every writer keeps straight alpha: a half-covered edge pixel of a pure red
 // disc reads back pure red, not darkened by its coverage.
-TEST(PictureFiles, SemiTransparentEdgesKeepTheirColour) {
+TEST(PictureWriters, SemiTransparentEdgesKeepTheirColour) {
   fs::path dir = scratchFolder("alpha");
   gfx::Canvas c(32, 32);
   cairo_arc(c.cr(), 16, 16, 11.5, 0, 2 * 3.14159265358979);

@@ -114,7 +114,7 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha)
 }
 
 void sparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alpha) {
-  glow(cr, cx, cy, r * 0.9, colour, alpha * 0.6);
+  glow(cr, cx, cy, r * 0.9, colour, alpha * 0.7);
   double w = r * 0.18;
   cairo_move_to(cr, cx, cy - r);
   cairo_curve_to(cr, cx + w, cy - w, cx + w, cy - w, cx + r, cy);
@@ -122,7 +122,7 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alp
   cairo_curve_to(cr, cx - w, cy + w, cx - w, cy + w, cx - r, cy);
   cairo_curve_to(cr, cx - w, cy - w, cx - w, cy - w, cx, cy - r);
   cairo_close_path(cr);
-  setColour(cr, lighten(colour, 0.6), alpha);
+  setColour(cr, lighten(colour, 0.45), alpha);
   cairo_fill(cr);
 }
 

@@ -415,20 +415,26 @@ void explosionFrame(Canvas& c, const GemInfo& g, int i, int frames) {
     return;
   }
   double fade = 1 - t;
-  if (g.id.kind == 2) {  // bomb: fire ball and smoke
+  if (g.id.kind == 2) {  // bomb: fire ball, then smoke
     for (int k = 0; k < 7; ++k) {
       double ang = rnd.range(0, 2 * kPi), d = rnd.range(3, 9) * (0.4 + t);
       double pr = rnd.range(5, 8) * (0.5 + t * 0.7);
-      glow(cr, cx + std::cos(ang) * d, cy + std::sin(ang) * d - t * 3, pr * 1.3, mix(hex(0x8a8090), hex(0x4a4450), t),
-           0.7 * fade);
+      glow(cr, cx + std::cos(ang) * d, cy + std::sin(ang) * d - t * 4, pr * 1.4, mix(hex(0x6a5a60), hex(0x2a2430), t),
+           0.8 * std::min(1.0, 2 * t) * fade);
     }
-    glow(cr, cx, cy, 8 + 12 * t, hex(0xffb030), fade);
-    glow(cr, cx, cy, 4 + 8 * t, hex(0xfff4b0), fade * fade);
+    glow(cr, cx, cy, 10 + 12 * t, hex(0xff5a10), 0.95 * fade);
+    glow(cr, cx, cy, 7 + 8 * t, hex(0xffc040), fade);
+    glow(cr, cx, cy, 5 + 4 * t, hex(0xffffe0), fade * fade * fade);
   } else {
-    glow(cr, cx, cy, 6 + 14 * t, lighten(col, 0.5), 0.9 * fade * fade);
-    cairo_arc(cr, cx, cy, 4 + 14 * t, 0, 2 * kPi);
-    setColour(cr, lighten(col, 0.6), 0.85 * fade);
-    cairo_set_line_width(cr, 1 + 4 * fade);
+    glow(cr, cx, cy, 10 + 10 * t, col, 0.9 * fade);
+    glow(cr, cx, cy, 6 + 8 * t, {1, 1, 1}, 0.95 * fade * fade * fade);
+    cairo_arc(cr, cx, cy, 5 + 13 * t, 0, 2 * kPi);
+    setColour(cr, lighten(col, 0.25), fade);
+    cairo_set_line_width(cr, 1 + 5 * fade);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 5 + 13 * t, 0, 2 * kPi);
+    setColour(cr, {1, 1, 1}, 0.8 * fade * fade);
+    cairo_set_line_width(cr, 0.5 + 1.5 * fade);
     cairo_stroke(cr);
   }
   int sparks = 10;
@@ -441,7 +447,7 @@ void explosionFrame(Canvas& c, const GemInfo& g, int i, int frames) {
     Rgb sc = col;
     if (g.id.kind == 1) sc = hex(gems()[k % 5].colour);
     if (g.id.kind == 2) sc = hex(0xffd040);
-    double size = 1.2 + 3.2 * fade;
+    double size = 1.5 + 4.0 * fade;
     if (g.id.kind == 3) {  // slowdown: icy flakes
       cairo_save(cr);
       cairo_translate(cr, x, y);
@@ -455,7 +461,7 @@ void explosionFrame(Canvas& c, const GemInfo& g, int i, int frames) {
       cairo_stroke(cr);
       cairo_restore(cr);
     } else {
-      sparkle(cr, x, y, size, sc, fade);
+      sparkle(cr, x, y, size, sc, std::min(1.0, 1.4 * fade));
     }
   }
 }
@@ -482,21 +488,21 @@ void breakFrame(Canvas& c, const GemInfo& g, int i, int frames) {
   }
   Random rnd(2000 + g.id.kind * 10 + g.id.colour);
   double fade = 1 - t * 0.85;
-  const int shards = 7;
+  const int shards = 6;
   for (int k = 0; k < shards; ++k) {
     double ang = 2 * kPi * k / shards + rnd.range(-0.3, 0.3);
     double speed = rnd.range(10, 18);
     double x = cx + std::cos(ang) * speed * t;
     double y = cy + std::sin(ang) * speed * t * 0.7 + 14 * t * t;  // falling
     double spin = rnd.range(-3, 3) * t;
-    double r = rnd.range(3.2, 5.0) * (1 - 0.3 * t);
+    double r = rnd.range(4.5, 6.5) * (1 - 0.25 * t);
     std::vector<std::pair<double, double>> shard = {{0, -r}, {r * 0.9, r * 0.2}, {r * 0.2, r * 0.9}, {-r * 0.8, r * 0.1}};
     Canvas piece(48, 48);
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, x, y);
     cairo_matrix_rotate(&m, spin);
     cairo_set_matrix(piece.cr(), &m);
-    facetedBody(piece.cr(), shard, 0, 0, col);
+    facetedBody(piece.cr(), shard, 0, 0, lighten(col, 0.1));
     c.paint(piece, 0, 0, fade);
   }
   // Dust.

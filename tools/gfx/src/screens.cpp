@@ -246,14 +246,21 @@ void makeGameBackground(Output& out) {
     }
     drawGem(cr, {0, 5}, x + 76, 56, 6);
   }
-  // Heaps of gems in the lower corners.
+  // A small heap of gems in each lower corner, two rows deep.
   Random heap(43);
-  for (int side = 0; side < 2; ++side)
-    for (int i = 0; i < 14; ++i) {
-      double gx = side ? heap.range(650, 790) : heap.range(10, 150);
-      double gy = heap.range(520, 592) - (i % 3) * 10;
-      drawGem(cr, {0, 1 + heap.below(5)}, gx, gy, heap.range(8, 11));
-    }
+  for (int side = 0; side < 2; ++side) {
+    Canvas pile(W, H);
+    for (int row = 0; row < 2; ++row)
+      for (int i = 0; i < 6 - row; ++i) {
+        double gx = (side ? 670 : 30) + i * 20 + row * 10 + heap.range(-2, 2);
+        double gy = 584 - row * 14 + heap.range(-2, 2);
+        drawGem(pile.cr(), {0, 1 + heap.below(5)}, gx, gy, 10);
+      }
+    softShadow(c, 0, 3, 4, 0.7, [&](cairo_t* ctx) {
+      cairo_mask_surface(ctx, pile.surface(), 0, 0);
+    });
+    c.paint(pile, 0, 0);
+  }
   vignette(cr, 0.45);
   out.save(c, "bg_game.png");
 }
