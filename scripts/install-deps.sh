@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libtinyxml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcairo2-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libcairo2-dev libfreetype-dev fonts-dejavu-core
   libvorbis-dev libogg-dev
   xvfb xauth
 )
