@@ -428,14 +428,13 @@ void makePanels(Output& out) {
 
 }  // namespace
 
-void makeScreens(Output& out, AnimFiles& anims) {
+void makeScreens(Output& out, AnimFiles&) {
   makeMenuBackground(out);
   makeGameBackground(out);
   makeMazeBackground(out);
   makeSplash(out);
   makeShade(out);
   makePanels(out);
-  (void)anims;
 }
 
 }  // namespace gfx

@@ -38,12 +38,10 @@ struct Arc {
   }
 };
 
-void drawArc(cairo_t* cr, const Arc& a, const std::vector<GemId>& gemsInHoles, double shift = 0,
-             Rgb metal = hex(0x8a4a1e)) {
+void drawArc(cairo_t* cr, const Arc& a, const std::vector<GemId>& gemsInHoles, Rgb metal = hex(0x8a4a1e)) {
   double step = (a.a1 - a.a0) / a.holes;
-  // Draw one hole wider on each side so the ring runs off the picture.
-  drawRingArc(cr, a.cx, a.cy, a.r0, a.r1, a.a0 - step - shift * step * 0, a.a1 + step, a.holes + 2, metal);
-  (void)shift;
+  // One hole wider on each side, so that the ring runs off the picture.
+  drawRingArc(cr, a.cx, a.cy, a.r0, a.r1, a.a0 - step, a.a1 + step, a.holes + 2, metal);
   for (size_t i = 0; i < gemsInHoles.size() && static_cast<int>(i) < a.holes; ++i) {
     if (gemsInHoles[i].kind < 0) continue;
     auto h = a.hole(static_cast<int>(i));
@@ -105,8 +103,7 @@ void warningSign(cairo_t* cr, double cx, double cy, double s) {
   cairo_fill(cr);
 }
 
-void smallWheel(cairo_t* cr, double cx, double cy, double turnDeg, Random seedless) {
-  (void)seedless;
+void smallWheel(cairo_t* cr, double cx, double cy, double turnDeg) {
   drawRingArc(cr, cx, cy, 28, 46, 0, 360, 12, hex(0x1d6f7a));
   for (int i = 0; i < 12; ++i) {
     auto p = polar(cx, cy, 37, i * 30 + turnDeg);
@@ -197,7 +194,7 @@ void makeTips(Output& out, AnimFiles& anims) {
        }},
       {"tip_randspin", 1, 1000,
        [&](Canvas& c, int) {
-         smallWheel(c.cr(), 80, 60, 8, Random(1));
+         smallWheel(c.cr(), 80, 60, 8);
          curvedArrow(c.cr(), 80, 60, 54, 30, 150, 4, hex(0xf0a0ff));
          curvedArrow(c.cr(), 80, 60, 54, 210, 330, 4, hex(0xf0a0ff));
          glow(c.cr(), 80, 60, 24, hex(0xc040e0), 0.6);
@@ -234,7 +231,7 @@ void makeTips(Output& out, AnimFiles& anims) {
        }},
       {"tip_movealot", 4, 240,
        [&](Canvas& c, int f) {
-         smallWheel(c.cr(), 80, 60, f * 40.0, Random(2));
+         smallWheel(c.cr(), 80, 60, f * 40.0);
          cairo_t* cr = c.cr();
          double t = f / 3.0;
          double px = 40 + 80 * t, py = 44 + 32 * t;
