@@ -75,6 +75,10 @@ void checkFont(const std::string& name) {
     }
     EXPECT_EQ(glyphs.size(), 95u) << "exactly printable ASCII 32..126";
 
+    // Counting scores and clocks must not shift sideways as digits change.
+    for (int digit = '1'; digit <= '9'; ++digit)
+        EXPECT_EQ(glyphs[digit].width, glyphs['0'].width) << "digit " << static_cast<char>(digit) << " is wider or narrower than 0";
+
     // Boxes must not share pixels, or one glyph would show a piece of another.
     std::vector<Glyph> boxes;
     for (const auto& [code, g] : glyphs) boxes.push_back(g);

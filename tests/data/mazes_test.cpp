@@ -33,8 +33,9 @@ struct MazeFile {
     std::vector<std::string> vignettes;
 };
 
-std::vector<std::string> comicNames() {
-    std::istringstream in(datatest::slurp(sourcePath("tools/maze/comics.txt")));
+// First words of the non-comment lines of a table.
+std::vector<std::string> firstWords(const std::string& path) {
+    std::istringstream in(datatest::slurp(path));
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find('#'));
@@ -46,8 +47,8 @@ std::vector<std::string> comicNames() {
 }
 
 bool isIdentifier(const std::string& s) {
-    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    auto lowerOrDigit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    return !s.empty() && s[0] >= 'a' && s[0] <= 'z' && std::all_of(s.begin(), s.end(), lowerOrDigit);
 }
 
 // The line the game's tile writer produces for this tile.
@@ -161,7 +162,7 @@ void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maz
 }
 
 TEST(MazeMaps, AllTenMapsKeepTheMazeRules) {
-    const std::vector<std::string> comics = comicNames();
+    const std::vector<std::string> comics = firstWords(sourcePath("tools/maze/comics.txt"));
     ASSERT_EQ(comics.size(), 21u) << "20 story vignettes and the treasure map";
     EXPECT_NE(std::find(comics.begin(), comics.end(), "map"), comics.end());
     std::vector<MazeFile> mazes(10);
@@ -178,6 +179,18 @@ TEST(MazeMaps, AllTenMapsKeepTheMazeRules) {
         }
     }
     EXPECT_EQ(used.size(), 20u) << "every story vignette is used once";
+}
+
+// The pictures of the comics are drawn from their own table; a vignette of
+// a map without a picture would end the game when its tile opens.
+TEST(MazeMaps, EveryStoryVignetteHasAPictureInTheComicTable) {
+    const std::string table = sourcePath("tools/gfx/comics.txt");
+    if (!std::filesystem::exists(table)) GTEST_SKIP() << "no picture table at " << table;
+    const std::vector<std::string> drawn = firstWords(table);
+    for (const std::string& name : firstWords(sourcePath("tools/maze/comics.txt"))) {
+        if (name == "map") continue;  // the comic animation's "idle"
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), name), drawn.end()) << "vignette " << name << " has no picture";
+    }
 }
 
 // --- the converter on broken input
@@ -273,6 +286,7 @@ TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason) {
         {"treasure near the start", broken([](Grid& g) { g.set(10, 10, '.').set(11, 4, 'T'); }), "must lie on rows 8 to 10"},
         {"too few comic names", broken([](Grid& g) { g.comics = "story01"; }), "2 comic cells but 1 names"},
         {"a vignette that is no identifier", broken([](Grid& g) { g.comics = "story01 story-2"; }), "\"story-2\" is not a plain identifier"},
+        {"a vignette in capitals", broken([](Grid& g) { g.comics = "story01 Story02"; }), "\"Story02\" is not a plain identifier"},
         {"a story vignette holding map", broken([](Grid& g) { g.comics = "story01 treasuremap"; }), "\"treasuremap\" contains \"map\""},
         {"an unknown vignette", broken([](Grid& g) { g.comics = "story01 story99"; }), "\"story99\" is not listed in the comics file"},
         {"a vignette used twice", broken([](Grid& g) { g.comics = "story01 story01"; }), "\"story01\" is used twice"},

@@ -190,8 +190,11 @@ std::vector<RawGlyph> renderGlyphs(FT_Face face, const FontSpec& spec) {
 // the outline and shadow layers. All boxes share the same height.
 Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline) {
     const int pad = spec.outline;
+    // Every box is the advance plus the same margin for outline and shadow,
+    // so glyphs of one advance (the digits) keep one width; only ink that
+    // reaches past that widens its own box.
     const int originX = std::max(pad, pad - g.left);  // pen position inside the box
-    int width = originX + g.advance + pad;
+    int width = originX + g.advance + pad + spec.shadow;
     if (g.width > 0) width = std::max(width, originX + g.left + g.width + pad + spec.shadow);
 
     const size_t n = static_cast<size_t>(width * height);

@@ -24,7 +24,8 @@
 //   - every tile can be reached from the start tile through its left, right,
 //     upper and lower neighbours;
 //   - exactly one treasure, on rows 8 to 10;
-//   - as many comic names as "c" cells; each name a plain identifier listed
+//   - as many comic names as "c" cells; each name a plain identifier (lower
+//     case letters, digits and "_", starting with a letter) listed
 //     in COMICS_FILE, used once over all the maps given; no name but "map"
 //     contains "map" (the game reveals the whole maze for a comic whose save
 //     line contains it); at most one "m" cell;
@@ -80,9 +81,10 @@ struct Maze {
 
 using Faults = std::vector<std::string>;
 
+// Vignette names: a lower-case letter, then lower-case letters, digits and "_".
 bool isIdentifier(const std::string& s) {
-    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    auto lowerOrDigit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    return !s.empty() && s[0] >= 'a' && s[0] <= 'z' && std::all_of(s.begin(), s.end(), lowerOrDigit);
 }
 
 bool containsMap(const std::string& s) {
