@@ -122,7 +122,8 @@ void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maz
     ASSERT_NE(start, maze.tiles.end()) << "no start tile at (7, 0)";
     EXPECT_EQ(start->second.type, "game") << "the start tile is a game tile";
 
-    // Reachability and distances through the four neighbours.
+    // Reachability and distances through the four neighbours, never through
+    // the treasure.
     std::queue<std::pair<int, int>> open;
     start->second.distance = 0;
     open.push({7, 0});
@@ -130,6 +131,7 @@ void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maz
         auto [x, y] = open.front();
         open.pop();
         const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+        if (maze.tiles[{x, y}].type == "treasure") continue;  // opening it ends the maze
         for (int k = 0; k < 4; ++k) {
             auto n = maze.tiles.find({x + dx[k], y + dy[k]});
             if (n == maze.tiles.end() || n->second.distance >= 0) continue;
@@ -281,6 +283,8 @@ TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason) {
         {"a comic on the start", broken([](Grid& g) { g.set(7, 0, 'c').set(10, 1, 'e'); }),
          "the start tile (7, 0) must be a game tile"},
         {"an unreachable tile", broken([](Grid& g) { g.set(0, 10, 'e'); }), "tile (0, 10) cannot be reached from the start tile (7, 0)"},
+        {"a tile behind the treasure", broken([](Grid& g) { g.set(11, 10, 'e'); }),
+         "tile (11, 10) cannot be reached from the start tile (7, 0) but through the treasure"},
         {"no treasure", broken([](Grid& g) { g.set(10, 10, 'e'); }), "exactly one treasure, this one has 0"},
         {"two treasures", broken([](Grid& g) { g.set(11, 9, 'T'); }), "exactly one treasure, this one has 2"},
         {"treasure near the start", broken([](Grid& g) { g.set(10, 10, '.').set(11, 4, 'T'); }), "must lie on rows 8 to 10"},

@@ -22,7 +22,8 @@
 //   - the header is complete and well formed, the grid is 11 x 15;
 //   - the start tile (7, 0) is a game tile;
 //   - every tile can be reached from the start tile through its left, right,
-//     upper and lower neighbours;
+//     upper and lower neighbours, on a path that does not pass the treasure
+//     (opening the treasure ends the maze);
 //   - exactly one treasure, on rows 8 to 10;
 //   - as many comic names as "c" cells; each name a plain identifier (lower
 //     case letters, digits and "_", starting with a letter) listed
@@ -223,25 +224,35 @@ void checkMaze(Maze& maze, const std::vector<std::string>& known, Faults& faults
     Cell& start = maze.cells[kStartX][kStartY];
     if (start.kind != Kind::Game) faults.push_back(f + ": the start tile (7, 0) must be a game tile");
 
-    // Distances from the start through the four neighbours.
-    if (start.kind != Kind::None) {
+    // Distances from the start through the four neighbours. Opening the
+    // treasure ends the maze (its neighbours never open), so no path may lead
+    // through it; the second walk, which may, only serves the message.
+    auto walk = [&](bool throughTreasure, int (&distance)[kWidth][kHeight]) {
+        for (auto& column : distance)
+            for (int& d : column) d = -1;
+        if (start.kind == Kind::None) return;
         std::queue<std::pair<int, int>> open;
-        start.distance = 0;
+        distance[kStartX][kStartY] = 0;
         open.push({kStartX, kStartY});
         const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
         while (!open.empty()) {
             auto [x, y] = open.front();
             open.pop();
+            if (maze.cells[x][y].kind == Kind::Treasure && !throughTreasure) continue;
             for (int k = 0; k < 4; ++k) {
                 int nx = x + dx[k], ny = y + dy[k];
                 if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
-                Cell& n = maze.cells[nx][ny];
-                if (n.kind == Kind::None || n.distance >= 0) continue;
-                n.distance = maze.cells[x][y].distance + 1;
+                if (maze.cells[nx][ny].kind == Kind::None || distance[nx][ny] >= 0) continue;
+                distance[nx][ny] = distance[x][y] + 1;
                 open.push({nx, ny});
             }
         }
-    }
+    };
+    int playable[kWidth][kHeight], anyPath[kWidth][kHeight];
+    walk(false, playable);
+    walk(true, anyPath);
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) maze.cells[x][y].distance = playable[x][y];
 
     int treasures = 0, mapComics = 0;
     std::vector<std::pair<int, int>> comicCells;  // reading order
@@ -249,7 +260,9 @@ void checkMaze(Maze& maze, const std::vector<std::string>& known, Faults& faults
         for (int x = 0; x < kWidth; ++x) {
             Cell& c = maze.cells[x][y];
             if (c.kind == Kind::None) continue;
-            if (c.distance < 0) faults.push_back(f + ": tile " + cellName(x, y) + " cannot be reached from the start tile (7, 0)");
+            if (c.distance < 0)
+                faults.push_back(f + ": tile " + cellName(x, y) + " cannot be reached from the start tile (7, 0)" +
+                                 (anyPath[x][y] >= 0 ? " but through the treasure, which ends the maze" : ""));
             if (c.kind == Kind::Treasure) {
                 ++treasures;
                 if (y < kTreasureFirstRow)
