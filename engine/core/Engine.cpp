@@ -11,6 +11,11 @@
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
 #include "engine/input/InputManager.h"
+#include "engine/overlays/OverlayManager.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/SoundManager.h"
+#include "engine/sprites/AnimationManager.h"
+#include "engine/sprites/SpriteManager.h"
 #include "engine/variables/Variable.h"
 
 namespace vorl {
@@ -89,14 +94,24 @@ void Engine::init()
     Logger::init();
     static_cast<EventManager*>(this)->Object::init();
 
+    Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
+    Singleton<AnimationManager>::create();
+    Singleton<SpriteManager>::create();
+    Singleton<OverlayManager>::create();
     Singleton<InputManager>::create();
+    Singleton<SoundManager>::create();
     Singleton<VariableManager>::create();
 
+    initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
+    initManager<SpriteManager>("Initialising Sprite Manager");
+    initManager<OverlayManager>("Initialising Overlay Manager");
     initManager<InputManager>("Initialising Input Manager");
+    initManager<SoundManager>("Initialising Sound Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
+    initManager<AnimationManager>("Initialising Animation Manager");
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -106,10 +121,15 @@ void Engine::release()
 {
     // Undoes whatever init did, also when it stopped half-way.
     deleteManager<VariableManager>();
+    deleteManager<SoundManager>();
     deleteManager<InputManager>();
+    deleteManager<OverlayManager>();
+    deleteManager<SpriteManager>();
+    deleteManager<AnimationManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
+    deleteManager<ResourceManager>();
 
     games_.clear();
     binds_.clear();
@@ -129,11 +149,14 @@ void Engine::update(std::uint32_t timeMs)
     }
     engineClock_.update();
     Singleton<InputManager>::instance()->update();
+    Singleton<SpriteManager>::instance()->update();
+    Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
 }
 
 void Engine::render()
 {
     KGraphic::setView(0, 0, 0, 1.0f, true);
+    Singleton<OverlayManager>::instance()->render();
     window_->flipBackBuffer(true, true);
 }
 
