@@ -117,6 +117,7 @@ void reset() {
     detail::config().noAcceleration = false;
     useRecordingAudio(false);
     clearAudioCalls();
+    detail::resetSoundMasters();
     detail::resetClock();
     if (configuredClock().fake)
         useFakeClock(configuredClock().start);

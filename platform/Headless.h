@@ -21,7 +21,8 @@ struct Options {
 // Before KAppTools::init. Also honoured from the environment by the game:
 // VORL_PROGRAM_DIR, VORL_SCRIPT.
 void configure(const Options& options);
-// Back to a clean state between tests (recorders, input, clock, script).
+// Back to a clean state between tests (recorders, input, clock, script,
+// frame capture, sound masters, audio recorder).
 void reset();
 
 // Clock. With AdvanceToDeadline each flip moves the fake clock to the next

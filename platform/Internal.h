@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class KGameWindow;
-
 namespace plat::detail {
 
 // ---- clock (Clock.cpp)
@@ -87,8 +85,6 @@ void loadScriptFromEnvironment();
 // ---- window (KGameWindow.cpp)
 SDL_Window* window();
 SDL_Renderer* renderer();
-SDL_Texture* frameTexture();
-KGameWindow* currentWindow();
 // Window coordinates to frame pixels through the letterbox.
 void windowToFrame(int wx, int wy, int& fx, int& fy);
 // Tears down the window's SDL objects (before SDL_Quit).
@@ -96,10 +92,11 @@ void closeWindowResources();
 
 // ---- pictures (KGraphic.cpp)
 void destroyAllTextures();
-bool textureSmoothing();
 
 // ---- sound (KSound.cpp)
 void closeAllSounds();
+// Both masters back to 100 (plat::test::reset).
+void resetSoundMasters();
 
 // ---- input (KInputDevices.cpp)
 void closeJoysticks();

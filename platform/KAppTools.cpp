@@ -20,6 +20,7 @@ namespace {
 struct AppState {
     bool started = false;       // init ran (and shutdown has not)
     bool sdlUp = false;
+    bool videoUp = false;
     bool atexitRegistered = false;
     std::string baseDir;        // the executable's folder, with a trailing '/'
 };
@@ -79,13 +80,14 @@ bool sdlUp() { return app().sdlUp; }
 void markShutDown() {
     app().started = false;
     app().sdlUp = false;
+    app().videoUp = false;
 }
 
 }  // namespace plat::detail
 
 bool KAppTools::init() {
     AppState& a = app();
-    if (a.started) return a.sdlUp;
+    if (a.started) return a.videoUp;
     a.started = true;
 
     plat::detail::loadScriptFromEnvironment();
@@ -97,7 +99,7 @@ bool KAppTools::init() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     // A failure here is not reported: createGameWindow fails later instead.
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    a.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     a.sdlUp = true;
     programDir();
@@ -105,7 +107,7 @@ bool KAppTools::init() {
         a.atexitRegistered = true;
         std::atexit(atExit);
     }
-    return video;
+    return a.videoUp;
 }
 
 std::string KAppTools::makeFilePath(const std::string& name) {

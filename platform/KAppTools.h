@@ -32,9 +32,12 @@ public:
     static void messageBox(const std::string& caption, const std::string& text);
 
     // Lists a folder ("dir\*.*" or "dir/"): calls back once per entry, "." and
-    // ".." first, then names sorted case-folded. flags is 0x10 for a folder
-    // (a symlink to a folder has 0x10 | 0x400). Stops when the callback answers
-    // false; nothing is called for a folder that cannot be listed.
+    // ".." first, then the names in upper-cased byte order ("_" after the
+    // letters, ties by the exact bytes), as Windows lists them. flags is 0x10
+    // for a folder; every symbolic link also has 0x400, so a symlink to a
+    // folder has 0x10 | 0x400 and a walk can decide not to follow it. The
+    // whole folder is read before the first call. Stops when the callback
+    // answers false; nothing is called for a folder that cannot be listed.
     using EnumCallback = std::function<bool(const std::string& name, unsigned flags)>;
     static void enumerateFiles(const std::string& pattern, const EnumCallback& callback);
 

@@ -90,8 +90,6 @@ namespace plat::detail {
 
 SDL_Window* window() { return g_currentImpl ? g_currentImpl->window : nullptr; }
 SDL_Renderer* renderer() { return g_currentImpl ? g_currentImpl->renderer : nullptr; }
-SDL_Texture* frameTexture() { return g_currentImpl ? g_currentImpl->frame : nullptr; }
-KGameWindow* currentWindow() { return g_current; }
 
 void windowToFrame(int wx, int wy, int& fx, int& fy) {
     fx = wx;

@@ -83,8 +83,6 @@ void destroyAllTextures() {
     }
 }
 
-bool textureSmoothing() { return g_smooth; }
-
 }  // namespace plat::detail
 
 KGraphic::KGraphic() : impl_(new plat::PictureImpl) { registry().insert(impl_); }

@@ -179,6 +179,11 @@ void closeAllSounds() {
     a.currentMusic = nullptr;
 }
 
+void resetSoundMasters() {
+    audio().musicMaster = 100;
+    audio().effectsMaster = 100;
+}
+
 }  // namespace plat::detail
 
 namespace plat::test {
