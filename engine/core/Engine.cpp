@@ -10,6 +10,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
+#include "engine/fonts/FontManager.h"
 #include "engine/input/InputManager.h"
 #include "engine/overlays/OverlayManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -17,6 +18,7 @@
 #include "engine/sprites/AnimationManager.h"
 #include "engine/sprites/SpriteManager.h"
 #include "engine/variables/Variable.h"
+#include "gui/GuiManager.h"
 
 namespace vorl {
 
@@ -96,12 +98,16 @@ void Engine::init()
 
     Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
+    Singleton<FontManager>::create();
+    Singleton<GuiManager>::create();
     Singleton<AnimationManager>::create();
     Singleton<SpriteManager>::create();
     Singleton<OverlayManager>::create();
     Singleton<InputManager>::create();
     Singleton<SoundManager>::create();
     Singleton<VariableManager>::create();
+    Singleton<ResourceManager>::instance()->setFontHandler(Singleton<FontManager>::instance());
+    Singleton<ResourceManager>::instance()->setGuiHandler(Singleton<GuiManager>::instance());
 
     initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
@@ -111,7 +117,9 @@ void Engine::init()
     initManager<SoundManager>("Initialising Sound Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
+    initManager<FontManager>("Initialising Font Manager");
     initManager<AnimationManager>("Initialising Animation Manager");
+    initManager<GuiManager>("Initialising GUI Manager");
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -126,6 +134,12 @@ void Engine::release()
     deleteManager<OverlayManager>();
     deleteManager<SpriteManager>();
     deleteManager<AnimationManager>();
+    if (Singleton<ResourceManager>::isCreated()) {
+        Singleton<ResourceManager>::instance()->setGuiHandler(nullptr);
+        Singleton<ResourceManager>::instance()->setFontHandler(nullptr);
+    }
+    deleteManager<GuiManager>();
+    deleteManager<FontManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
@@ -150,6 +164,7 @@ void Engine::update(std::uint32_t timeMs)
     engineClock_.update();
     Singleton<InputManager>::instance()->update();
     Singleton<SpriteManager>::instance()->update();
+    Singleton<GuiManager>::instance()->update();
     Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
 }
 
