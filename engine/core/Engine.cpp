@@ -12,6 +12,7 @@
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
 #include "engine/collision/CollisionManager.h"
+#include "engine/fonts/FontManager.h"
 #include "engine/input/InputManager.h"
 #include "engine/overlays/OverlayManager.h"
 #include "engine/resources/ResourceManager.h"
@@ -20,6 +21,7 @@
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
+#include "gui/GuiManager.h"
 
 namespace vorl {
 
@@ -100,6 +102,8 @@ void Engine::init()
 
     Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
+    Singleton<FontManager>::create();
+    Singleton<GuiManager>::create();
     Singleton<AnimationManager>::create();
     Singleton<SpriteManager>::create();
     Singleton<TriggerManager>::create();
@@ -108,6 +112,8 @@ void Engine::init()
     Singleton<SoundManager>::create();
     Singleton<CollisionManager>::create();
     Singleton<VariableManager>::create();
+    Singleton<ResourceManager>::instance()->setFontHandler(Singleton<FontManager>::instance());
+    Singleton<ResourceManager>::instance()->setGuiHandler(Singleton<GuiManager>::instance());
 
     initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
@@ -119,7 +125,9 @@ void Engine::init()
     initManager<CollisionManager>("Initialising Collision Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
+    initManager<FontManager>("Initialising Font Manager");
     initManager<AnimationManager>("Initialising Animation Manager");
+    initManager<GuiManager>("Initialising GUI Manager");
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -136,6 +144,12 @@ void Engine::release()
     deleteManager<TriggerManager>();
     deleteManager<SpriteManager>();
     deleteManager<AnimationManager>();
+    if (Singleton<ResourceManager>::isCreated()) {
+        Singleton<ResourceManager>::instance()->setGuiHandler(nullptr);
+        Singleton<ResourceManager>::instance()->setFontHandler(nullptr);
+    }
+    deleteManager<GuiManager>();
+    deleteManager<FontManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
@@ -161,6 +175,7 @@ void Engine::update(std::uint32_t timeMs)
     Singleton<InputManager>::instance()->update();
     if (gameClock_->isRunning()) Singleton<TriggerManager>::instance()->update(gameClock_->getTime());
     Singleton<SpriteManager>::instance()->update();
+    Singleton<GuiManager>::instance()->update();
     Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
     Singleton<CollisionManager>::instance()->update(timeMs);
 }

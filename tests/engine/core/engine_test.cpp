@@ -38,7 +38,9 @@ TEST_F(EngineRun, InitLogsItsStepsAndPublishesTheWindowSize)
         "3:Initialising Sound Manager",
         "3:Initialising Collision Manager",
         "3:Initialising Variable Manager",
+        "3:Initialising Font Manager",
         "3:Initialising Animation Manager",
+        "3:Initialising GUI Manager",
     };
     std::vector<std::string> steps;
     std::copy_if(entries.begin(), entries.end(), std::back_inserter(steps),

@@ -238,6 +238,9 @@ TEST_F(CursorTest, FollowsThePointerAndShowsThePressedPicture)
     walk("data\\more\\");
     Graphic* block = picture("block.png");
     PaintOverlay under([&] { block->draw(0, 0); }, 1000);
+    // The frame's input poll moves the cursor to the pointer: keep them
+    // together.
+    plat::test::setMouse(3, 4);
     cursor.setPosition(3, 4);
     cast(2, 3, 4, true);
     // The frame polls the devices too: hold the pointer where the cast put it.

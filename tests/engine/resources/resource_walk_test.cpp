@@ -270,12 +270,15 @@ TEST_F(ResourceWalk, FailuresNameThePathAsTheWalkBuiltIt)
     // The walk stopped at the bad file.
     EXPECT_EQ(resources()->get("zz.png"), nullptr);
 
-    // A folder that does not exist yields the two bookmarks and nothing else.
+    // A folder that does not exist yields the two bookmarks and nothing else
+    // but the GUI manager's loading lines, which every walk ends with.
     const std::size_t before = logEntries(logText()).size();
     walk("data\\missing\\");
     const auto entries = logEntries(logText());
     EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
-              (std::vector<std::string>{"2:Loading Resources", "2:Resource Loading Finished"}));
+              (std::vector<std::string>{"2:Loading Resources", "2:Resource Loading Finished", "2:Loading Style Files",
+                                        "2:Style Files Loading Finished", "2:Loading Gui Files",
+                                        "2:Gui Files Loading Finished"}));
 }
 
 TEST_F(ResourceWalk, ReleaseStopsTheMusicBeforeFreeingItAndLogsOnce)
