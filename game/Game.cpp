@@ -1,8 +1,13 @@
 #include "game/Game.h"
 
+#include "KAppTools.h"
 #include "KGameWindow.h"
+#include "KInputDevices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
+#include "engine/resources/ResourceManager.h"
+#include "gui/GuiManager.h"
+#include "gui/Widget.h"
 
 using vorl::Engine;
 using vorl::Logger;
@@ -43,6 +48,24 @@ void Game::init()
     engine->init();
     Logger::log("\tInitialising engine .. OK", 3);
 
+    vorl::ResourceManager* resources = Singleton<vorl::ResourceManager>::instance();
+    vorl::GuiManager* gui = Singleton<vorl::GuiManager>::instance();
+    Logger::log("\tLoading base files", 3);
+    resources->load(KAppTools::makeFilePath("data\\base\\"), false);
+    KInputDevices::hideCursor();
+    showScreen("SplashScreen", true);
+    engine->update(0);
+    engine->render();
+    Logger::log("\tLoading base files .. OK", 3);
+
+    Logger::log("\tLoading resources", 3);
+    for (const char* folder : {"data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\", "data\\gui\\"})
+        resources->load(KAppTools::makeFilePath(folder), false);
+    Logger::log("\tLoading resources .. OK", 3);
+
+    showScreen("SplashScreen", false);
+    gui->setCursor("normal.tga", "drag.tga");
+
     vorl::AppListener::init();
     vorl::GameListener::init();
 
@@ -63,11 +86,33 @@ void Game::release()
 
 bool Game::handleEvent(vorl::EventSender* sender, vorl::Event* event) { return true; }
 
+void Game::showScreen(const std::string& name, bool shown)
+{
+    vorl::WidgetHolder* screen = Singleton<vorl::GuiManager>::instance()->getHolder(name);
+    if (screen == nullptr) return;
+    if (shown) screen->show();
+    else screen->hide();
+}
+
+namespace {
+
+// Writes the left edge of a screen's widget; a missing screen or widget is
+// skipped.
+void placeArrow(const char* screenName, const char* widgetName, float left)
+{
+    vorl::GuiManager* gui = Singleton<vorl::GuiManager>::instance();
+    if (gui->getHolder(screenName) == nullptr) return;
+    if (vorl::Widget* arrow = gui->getWidget(widgetName)) arrow->setLeftEdge(left);
+}
+
+}  // namespace
+
 void Game::animateArrows(std::uint32_t deltaMs)
 {
     arrowIpol_.update(deltaMs * 0.001);
-    // The left edges of "pm/arrow" (PlayMenu, offset + 725) and "m/arrow"
-    // (Maze, offset + 453) follow the offset here once the menu screens exist.
+    if (!Singleton<vorl::GuiManager>::isCreated()) return;
+    placeArrow("PlayMenu", "pm/arrow", arrowOffset_ + 725);
+    placeArrow("Maze", "m/arrow", arrowOffset_ + 453);
 }
 
 void Game::run()

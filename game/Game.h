@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
@@ -31,6 +32,9 @@ public:
     float getArrowOffset() const { return arrowOffset_; }
 
 private:
+    // Shows or hides a screen by name; a missing screen is skipped.
+    static void showScreen(const std::string& name, bool shown);
+
     float arrowOffset_ = 0.0f;
     vorl::LinearIpol<float> arrowIpol_;
 };

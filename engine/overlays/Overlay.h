@@ -34,6 +34,8 @@ public:
     int getZ() const { return z_; }
     Vector2 getPosition() const { return {rect_.left, rect_.top}; }
     void setSize(unsigned width, unsigned height);
+    // Writes the left edge alone: the right edge stays, so the width changes.
+    void setLeftEdge(float left) { rect_.left = left; }
     const Rect& getRect() const { return rect_; }
     bool isVisible() const { return visible_; }
 
