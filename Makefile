@@ -27,5 +27,10 @@ asan:
 bench: build
 	$(BUILD)/vorl_bench
 
+# Every screen of the game rendered headless, one PNG each, into build/screens/.
+screens: build
+	SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+	  $(BUILD)/tools/wendrath_screens $(BUILD) $(BUILD)/screens
+
 clean:
 	rm -rf build build-asan
