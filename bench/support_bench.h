@@ -15,10 +15,17 @@ namespace vorl::bench {
 
 class HeadlessEngine {
 public:
-    HeadlessEngine()
+    // programDir: the program folder; empty makes a temporary one, removed
+    // afterwards.
+    explicit HeadlessEngine(const std::string& programDir = "")
     {
-        char pattern[] = "/tmp/vorl-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
+        if (programDir.empty()) {
+            char pattern[] = "/tmp/vorl-bench-XXXXXX";
+            folder_ = mkdtemp(pattern);
+            temporary_ = true;
+        } else {
+            folder_ = programDir;
+        }
         plat::test::Options options;
         options.programDir = folder_;
         options.appDataDir = folder_;
@@ -36,12 +43,13 @@ public:
         Singleton<Engine>::destroy();
         logger_.release();
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        if (temporary_) std::filesystem::remove_all(folder_, ignored);
     }
     const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_;
+    bool temporary_ = false;
     Logger logger_;
 };
 
