@@ -28,13 +28,32 @@ const KGlyph* KBitmapFont::find(unsigned char c) const {
     return nullptr;
 }
 
+namespace {
+
+// Blits the glyph's rectangle with its top-left corner at (x, y), clipped to
+// the picture: the part of a glyph that lies outside the picture is not
+// drawn, and the rest stays where it would have been.
+void blitGlyph(KGraphic& picture, const KGlyph& g, int x, int y) {
+    const int width = static_cast<int>(picture.getWidth());
+    const int height = static_cast<int>(picture.getHeight());
+    const int x1 = g.x < 0 ? 0 : g.x;
+    const int y1 = g.y < 0 ? 0 : g.y;
+    const int x2 = g.x2 + 1 > width ? width : g.x2 + 1;
+    const int y2 = g.y2 + 1 > height ? height : g.y2 + 1;
+    if (x2 <= x1 || y2 <= y1) return;
+    picture.blitAlphaRect(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                          static_cast<float>(y2), x + (x1 - g.x), y + (y1 - g.y));
+}
+
+}  // namespace
+
 void KBitmapFont::drawStringLeft(const char* text, int x, int y, int spacing) {
     if (!picture_ || !table_ || !text) return;
     int pen = x;
     for (const char* p = text; *p; ++p) {
         const KGlyph* g = find(static_cast<unsigned char>(*p));
         if (!g) continue;
-        picture_->blitAlphaRect(g->x, g->y, g->x2 + 1, g->y2 + 1, pen, y);
+        blitGlyph(*picture_, *g, pen, y);
         pen += g->width + spacing;
     }
 }
@@ -46,7 +65,7 @@ void KBitmapFont::drawStringRight(const char* text, int x, int y, int spacing) {
         const KGlyph* g = find(static_cast<unsigned char>(text[i]));
         if (!g) continue;
         pen -= g->width + spacing;
-        picture_->blitAlphaRect(g->x, g->y, g->x2 + 1, g->y2 + 1, pen, y);
+        blitGlyph(*picture_, *g, pen, y);
     }
 }
 

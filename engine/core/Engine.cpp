@@ -11,8 +11,15 @@
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
+#include "engine/fonts/FontManager.h"
 #include "engine/input/InputManager.h"
+#include "engine/overlays/OverlayManager.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/SoundManager.h"
+#include "engine/sprites/AnimationManager.h"
+#include "engine/sprites/SpriteManager.h"
 #include "engine/variables/Variable.h"
+#include "gui/GuiManager.h"
 
 namespace vorl {
 
@@ -91,14 +98,30 @@ void Engine::init()
     Logger::init();
     static_cast<EventManager*>(this)->Object::init();
 
+    Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
+    Singleton<FontManager>::create();
+    Singleton<GuiManager>::create();
+    Singleton<AnimationManager>::create();
+    Singleton<SpriteManager>::create();
+    Singleton<OverlayManager>::create();
     Singleton<InputManager>::create();
+    Singleton<SoundManager>::create();
     Singleton<VariableManager>::create();
+    Singleton<ResourceManager>::instance()->setFontHandler(Singleton<FontManager>::instance());
+    Singleton<ResourceManager>::instance()->setGuiHandler(Singleton<GuiManager>::instance());
 
+    initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
+    initManager<SpriteManager>("Initialising Sprite Manager");
+    initManager<OverlayManager>("Initialising Overlay Manager");
     initManager<InputManager>("Initialising Input Manager");
+    initManager<SoundManager>("Initialising Sound Manager");
     initManager<VariableManager>("Initialising Variable Manager");
     _AppListener::init();
+    initManager<FontManager>("Initialising Font Manager");
+    initManager<AnimationManager>("Initialising Animation Manager");
+    initManager<GuiManager>("Initialising GUI Manager");
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -108,10 +131,21 @@ void Engine::release()
 {
     // Undoes whatever init did, also when it stopped half-way.
     deleteManager<VariableManager>();
+    deleteManager<SoundManager>();
     deleteManager<InputManager>();
+    deleteManager<OverlayManager>();
+    deleteManager<SpriteManager>();
+    deleteManager<AnimationManager>();
+    if (Singleton<ResourceManager>::isCreated()) {
+        Singleton<ResourceManager>::instance()->setGuiHandler(nullptr);
+        Singleton<ResourceManager>::instance()->setFontHandler(nullptr);
+    }
+    deleteManager<GuiManager>();
+    deleteManager<FontManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
     deleteManager<EventManager>();
+    deleteManager<ResourceManager>();
 
     games_.clear();
     binds_.clear();
@@ -131,11 +165,15 @@ void Engine::update(std::uint32_t timeMs)
     }
     engineClock_.update();
     Singleton<InputManager>::instance()->update();
+    Singleton<SpriteManager>::instance()->update();
+    Singleton<GuiManager>::instance()->update();
+    Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
 }
 
 void Engine::render()
 {
     KGraphic::setView(0, 0, 0, 1.0f, true);
+    Singleton<OverlayManager>::instance()->render();
     window_->flipBackBuffer(true, true);
 }
 

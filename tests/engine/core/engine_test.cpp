@@ -28,9 +28,17 @@ TEST_F(EngineRun, InitLogsItsStepsAndPublishesTheWindowSize)
         "3:Creating window",
         "3:Creating window .. OK",
         "3:New Logger Registered",           // the Engine's own logger part
+        "3:Initialising Resource Manager",
+        "3:New Logger Registered",           // the ResourceManager is a logger too
         "3:Initialising Event Manager",
+        "3:Initialising Sprite Manager",
+        "3:Initialising Overlay Manager",
         "3:Initialising Input Manager",
+        "3:Initialising Sound Manager",
         "3:Initialising Variable Manager",
+        "3:Initialising Font Manager",
+        "3:Initialising Animation Manager",
+        "3:Initialising GUI Manager",
     };
     std::vector<std::string> steps;
     std::copy_if(entries.begin(), entries.end(), std::back_inserter(steps),

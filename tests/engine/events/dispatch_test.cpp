@@ -242,9 +242,12 @@ TEST_F(SecondStage, EachEventReachesTheListsOfItsTypeOnly)
     // On the first stage it reaches the Engine's own listener part too (first
     // in that list, registered at the Engine's init), which hands it on to
     // the Engine's application list.
+    // A key or mouse event on the first stage reaches the GUI manager first
+    // (registered at the Engine's init); no screen handles it, so it goes on
+    // to the Engine's own list before the first stage's next listener.
     std::vector<Row> rows;
-    rows.push_back({false, new KeyEvent(2, 4), {"key1"}});
-    rows.push_back({false, new MouseEvent(16, at, false, false, at), {"mouse1"}});
+    rows.push_back({false, new KeyEvent(2, 4), {"key2", "key1"}});
+    rows.push_back({false, new MouseEvent(16, at, false, false, at), {"mouse2", "mouse1"}});
     rows.push_back({false, new AppEvent(8), {"app2", "app1"}});
     rows.push_back({false, new GameEvent(1), {}});
     rows.push_back({false, new JoypadEvent(2, 0, 1), {}});

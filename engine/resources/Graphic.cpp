@@ -1,0 +1,129 @@
+#include "engine/resources/Graphic.h"
+
+#include "KAppTools.h"
+#include "KGraphic.h"
+#include "engine/core/Exception.h"
+#include "engine/core/SafeDelete.h"
+
+namespace vorl {
+
+Graphic::Graphic(const std::string& path) : Resource(path) {}
+
+Graphic::Graphic(unsigned width, unsigned height, std::uint32_t fill, std::uint32_t border, bool quality)
+    : Resource(std::string()), blended_(false)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    pixels_ = new std::uint32_t[count];
+    for (std::size_t i = 0; i < count; ++i) pixels_[i] = fill;
+    if (border != fill && width > 0 && height > 0) {
+        for (unsigned x = 0; x < width; ++x) {
+            pixels_[x] = border;
+            pixels_[static_cast<std::size_t>(height - 1) * width + x] = border;
+        }
+        for (unsigned y = 0; y < height; ++y) {
+            pixels_[static_cast<std::size_t>(y) * width] = border;
+            pixels_[static_cast<std::size_t>(y) * width + width - 1] = border;
+        }
+    }
+    picture_ = new KGraphic();
+    picture_->makePictureFromArray(pixels_, static_cast<int>(width), static_cast<int>(height), quality);
+    Object::init();
+}
+
+Graphic::~Graphic() { Graphic::release(); }
+
+void Graphic::init()
+{
+    if (path_.empty()) return;
+    Object::init();
+    picture_ = new KGraphic();
+    if (!picture_->loadPicture(KAppTools::makeFilePath(path_), true, true))
+        throw Exception("Failed to load " + path_ + " graphic.");
+}
+
+void Graphic::release()
+{
+    if (!isInitialised()) return;
+    if (picture_ != nullptr) picture_->freePicture();
+    safeDelete(picture_);
+    safeDeleteArray(pixels_);
+    Object::release();
+}
+
+void* Graphic::getData() { return picture_; }
+
+unsigned Graphic::getWidth() const
+{
+    checkInit();
+    return picture_ != nullptr ? static_cast<unsigned>(picture_->getWidth()) : 0u;
+}
+
+unsigned Graphic::getHeight() const
+{
+    checkInit();
+    return picture_ != nullptr ? static_cast<unsigned>(picture_->getHeight()) : 0u;
+}
+
+void Graphic::draw(int x, int y, const Rect* source)
+{
+    checkInit();
+    if (picture_ == nullptr) throw Exception("Trying to draw a null-data Graphic.");
+    float x1 = 0.0f, y1 = 0.0f, x2 = picture_->getWidth(), y2 = picture_->getHeight();
+    if (source != nullptr) {
+        x1 = source->left;
+        y1 = source->top;
+        x2 = source->right;
+        y2 = source->bottom;
+    }
+    if (zoom_ == 1.0f && angle_ == 0.0f && alpha_ == 1.0f)
+        picture_->blitAlphaRect(x1, y1, x2, y2, x, y, flipX_, flipY_);
+    else
+        picture_->blitAlphaRectFx(x1, y1, x2, y2, x, y, angle_, zoom_, alpha_, flipX_, flipY_);
+}
+
+void Graphic::draw(const Vector2& position, const Rect* source)
+{
+    draw(static_cast<int>(position.x), static_cast<int>(position.y), source);
+}
+
+void Graphic::blitPiece(float width, float height, int x, int y)
+{
+    if (blended_)
+        picture_->blitAlphaRect(0.0f, 0.0f, width, height, x, y, flipX_, flipY_);
+    else
+        picture_->blitRect(0.0f, 0.0f, width, height, x, y, flipX_, flipY_);
+}
+
+void Graphic::drawTiled(const Rect& area)
+{
+    const int w = static_cast<int>(getWidth());
+    const int h = static_cast<int>(getHeight());
+    if (picture_ == nullptr) throw Exception("Trying to draw a null-data Graphic.");
+    const int areaWidth = static_cast<int>(area.right - area.left);
+    const int areaHeight = static_cast<int>(area.bottom - area.top);
+    // A picture or an area without size has nothing to tile (and would divide
+    // by zero or count negative pieces).
+    if (w <= 0 || h <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
+
+    const int columns = areaWidth / w;
+    const int rows = areaHeight / h;
+    const int restWidth = areaWidth - w * columns;
+    const int restHeight = areaHeight - h * rows;
+    const int left = static_cast<int>(area.left);
+    int x = left;
+    int y = static_cast<int>(area.top);
+
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column, x += w) draw(x, y);
+        if (restWidth != 0) blitPiece(static_cast<float>(restWidth), static_cast<float>(h), x, y);
+        x = left;
+        y += h;
+    }
+    if (restHeight != 0) {
+        for (int column = 0; column < columns; ++column, x += w)
+            blitPiece(static_cast<float>(w), static_cast<float>(restHeight), x, y);
+        if (restWidth != 0) blitPiece(static_cast<float>(restWidth), static_cast<float>(restHeight), x, y);
+    }
+}
+
+}  // namespace vorl

@@ -1,0 +1,181 @@
+#include "engine/resources/ResourceManager.h"
+
+#include "KAppTools.h"
+#include "engine/core/Exception.h"
+#include "engine/core/Singleton.h"
+#include "engine/resources/Graphic.h"
+#include "engine/resources/Sound.h"
+#include "engine/sprites/AnimationManager.h"
+
+namespace vorl {
+
+namespace {
+
+bool contains(const std::string& name, const char* suffix) { return name.find(suffix) != std::string::npos; }
+
+}  // namespace
+
+ResourceManager::~ResourceManager()
+{
+    try {
+        ResourceManager::release();
+    } catch (const Exception&) {
+    }
+}
+
+void ResourceManager::releaseAll(ResourceMap& map)
+{
+    for (auto& entry : map) {
+        entry.second->release();
+        delete entry.second;
+    }
+    map.clear();
+}
+
+void ResourceManager::release()
+{
+    if (!isInitialised()) return;
+    log("Deleting ResourceManager", 3);
+    log("Releasing Resources", 2);
+    releaseAll(primary_);
+    releaseAll(secondary_);
+    for (Resource* resource : retired_) {
+        resource->release();
+        delete resource;
+    }
+    retired_.clear();
+    folderQueue_.clear();
+    log("Resources Released", 2);
+    Logger::release();
+}
+
+void ResourceManager::load(const std::string& folder, bool flag)
+{
+    log("Loading Resources", 2);
+    currentFolder_ = folder;
+    try {
+        listCurrentFolder();
+        while (!folderQueue_.empty()) {
+            const std::pair<std::string, std::string> next = folderQueue_.front();
+            folderQueue_.pop_front();
+            currentFolder_ = next.first + next.second + "\\";
+            listCurrentFolder();
+        }
+    } catch (...) {
+        // A failed walk leaves nothing queued for the next one.
+        folderQueue_.clear();
+        throw;
+    }
+    log("Resource Loading Finished", 2);
+    if (fontHandler_ != nullptr) fontHandler_->loadFonts();
+    if (guiHandler_ != nullptr) guiHandler_->loadAll();
+}
+
+void ResourceManager::listCurrentFolder()
+{
+    KAppTools::enumerateFiles(currentFolder_ + "*.*",
+                              [this](const std::string& name, unsigned flags) { return onFileFound(name, flags); });
+}
+
+bool ResourceManager::onFileFound(const std::string& name, unsigned flags)
+{
+    if ((flags & 0xFFu) != 0) {
+        // A link to a folder is not followed (it may loop back up the tree);
+        // folders beginning with "." (".", "..", ".git") are not entered. No
+        // folder is ever handled as a file.
+        if ((flags & K_FILE_SYMLINK) == 0 && !name.empty() && name[0] != '.') queueFolder(currentFolder_, name);
+        return true;
+    }
+
+    removeExisting(name);
+    if (contains(name, ".jpg") || contains(name, ".tga") || contains(name, ".png") || contains(name, ".bmp"))
+        addGraphic(name);
+    else if (contains(name, ".wav") || contains(name, ".ogg"))
+        addSound(name);
+    else if (contains(name, ".anim.xml"))
+        loadAnimationFile(name);
+    else if (contains(name, ".gui.xml"))
+        queueGuiFile(name);
+    else if (contains(name, ".sty.xml"))
+        queueStyleFile(name);
+    else if (contains(name, ".font.xml"))
+        queueFontFile(name);
+    return true;
+}
+
+void ResourceManager::queueFolder(const std::string& parent, const std::string& name)
+{
+    folderQueue_.emplace_back(parent, name);
+}
+
+void ResourceManager::removeExisting(const std::string& name)
+{
+    for (ResourceMap* map : {&primary_, &secondary_}) {
+        const auto found = map->find(name);
+        if (found == map->end()) continue;
+        log(name + " has been replaced due to name matching. Filenames in the resources directory tree must be unique.",
+            1);
+        // Whatever looked the old one up may still hold it: it stays alive
+        // until release.
+        retired_.push_back(found->second);
+        map->erase(found);
+    }
+}
+
+void ResourceManager::store(const std::string& name, Resource* resource)
+{
+    getTargetMap()[name] = resource;
+    resource->init();
+}
+
+void ResourceManager::addGraphic(const std::string& name) { store(name, new Graphic(currentFolder_ + name)); }
+
+void ResourceManager::addSound(const std::string& name)
+{
+    const std::string path = currentFolder_ + name;
+    if (contains(name, ".music.ogg"))
+        store(name, new Stream(path));
+    else
+        store(name, new Sample(path));
+}
+
+void ResourceManager::loadAnimationFile(const std::string& name)
+{
+    log("Animation file found: " + name, 3);
+    Singleton<AnimationManager>::instance()->load(KAppTools::makeFilePath(currentFolder_ + name));
+}
+
+void ResourceManager::queueGuiFile(const std::string& name)
+{
+    log("Gui file found: " + name, 3);
+    if (guiHandler_ != nullptr) guiHandler_->addGuiFile(KAppTools::makeFilePath(currentFolder_ + name));
+}
+
+void ResourceManager::queueStyleFile(const std::string& name)
+{
+    log("Gui style file found: " + name, 3);
+    if (guiHandler_ != nullptr) guiHandler_->addStyleFile(KAppTools::makeFilePath(currentFolder_ + name));
+}
+
+void ResourceManager::queueFontFile(const std::string& name)
+{
+    log("Font file found: " + name, 3);
+    if (fontHandler_ != nullptr) fontHandler_->addFontFile(KAppTools::makeFilePath(currentFolder_ + name));
+}
+
+Resource* ResourceManager::get(const std::string& name) const
+{
+    auto found = primary_.find(name);
+    if (found != primary_.end()) return found->second;
+    found = secondary_.find(name);
+    return found != secondary_.end() ? found->second : nullptr;
+}
+
+void ResourceManager::createGraphic(const std::string& name, unsigned width, unsigned height, std::uint32_t fill,
+                                    std::uint32_t border, bool quality)
+{
+    removeExisting(name);
+    getTargetMap()[name] = new Graphic(width, height, fill, border, quality);
+}
+
+}  // namespace vorl

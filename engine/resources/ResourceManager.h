@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Logger.h"
+
+namespace vorl {
+
+class Resource;
+
+// Takes the font files the resource walk finds (the FontManager). The walk
+// queues each file's full path as it meets it and, at the end of every walk,
+// asks for the queued fonts to be loaded.
+class FontFileHandler {
+public:
+    virtual ~FontFileHandler() = default;
+    virtual void addFontFile(const std::string& path) = 0;
+    virtual void loadFonts() = 0;
+};
+
+// Takes the screen (".gui.xml") and style (".sty.xml") files the walk finds
+// (the GuiManager); loadAll runs at the end of every walk, after loadFonts.
+class GuiFileHandler {
+public:
+    virtual ~GuiFileHandler() = default;
+    virtual void addGuiFile(const std::string& path) = 0;
+    virtual void addStyleFile(const std::string& path) = 0;
+    virtual void loadAll() = 0;
+};
+
+// Owns every picture and sound of the run and hands them out by bare file
+// name (case-sensitive, extension included). The resource walk (load) finds
+// them in the data folders; the same walk reads animation files at once and
+// hands font, screen and style files to their handlers.
+//
+// A file whose name was taken already wins: the lookup returns the later
+// resource and a warning is logged. The earlier object stays alive, unused,
+// until release, because pictures and sounds are held by pointer elsewhere.
+class ResourceManager : public Logger {
+public:
+    ResourceManager() = default;
+    ~ResourceManager() override;
+
+    // Logs "Deleting ResourceManager", releases and deletes every resource
+    // (in name order), then unregisters the logger. A second call does nothing.
+    void release() override;
+
+    // Walks folder (a path ending with a separator) breadth-first: its own
+    // entries in listing order, then its sub-folders in the order met, then
+    // theirs. Folders whose name begins with "." and links to folders are not
+    // entered. The flag changes nothing. A picture or stream that cannot be
+    // loaded throws and ends the walk.
+    virtual void load(const std::string& folder, bool flag = false);
+
+    // Null when no resource has that name.
+    Resource* get(const std::string& name) const;
+
+    // Registers a picture made from pixels (see Graphic) under name,
+    // replacing a resource of that name as the walk does.
+    void createGraphic(const std::string& name, unsigned width, unsigned height, std::uint32_t fill,
+                       std::uint32_t border, bool quality);
+
+    // The managers of font, screen and style files plug in here; without a
+    // handler such files are only logged. Not owned.
+    void setFontHandler(FontFileHandler* handler) { fontHandler_ = handler; }
+    void setGuiHandler(GuiFileHandler* handler) { guiHandler_ = handler; }
+
+    std::size_t resourceCount() const { return primary_.size() + secondary_.size(); }
+
+private:
+    using ResourceMap = std::map<std::string, Resource*>;
+
+    void listCurrentFolder();
+    bool onFileFound(const std::string& name, unsigned flags);
+    void queueFolder(const std::string& parent, const std::string& name);
+    void removeExisting(const std::string& name);
+    ResourceMap& getTargetMap() { return selector_ ? secondary_ : primary_; }
+    void addGraphic(const std::string& name);
+    void addSound(const std::string& name);
+    void store(const std::string& name, Resource* resource);
+    void loadAnimationFile(const std::string& name);
+    void queueGuiFile(const std::string& name);
+    void queueStyleFile(const std::string& name);
+    void queueFontFile(const std::string& name);
+    static void releaseAll(ResourceMap& map);
+
+    std::string currentFolder_;
+    ResourceMap primary_;
+    ResourceMap secondary_;
+    bool selector_ = false;
+    std::deque<std::pair<std::string, std::string>> folderQueue_;
+    // Replaced resources, kept until release.
+    std::vector<Resource*> retired_;
+    FontFileHandler* fontHandler_ = nullptr;
+    GuiFileHandler* guiHandler_ = nullptr;
+};
+
+}  // namespace vorl

@@ -1,0 +1,98 @@
+#include "gui/BorderWidget.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Exception.h"
+#include "engine/core/Singleton.h"
+#include "engine/resources/Graphic.h"
+#include "engine/resources/ResourceManager.h"
+#include "gui/Style.h"
+
+namespace vorl {
+
+namespace {
+
+// Whole pixels of a picture, 0 without one.
+int widthOf(const Graphic* g) { return g != nullptr ? static_cast<int>(g->getWidth()) : 0; }
+int heightOf(const Graphic* g) { return g != nullptr ? static_cast<int>(g->getHeight()) : 0; }
+
+std::uint16_t clampedSize(int value) { return static_cast<std::uint16_t>(std::clamp(value, 0, 0xffff)); }
+
+void tile(Graphic* picture, int x, int y, int width, int height)
+{
+    if (picture == nullptr || width <= 0 || height <= 0) return;
+    picture->drawTiled(Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
+                            static_cast<float>(y + height)));
+}
+
+}  // namespace
+
+BorderWidget::BorderWidget(const std::string& name, const TiXmlElement* element, Widget* parent)
+    : Widget(name, element, parent)
+{
+}
+
+BorderWidget::~BorderWidget() = default;
+
+void BorderWidget::setStyle(BorderStyle* style)
+{
+    if (style == nullptr) return;
+    style_ = style;
+    ResourceManager* resources = Singleton<ResourceManager>::instance();
+    const std::pair<Graphic**, const std::string*> pictures[] = {
+        {&left_, &style->left},         {&right_, &style->right},       {&top_, &style->top},
+        {&bottom_, &style->bottom},     {&topLeft_, &style->topLeft},   {&bottomLeft_, &style->bottomLeft},
+        {&topRight_, &style->topRight}, {&bottomRight_, &style->bottomRight},
+    };
+    for (const auto& p : pictures) {
+        auto* found = dynamic_cast<Graphic*>(resources->get(*p.second));
+        if (found == nullptr) throw Exception("Images for BorderStyle " + style->getName() + " could not be found.");
+        *p.first = found;
+    }
+}
+
+void BorderWidget::setSize(int width, int height)
+{
+    checkInit();
+    width_ = clampedSize(width);
+    height_ = clampedSize(height);
+}
+
+int BorderWidget::getBorderWidth() const
+{
+    checkInit();
+    return widthOf(left_);
+}
+
+int BorderWidget::getBorderHeight() const
+{
+    checkInit();
+    return heightOf(top_);
+}
+
+void BorderWidget::render()
+{
+    checkInit();
+    const Vector2 position = getAbsolutePosition();
+    const int x = static_cast<int>(position.x);
+    const int y = static_cast<int>(position.y);
+    const int w = width_;
+    const int h = height_;
+    const int tlw = widthOf(topLeft_);
+    const int tlh = heightOf(topLeft_);
+    const int trw = widthOf(topRight_);
+    const int trh = heightOf(topRight_);
+    const int blw = widthOf(bottomLeft_);
+    // A frame smaller than its corners has sides of no length.
+    tile(top_, x + tlw, y, std::max(0, w - 2 * tlw), heightOf(top_));
+    tile(bottom_, x + blw, y + h - heightOf(bottom_), std::max(0, w - 2 * blw), heightOf(bottom_));
+    tile(left_, x, y + tlh, widthOf(left_), std::max(0, h - 2 * tlh));
+    tile(right_, x + w - widthOf(right_), y + tlh, widthOf(right_), std::max(0, h - 2 * tlh));
+    if (topLeft_ != nullptr) topLeft_->draw(x, y);
+    if (topRight_ != nullptr) topRight_->draw(x + w - trw, y);
+    if (bottomLeft_ != nullptr) bottomLeft_->draw(x, y + h - trh);
+    if (bottomRight_ != nullptr) bottomRight_->draw(x + w - trw, y + h - trh);
+}
+
+}  // namespace vorl

@@ -1,0 +1,310 @@
+// The resource walk over fixture trees: its order, the duplicate rule, the
+// kinds of names, the hand-overs to other managers and the failure messages.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Headless.h"
+#include "KAppTools.h"
+#include "engine/core/Exception.h"
+#include "engine/resources/Graphic.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/resources/Sound.h"
+#include "engine/sprites/AnimationManager.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using namespace vorl;
+using namespace vorl::testkit;
+
+const char* const kReplaced =
+    " has been replaced due to name matching. Filenames in the resources directory tree must be unique.";
+
+// Records what the walk hands over, and what was registered when the loads
+// were asked for.
+class RecordingHandler : public FontFileHandler, public GuiFileHandler {
+public:
+    explicit RecordingHandler(std::string logPath, std::string watched)
+        : logPath_(std::move(logPath)), watched_(std::move(watched))
+    {
+    }
+    void addFontFile(const std::string& path) override { calls.push_back("font " + path); }
+    void addGuiFile(const std::string& path) override { calls.push_back("gui " + path); }
+    void addStyleFile(const std::string& path) override { calls.push_back("style " + path); }
+    void loadFonts() override
+    {
+        const auto entries = logEntries(readFile(logPath_));
+        const auto finished = std::count(entries.begin(), entries.end(), "2:Resource Loading Finished");
+        const bool registered = Singleton<ResourceManager>::instance()->get(watched_) != nullptr;
+        calls.push_back("loadFonts after " + std::to_string(finished) + " finished lines, " + watched_ +
+                        (registered ? " registered" : " missing"));
+    }
+    void loadAll() override { calls.push_back("loadAll"); }
+
+    std::vector<std::string> calls;
+
+private:
+    std::string logPath_;
+    std::string watched_;
+};
+
+class ResourceWalk : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        plat::test::useRecordingAudio(true);
+    }
+    void TearDown() override
+    {
+        resources()->setFontHandler(nullptr);
+        resources()->setGuiHandler(nullptr);
+        SceneTest::TearDown();
+    }
+    static ResourceManager* resources() { return Singleton<ResourceManager>::instance(); }
+    // The folder as the walk builds it: program folder, then the Windows-style
+    // relative part.
+    std::string walkPath(const std::string& relative) const { return KAppTools::makeFilePath(relative); }
+    unsigned widthOf(const std::string& name) const
+    {
+        auto* picture = dynamic_cast<Graphic*>(resources()->get(name));
+        return picture != nullptr ? picture->getWidth() : 0u;
+    }
+    std::vector<std::string> warnings() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& e : logEntries(logText()))
+            if (e.rfind("1:", 0) == 0) out.push_back(e.substr(2));
+        return out;
+    }
+};
+
+TEST_F(ResourceWalk, GoesBreadthFirstAndTheLaterFileWins)
+{
+    // Widths tell the four x.png apart. Breadth first: t, then a and b, then
+    // a/c - so a/c's picture wins; a depth-first walk would leave b's.
+    writePng(data("data/t/x.png"), Picture(1, 1, 0xFFFF0000u));
+    writePng(data("data/t/a/x.png"), Picture(2, 1, 0xFFFF0000u));
+    writePng(data("data/t/a/c/x.png"), Picture(3, 1, 0xFFFF0000u));
+    writePng(data("data/t/b/x.png"), Picture(4, 1, 0xFFFF0000u));
+    writeFile(data("data/t/1.gui.xml"), "<screen/>");
+    writeFile(data("data/t/a/2.gui.xml"), "<screen/>");
+    writeFile(data("data/t/b/3.gui.xml"), "<screen/>");
+    writeFile(data("data/t/a/c/4.gui.xml"), "<screen/>");
+    // Entered although its name looks like a picture: it is a folder.
+    writeFile(data("data/t/pics.png/5.gui.xml"), "<screen/>");
+    // Not entered: a dot folder (also one named like a picture) and a link
+    // back up the tree.
+    writeFile(data("data/t/.git/6.gui.xml"), "<screen/>");
+    writeFile(data("data/t/.cache.png/7.gui.xml"), "<screen/>");
+    std::filesystem::create_directory_symlink(data("data/t"), data("data/t/loop"));
+
+    RecordingHandler handler(dir.file("VORL.log.html"), "x.png");
+    resources()->setGuiHandler(&handler);
+    walk("data\\t\\");
+
+    EXPECT_EQ(widthOf("x.png"), 3u);
+    const std::string t = walkPath("data\\t\\");
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"gui " + t + "1.gui.xml", "gui " + t + "a\\2.gui.xml",
+                                                        "gui " + t + "b\\3.gui.xml", "gui " + t + "pics.png\\5.gui.xml",
+                                                        "gui " + t + "a\\c\\4.gui.xml", "loadAll"}));
+    EXPECT_EQ(warnings(), std::vector<std::string>(3, std::string("x.png") + kReplaced));
+    EXPECT_EQ(resources()->get("pics.png"), nullptr);
+    EXPECT_EQ(resources()->get(".cache.png"), nullptr);
+}
+
+TEST_F(ResourceWalk, AReplacedResourceStaysAliveUntilShutdown)
+{
+    writePng(data("data/one/p.png"), Picture(5, 5, 0xFF00FF00u));
+    writePng(data("data/two/p.png"), Picture(7, 7, 0xFF0000FFu));
+    walk("data\\one\\");
+    auto* first = dynamic_cast<Graphic*>(resources()->get("p.png"));
+    ASSERT_NE(first, nullptr);
+    walk("data\\two\\");
+    auto* second = dynamic_cast<Graphic*>(resources()->get("p.png"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->getWidth(), 7u);
+    // Whoever holds the first one can still use it (and paint with it).
+    EXPECT_TRUE(first->isInitialised());
+    EXPECT_EQ(first->getWidth(), 5u);
+    PaintOverlay paint([&] { first->draw(10, 10); });
+    paint.draw();
+    frame();
+    EXPECT_TRUE(nearColour(pixel(12, 12), 0xFF00FF00u, 0));
+    EXPECT_EQ(warnings(), (std::vector<std::string>{std::string("p.png") + kReplaced}));
+}
+
+TEST_F(ResourceWalk, NamesChooseWhatIsDone)
+{
+    const Picture red(2, 2, 0xFFFF0000u);
+    struct Case {
+        const char* file;
+        const char* kind;  // what get() finds, or who gets the file
+    };
+    const Case cases[] = {
+        {"Theme.JPG", "nothing"},            // case-sensitive suffixes
+        {"notes.txt", "nothing"},
+        {"readme", "nothing"},
+        {"photo.jpg", "picture"},            // decoded by contents
+        {"t.tga", "picture"},
+        {"p.png", "picture"},
+        {"b.bmp", "picture"},
+        {"a.png.bak", "picture"},            // the suffix may stand anywhere
+        {"s.wav", "sample"},
+        {"click.ogg", "sample"},
+        {"intro.music.ogg", "stream"},
+        {"intro.music.wav", "sample"},       // ".wav" but not ".music.ogg"
+        {"roce.loop.ogg", "sample"},
+        {"x.ogg.anim.xml", "sample"},        // ".ogg" is tested before ".anim.xml"
+        {"m.font.xml", "font"},
+        {"g.gui.xml", "gui"},
+        {"s.sty.xml", "style"},
+        {"an.anim.xml", "animation"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = data(std::string("data/k/") + c.file);
+        const std::string kind = c.kind;
+        if (kind == "picture" || std::string(c.file) == "Theme.JPG") {
+            if (std::string(c.file) == "t.tga")
+                writeTga(path, red);
+            else
+                writePng(path, red);
+        } else if (kind == "sample" || kind == "stream") {
+            writeOgg(path, 50);
+        } else if (kind == "animation") {
+            writeFile(path, "<animations><animation name=\"spin\"/></animations>");
+        } else {
+            writeFile(path, "<x/>");
+        }
+    }
+    writePng(data("data/k/sub/deep.png"), red);
+
+    RecordingHandler handler(dir.file("VORL.log.html"), "deep.png");
+    resources()->setFontHandler(&handler);
+    resources()->setGuiHandler(&handler);
+    walk("data\\k\\");
+
+    const std::string k = walkPath("data\\k\\");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string kind = c.kind;
+        Resource* r = resources()->get(c.file);
+        if (kind == "picture") {
+            EXPECT_NE(dynamic_cast<Graphic*>(r), nullptr);
+        } else if (kind == "sample") {
+            EXPECT_NE(dynamic_cast<Sample*>(r), nullptr);
+        } else if (kind == "stream") {
+            EXPECT_NE(dynamic_cast<Stream*>(r), nullptr);
+        } else {
+            EXPECT_EQ(r, nullptr);
+        }
+        if (r != nullptr) {
+            EXPECT_EQ(r->getPath(), k + c.file);
+        }
+    }
+    EXPECT_NE(Singleton<AnimationManager>::instance()->getAnimation("spin"), nullptr);
+    EXPECT_EQ(handler.calls,
+              (std::vector<std::string>{"gui " + k + "g.gui.xml", "font " + k + "m.font.xml", "style " + k + "s.sty.xml",
+                                        "loadFonts after 1 finished lines, deep.png registered", "loadAll"}));
+
+    const auto entries = logEntries(logText());
+    for (const char* line : {"3:Animation file found: an.anim.xml", "3:Gui file found: g.gui.xml",
+                             "3:Gui style file found: s.sty.xml", "3:Font file found: m.font.xml"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), line), entries.end()) << line;
+
+    // Lookups are exact: no folder, no other case.
+    EXPECT_NE(resources()->get("deep.png"), nullptr);
+    EXPECT_EQ(resources()->get("sub\\deep.png"), nullptr);
+    EXPECT_EQ(resources()->get("P.png"), nullptr);
+    EXPECT_EQ(resources()->get(""), nullptr);
+
+    // A loop sample has one looping voice, any other sample three.
+    int loopingLoads = 0;
+    for (const auto& call : plat::test::audioCalls())
+        if (call.op == "loadSample" && call.loop) {
+            ++loopingLoads;
+            EXPECT_EQ(call.file, k + "roce.loop.ogg");
+        }
+    EXPECT_EQ(loopingLoads, 1);
+
+    // Every walk ends with the hand-overs.
+    walk("data\\k\\sub\\");
+    EXPECT_EQ(handler.calls.size(), 7u);
+    EXPECT_EQ(handler.calls[5], "loadFonts after 2 finished lines, deep.png registered");
+    EXPECT_EQ(handler.calls[6], "loadAll");
+}
+
+TEST_F(ResourceWalk, FailuresNameThePathAsTheWalkBuiltIt)
+{
+    writeFile(data("data/f1/bad.png"), "not a picture");
+    writePng(data("data/f1/zz.png"), Picture(1, 1));
+    writeFile(data("data/f2/sub/bad.tga"), "xx");
+    std::filesystem::create_directories(data("data/f3"));
+    std::filesystem::create_symlink(data("data/f3/nowhere.ogg"), data("data/f3/gone.music.ogg"));
+
+    struct Case {
+        const char* folder;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"data\\f1\\", "Failed to load " + walkPath("data\\f1\\") + "bad.png graphic."},
+        {"data\\f2\\", "Failed to load " + walkPath("data\\f2\\") + "sub\\bad.tga graphic."},
+        {"data\\f3\\", "Stream file " + walkPath("data\\f3\\") + "gone.music.ogg could not be opened."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        try {
+            walk(c.folder);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.getMessage(), c.message);
+        }
+    }
+    // The walk stopped at the bad file.
+    EXPECT_EQ(resources()->get("zz.png"), nullptr);
+
+    // A folder that does not exist yields the two bookmarks and nothing else
+    // but the GUI manager's loading lines, which every walk ends with.
+    const std::size_t before = logEntries(logText()).size();
+    walk("data\\missing\\");
+    const auto entries = logEntries(logText());
+    EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
+              (std::vector<std::string>{"2:Loading Resources", "2:Resource Loading Finished", "2:Loading Style Files",
+                                        "2:Style Files Loading Finished", "2:Loading Gui Files",
+                                        "2:Gui Files Loading Finished"}));
+}
+
+TEST_F(ResourceWalk, ReleaseStopsTheMusicBeforeFreeingItAndLogsOnce)
+{
+    writePng(data("data/r/a.png"), Picture(1, 1));
+    writePng(data("data/r/b/a.png"), Picture(1, 1));
+    writeOgg(data("data/r/m.music.ogg"), 50);
+    walk("data\\r\\");
+    auto* music = dynamic_cast<Stream*>(resources()->get("m.music.ogg"));
+    ASSERT_NE(music, nullptr);
+    music->play();
+    ASSERT_TRUE(music->isPlaying());
+    plat::test::clearAudioCalls();
+
+    const std::size_t before = logEntries(logText()).size();
+    resources()->release();
+    resources()->release();
+    const auto entries = logEntries(logText());
+    EXPECT_EQ(std::vector<std::string>(entries.begin() + static_cast<std::ptrdiff_t>(before), entries.end()),
+              (std::vector<std::string>{"3:Deleting ResourceManager", "2:Releasing Resources", "2:Resources Released",
+                                        "3:Logger Released"}));
+    // The player is stopped and gone before the buffer it reads is freed.
+    std::vector<std::string> ops;
+    for (const auto& call : plat::test::audioCalls()) ops.push_back(call.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"stopStream", "free"}));
+    EXPECT_EQ(Stream::getPlayer(), nullptr);
+}
+
+}  // namespace
