@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/ImageButton.h"
 #include "gui/Label.h"
 #include "gui/Widget.h"
 
@@ -19,6 +22,14 @@ WidgetType plain()
     return kind;
 }
 
+template <class T>
+WidgetType routed(int mouseMask)
+{
+    WidgetType kind = plain<T>();
+    kind.mouseMask = mouseMask;
+    return kind;
+}
+
 // The toolkit's own types. Widget classes of later parts of the toolkit add
 // their rows here (or through registerType).
 std::map<std::string, WidgetType> builtinTypes()
@@ -26,6 +37,12 @@ std::map<std::string, WidgetType> builtinTypes()
     std::map<std::string, WidgetType> types;
     types["Label"] = plain<Label>();
     types["TextArea"] = plain<TextArea>();
+    types["Image"] = plain<Image>();
+    types["ImageButton"] = routed<ImageButton>(WidgetFactory::kAll);
+    types["CheckBox"] = routed<CheckBox>(2);
+    types["KeepDownButton"] = routed<KeepDownButton>(18);
+    types["Button"] = routed<vorlButton>(WidgetFactory::kAll);
+    types["TextButton"] = routed<TextButton>(WidgetFactory::kAll);
     return types;
 }
 
