@@ -6,6 +6,8 @@
 #include "gui/Image.h"
 #include "gui/ImageButton.h"
 #include "gui/Label.h"
+#include "gui/Selector.h"
+#include "gui/Slider.h"
 #include "gui/Widget.h"
 
 namespace vorl {
@@ -30,6 +32,20 @@ WidgetType routed(int mouseMask)
     return kind;
 }
 
+// Initialised at once, so that its arrows exist: they take the mouse input,
+// the selector none.
+WidgetType selector()
+{
+    WidgetType kind = plain<Selector>();
+    kind.enrol = [](WidgetHolder& holder, Widget& widget) {
+        auto& s = static_cast<Selector&>(widget);
+        s.init();
+        holder.addMouseRoute(s.getLeftArrow(), WidgetFactory::kAll);
+        holder.addMouseRoute(s.getRightArrow(), WidgetFactory::kAll);
+    };
+    return kind;
+}
+
 // The toolkit's own types. Widget classes of later parts of the toolkit add
 // their rows here (or through registerType).
 std::map<std::string, WidgetType> builtinTypes()
@@ -43,6 +59,8 @@ std::map<std::string, WidgetType> builtinTypes()
     types["KeepDownButton"] = routed<KeepDownButton>(18);
     types["Button"] = routed<vorlButton>(WidgetFactory::kAll);
     types["TextButton"] = routed<TextButton>(WidgetFactory::kAll);
+    types["Slider"] = routed<Slider>(WidgetFactory::kAll);
+    types["Selector"] = selector();
     return types;
 }
 
