@@ -2,7 +2,12 @@
 
 #include <map>
 
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/ImageButton.h"
 #include "gui/Label.h"
+#include "gui/Selector.h"
+#include "gui/Slider.h"
 #include "gui/Widget.h"
 
 namespace vorl {
@@ -19,6 +24,28 @@ WidgetType plain()
     return kind;
 }
 
+template <class T>
+WidgetType routed(int mouseMask)
+{
+    WidgetType kind = plain<T>();
+    kind.mouseMask = mouseMask;
+    return kind;
+}
+
+// Initialised at once, so that its arrows exist: they take the mouse input,
+// the selector none.
+WidgetType selector()
+{
+    WidgetType kind = plain<Selector>();
+    kind.enrol = [](WidgetHolder& holder, Widget& widget) {
+        auto& s = static_cast<Selector&>(widget);
+        s.init();
+        holder.addMouseRoute(s.getLeftArrow(), WidgetFactory::kAll);
+        holder.addMouseRoute(s.getRightArrow(), WidgetFactory::kAll);
+    };
+    return kind;
+}
+
 // The toolkit's own types. Widget classes of later parts of the toolkit add
 // their rows here (or through registerType).
 std::map<std::string, WidgetType> builtinTypes()
@@ -26,6 +53,14 @@ std::map<std::string, WidgetType> builtinTypes()
     std::map<std::string, WidgetType> types;
     types["Label"] = plain<Label>();
     types["TextArea"] = plain<TextArea>();
+    types["Image"] = plain<Image>();
+    types["ImageButton"] = routed<ImageButton>(WidgetFactory::kAll);
+    types["CheckBox"] = routed<CheckBox>(2);
+    types["KeepDownButton"] = routed<KeepDownButton>(18);
+    types["Button"] = routed<vorlButton>(WidgetFactory::kAll);
+    types["TextButton"] = routed<TextButton>(WidgetFactory::kAll);
+    types["Slider"] = routed<Slider>(WidgetFactory::kAll);
+    types["Selector"] = selector();
     return types;
 }
 

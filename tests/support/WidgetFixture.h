@@ -1,0 +1,59 @@
+#pragma once
+// The GUI fixture with the interactive widgets: button pictures and their
+// animation, coloured fonts for the text button's states, the styles of
+// buttons, sliders and dialogs, and a screen holding one widget of each kind.
+#include <cstdint>
+#include <string>
+
+#include "support/GuiFixture.h"
+
+namespace vorl::testkit {
+
+namespace widget_fixture {
+// Pictures of the "btn" animation's sequences (idle, over, down, disabled).
+constexpr std::uint32_t kIdle = 0xB00000, kOver = 0x00B000, kDown = 0x0000B0, kDisabled = 0x707070;
+constexpr int kButtonW = 20, kButtonH = 10;  // idle, down and disabled
+constexpr int kOverW = 22, kOverH = 12;      // over is larger
+// "arrow": idle 8 x 6, its left half kArrowLeft, its right half kArrowRight;
+// over, down and disabled solid.
+constexpr std::uint32_t kArrowLeft = 0xA0A000, kArrowRight = 0x00A0A0, kArrowOver = 0x30F030,
+                        kArrowDown = 0x3030F0, kArrowOff = 0x505050;
+constexpr int kArrowW = 8, kArrowH = 6;
+// The Button style "btn": background tiled, "brd" released, "brd2" (every
+// piece b_br.tga, yellow) pressed.
+constexpr std::uint32_t kButtonBackground = 0x305070;  // btnbg.tga, 4 x 4
+// The Slider style "sld".
+constexpr std::uint32_t kBar = 0x404040;       // bar.tga 4 x 4
+constexpr std::uint32_t kLeftCap = 0x8080FF;   // lcap.tga 2 x 8
+constexpr std::uint32_t kRightCap = 0xFF80FF;  // rcap.tga 2 x 8
+constexpr std::uint32_t kKnob = 0xFFA500;      // knob.tga 6 x 10
+constexpr int kKnobW = 6, kKnobH = 10;
+// The dialog icons of animation "icons": idle 10 x 10, "warn" 24 x 40.
+constexpr std::uint32_t kIconIdle = 0x602060, kIconWarn = 0xE0E000;
+constexpr int kWarnW = 24, kWarnH = 40;
+// The fonts of the text button style "tbtn": idle "mono" (white), over
+// "green", down "blue", disabled "grey"; the same glyphs as "mono".
+constexpr std::uint32_t kGreenGlyph = 0x00FF00, kBlueGlyph = 0x0000FF, kGreyGlyph = 0x909090;
+}  // namespace widget_fixture
+
+class WidgetTest : public GuiTest {
+protected:
+    // The GUI fixture's tree plus the widget data; "mono" also has glyphs
+    // for "O" (4), "K" (5), "<" (1), "&" (2), "\"" (3) and "'" (2).
+    void writeWidgetTree();
+    // The fixture's styles plus extra "style" elements (appended last).
+    void writeStylesWith(const std::string& extraStyles);
+    // The walks of the game's start-up in their order: pictures, fonts,
+    // animations, screens and styles.
+    void loadTree();
+
+    // Mouse events handed straight to the GUI manager, as the input manager
+    // makes them (a press holds the left button, a release does not).
+    bool sendMouse(int code, int x, int y, bool leftHeld);
+
+    // "Widgets" (z 10): see the .cpp for its widgets and places.
+    static const char* const kWidgetScreens;
+    static const char* const kWidgetStyles;
+};
+
+}  // namespace vorl::testkit
