@@ -25,6 +25,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/sprites/Animation.h"
 #include "engine/sprites/AnimationManager.h"
+#include "gui/Button.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "gui/Label.h"
@@ -142,6 +143,8 @@ int alignOf(const Widget& w)
 Rect screenArea(const Widget& w)
 {
     const std::string type = attribute(w, "type");
+    // A text button is where its current label shows, alignment included.
+    if (const auto* button = dynamic_cast<const TextButton*>(&w)) return button->getAbsoluteRect();
     Rect r = w.getAbsoluteRect();
     if (type == "Slider") {
         const Vector2 p = w.getAbsolutePosition();
