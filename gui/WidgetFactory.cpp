@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gui/Label.h"
+#include "gui/TextBox.h"
 #include "gui/Widget.h"
 
 namespace vorl {
@@ -19,6 +20,16 @@ WidgetType plain()
     return kind;
 }
 
+// A widget entered in the holder's mouse and key lists with these masks.
+template <class T>
+WidgetType routed(int mouseMask, int keyMask)
+{
+    WidgetType kind = plain<T>();
+    kind.mouseMask = mouseMask;
+    kind.keyMask = keyMask;
+    return kind;
+}
+
 // The toolkit's own types. Widget classes of later parts of the toolkit add
 // their rows here (or through registerType).
 std::map<std::string, WidgetType> builtinTypes()
@@ -26,6 +37,7 @@ std::map<std::string, WidgetType> builtinTypes()
     std::map<std::string, WidgetType> types;
     types["Label"] = plain<Label>();
     types["TextArea"] = plain<TextArea>();
+    types["TextBox"] = routed<TextBox>(2, WidgetFactory::kAll);
     return types;
 }
 
