@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gui/Label.h"
+#include "gui/ListBox.h"
 #include "gui/TextBox.h"
 #include "gui/Widget.h"
 
@@ -38,6 +39,8 @@ std::map<std::string, WidgetType> builtinTypes()
     types["Label"] = plain<Label>();
     types["TextArea"] = plain<TextArea>();
     types["TextBox"] = routed<TextBox>(2, WidgetFactory::kAll);
+    types["ListBox"] = routed<ListBox>(WidgetFactory::kAll, 0);
+    types["ComboBox"] = routed<ComboBox>(WidgetFactory::kAll, 0);
     return types;
 }
 
