@@ -8,6 +8,8 @@
 #include "gui/Label.h"
 #include "gui/Selector.h"
 #include "gui/Slider.h"
+#include "gui/ListBox.h"
+#include "gui/TextBox.h"
 #include "gui/Widget.h"
 
 namespace vorl {
@@ -24,11 +26,13 @@ WidgetType plain()
     return kind;
 }
 
+// A widget entered in the holder's mouse and key lists with these masks.
 template <class T>
-WidgetType routed(int mouseMask)
+WidgetType routed(int mouseMask, int keyMask = 0)
 {
     WidgetType kind = plain<T>();
     kind.mouseMask = mouseMask;
+    kind.keyMask = keyMask;
     return kind;
 }
 
@@ -61,6 +65,9 @@ std::map<std::string, WidgetType> builtinTypes()
     types["TextButton"] = routed<TextButton>(WidgetFactory::kAll);
     types["Slider"] = routed<Slider>(WidgetFactory::kAll);
     types["Selector"] = selector();
+    types["TextBox"] = routed<TextBox>(2, WidgetFactory::kAll);
+    types["ListBox"] = routed<ListBox>(WidgetFactory::kAll);
+    types["ComboBox"] = routed<ComboBox>(WidgetFactory::kAll);
     return types;
 }
 

@@ -72,6 +72,9 @@ public:
     // and key events to nobody; this manager goes on polling and binding.
     bool& inputLock() { return inputLock_; }
     Vector2 getMousePosition() const { return {mouse_.x, mouse_.y}; }
+    // Whether the key of that table index was held at the last poll; false
+    // outside the table.
+    bool isKeyHeld(int key) const { return key >= 0 && key < kKeyCount && keys_[key].held; }
 
     // eventStrings: event strings joined by "&". Throws the usage message on
     // the first string the grammar refuses; refuses (with a log line) a
