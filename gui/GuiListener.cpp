@@ -52,11 +52,12 @@ void GuiListener::listen(Widget* widget, int mask)
     subscriptions_.emplace_back(interactive, mask);
 }
 
-void GuiListener::unlisten(InteractiveWidget* widget, int mask)
+void GuiListener::unlisten(InteractiveWidget* widget, int mask) { widget->removeListener(this, mask); }
+
+void GuiListener::dropSubscriptions(InteractiveWidget* widget, int mask)
 {
-    widget->removeListener(this, mask);
-    const auto it = std::find(subscriptions_.begin(), subscriptions_.end(), std::make_pair(widget, mask));
-    if (it != subscriptions_.end()) subscriptions_.erase(it);
+    subscriptions_.erase(std::remove(subscriptions_.begin(), subscriptions_.end(), std::make_pair(widget, mask)),
+                         subscriptions_.end());
 }
 
 }  // namespace vorl

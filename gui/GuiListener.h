@@ -29,8 +29,12 @@ public:
     // mask of 0 and a listener that hears every screen already do nothing.
     virtual void listen(const std::string& widgetName, int mask);
     virtual void listen(Widget* widget, int mask);
-    // Removes one subscription; also called by a widget that goes away.
+    // Ends the subscriptions to widget with that mask; also called by a
+    // widget that goes away.
     virtual void unlisten(InteractiveWidget* widget, int mask);
+    // Called by a widget whose registrations of this listener with that mask
+    // were removed (however that came about): the matching subscriptions go.
+    void dropSubscriptions(InteractiveWidget* widget, int mask);
 
     std::size_t subscriptionCount() const { return subscriptions_.size(); }
 

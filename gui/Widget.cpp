@@ -139,6 +139,9 @@ void InteractiveWidget::removeListener(GuiListener* listener, int mask)
     checkInit();
     for (Registration& r : listeners_)
         if (r.listener == listener && r.mask == mask) r.mask = 0;
+    // The listener must not keep a subscription that no longer delivers:
+    // it would outlive this widget.
+    listener->dropSubscriptions(this, mask);
 }
 
 int InteractiveWidget::listenerCount() const

@@ -83,7 +83,8 @@ public:
     void cast(EventSender* sender, Event* event) override;
     // Appends an entry (no duplicate test); requires init.
     void addListener(GuiListener* listener, int mask);
-    // Zeroes the mask of every entry with this listener and exactly this mask.
+    // Zeroes the mask of every entry with this listener and exactly this
+    // mask, and ends the listener's subscriptions to this widget with it.
     void removeListener(GuiListener* listener, int mask);
     // The registered entries still alive.
     int listenerCount() const;

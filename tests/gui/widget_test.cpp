@@ -235,6 +235,9 @@ TEST_F(Widgets, CastsReachTheRegistrationsThatStandWhenTheirTurnComes)
     w->removeListener(&twice, 1);
     w->fire(1);
     EXPECT_EQ(twice.calls, 4);
+    // ... and the listener keeps no subscription that would outlive the
+    // widget.
+    EXPECT_EQ(twice.subscriptionCount(), 0u);
     EXPECT_EQ(w->listenerCount(), 2);  // adder and late
 
     // A widget that takes no input cannot be listened to.
