@@ -101,8 +101,11 @@ void Dialog::build(const std::string& title, const std::string& text, int button
     float X = x;
     float Y = y;
     if (x == -1.0f && y == -1.0f) {
-        X = static_cast<float>(display.width / 2);
-        Y = static_cast<float>(display.height / 2);
+        // The display's centre in whole pixels.
+        const int centreX = display.width / 2;
+        const int centreY = display.height / 2;
+        X = static_cast<float>(centreX);
+        Y = static_cast<float>(centreY);
     }
     const int W0 = static_cast<int>(static_cast<float>(display.width) / 1.5f);
 
