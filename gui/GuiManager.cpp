@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/events/EventManager.h"
 #include "engine/overlays/Cursor.h"
+#include "gui/Dialog.h"
 #include "gui/GuiListener.h"
 #include "gui/GuiScreen.h"
 #include "gui/Xml.h"
@@ -182,6 +183,16 @@ void GuiManager::unlistenAll(GuiListener* listener, int mask)
 {
     checkInit();
     for (const auto& entry : elements()) entry.second->removeListenerFromAll(listener, mask);
+}
+
+void GuiManager::showDialog(const std::string& name, GuiListener* listener, const std::string& title,
+                            const std::string& text, const std::string& style, int buttons,
+                            const std::string& iconSequence, float x, float y, int anchor)
+{
+    checkInit();
+    DialogStyle* found = getStyleAs<DialogStyle>(style);
+    if (found == nullptr) throw Exception("Style " + style + " for Dialog widget " + name + " could not be found.");
+    openDialog(new Dialog(name, listener, title, text, found, buttons, iconSequence, x, y, anchor));
 }
 
 void GuiManager::openDialog(InteractiveWidget* dialog)

@@ -70,6 +70,13 @@ public:
     void listenAll(GuiListener* listener, int mask);
     void unlistenAll(GuiListener* listener, int mask);
 
+    // Builds a Dialog (see gui/Dialog.h) in the DialogStyle named style and
+    // puts it on top of the open-dialog stack. Throws "Style S for Dialog
+    // widget N could not be found." when no DialogStyle has that name, and
+    // the dialog's own errors.
+    void showDialog(const std::string& name, GuiListener* listener, const std::string& title, const std::string& text,
+                    const std::string& style, int buttons, const std::string& iconSequence, float x, float y,
+                    int anchor);
     // Puts a dialog, built and shown already, on top of the open-dialog
     // stack, from where it gets all key and mouse input; the manager owns it
     // from now on.

@@ -45,8 +45,7 @@ public:
     void setState(int state);
     int getState() const { return state_; }
 
-    // The picture part (the Selector mirrors its right arrow through it).
-    Image& getImage() { return image_; }
+    // Mirrors the picture (the Selector's right arrow).
     void setFlip(bool x, bool y) { image_.setFlip(x, y); }
 
 protected:

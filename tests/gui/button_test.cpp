@@ -390,6 +390,26 @@ TEST_F(Buttons, AnImageShowsTheSequenceItsElementNamesAndTakesItsSize)
     EXPECT_EQ(rgb(300, 100), kDown);
 }
 
+TEST_F(Buttons, AnImageAdvancesItsFramesOnTheEngineClockAButtonDoesNot)
+{
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="Blink">
+        <widget type="Image" name="b/image" x="600" y="100"><animation>blinker</animation></widget>
+        <widget type="ImageButton" name="b/button" x="600" y="200"><animation>blinker</animation></widget>
+        </overlay></gui>)",
+                 "data/gui/blink.gui.xml");
+    start();
+    show("Blink");
+    frame();
+    EXPECT_EQ(rgb(605, 105), kIdle);
+    EXPECT_EQ(rgb(605, 205), kIdle);
+    frameAfter(101);
+    EXPECT_EQ(rgb(605, 105), kDown);
+    EXPECT_EQ(rgb(605, 205), kIdle);
+    frameAfter(101);
+    EXPECT_EQ(rgb(605, 105), kIdle);
+    EXPECT_EQ(rgb(605, 205), kIdle);
+}
+
 TEST_F(Buttons, InitFailuresNameTheWidgetAndWhatIsMissing)
 {
     writeStylesWith(R"(

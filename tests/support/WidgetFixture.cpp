@@ -114,6 +114,9 @@ void WidgetTest::writeWidgetTree()
                   "file=\"arrow_off.tga\"/></frames>" +
                   sequences("i", "o", "d", "x") +
                   "</animation>\n"
+                  "<animation name=\"blinker\"><frames><frame name=\"i\" file=\"btn_idle.tga\"/><frame name=\"d\" "
+                  "file=\"btn_down.tga\"/></frames><sequences><sequence name=\"idle\" atend=\"loop\"><s name=\"i\" "
+                  "delay=\"100\"/><s name=\"d\" delay=\"100\"/></sequence></sequences></animation>\n"
                   "<animation name=\"icons\"><frames><frame name=\"i\" file=\"icon_idle.tga\"/><frame name=\"w\" "
                   "file=\"icon_warn.tga\"/></frames><sequences><sequence name=\"idle\"><s name=\"i\" "
                   "delay=\"100\"/></sequence><sequence name=\"warn\"><s name=\"w\" "

@@ -28,6 +28,7 @@ constexpr std::uint32_t kLeftCap = 0x8080FF;   // lcap.tga 2 x 8
 constexpr std::uint32_t kRightCap = 0xFF80FF;  // rcap.tga 2 x 8
 constexpr std::uint32_t kKnob = 0xFFA500;      // knob.tga 6 x 10
 constexpr int kKnobW = 6, kKnobH = 10;
+// "blinker": its "idle" loops btn_idle and btn_down, 100 ms each.
 // The dialog icons of animation "icons": idle 10 x 10, "warn" 24 x 40.
 constexpr std::uint32_t kIconIdle = 0x602060, kIconWarn = 0xE0E000;
 constexpr int kWarnW = 24, kWarnH = 40;
