@@ -1,5 +1,5 @@
 #pragma once
-// System facts for the log's specification block.
+// System facts for the log's system block.
 #include <cstdint>
 #include <string>
 
