@@ -18,14 +18,6 @@ using namespace vorl::testkit;
 using namespace vorl::testkit::gui_fixture;
 using namespace vorl::testkit::widget_fixture;
 
-using Heard = std::vector<std::pair<std::string, int>>;
-
-std::string area(const Rect& r)
-{
-    auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
-    return n(r.left) + "," + n(r.top) + "," + n(r.right) + "," + n(r.bottom);
-}
-
 class Dialogs : public WidgetTest {
 protected:
     void SetUp() override

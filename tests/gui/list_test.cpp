@@ -23,8 +23,6 @@ using namespace vorl::testkit;
 using namespace vorl::testkit::gui_fixture;
 using namespace vorl::testkit::periphery_fixture;
 
-using Heard = std::vector<std::pair<std::string, int>>;
-
 MouseEvent mouse(int code, float x, float y, bool leftHeld)
 {
     return MouseEvent(code, Vector2(x, y), leftHeld, false, Vector2(x, y));

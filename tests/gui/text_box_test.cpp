@@ -18,8 +18,6 @@ using namespace vorl::testkit;
 using namespace vorl::testkit::gui_fixture;
 using namespace vorl::testkit::periphery_fixture;
 
-using Heard = std::vector<std::pair<std::string, int>>;
-
 class TextBoxes : public PeripheryTest {
 protected:
     void SetUp() override

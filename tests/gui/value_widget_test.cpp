@@ -17,8 +17,6 @@ using namespace vorl::testkit;
 using namespace vorl::testkit::gui_fixture;
 using namespace vorl::testkit::widget_fixture;
 
-using Heard = std::vector<std::pair<std::string, int>>;
-
 // "v/right" ends at (700, 200), "v/center" is centred on (700, 250), "v/one"
 // has one option, "v/big" starts at 150 and "v/flat" has no width.
 const char* const kValueScreens = R"(<gui><overlay type="GuiScreen" name="Values">

@@ -15,8 +15,6 @@ using namespace vorl::testkit;
 using namespace vorl::testkit::gui_fixture;
 using namespace vorl::testkit::widget_fixture;
 
-using Heard = std::vector<std::pair<std::string, int>>;
-
 // Hears the widgets like the game's menu controller: the "w/ok" button asks
 // for a confirmation, and the answer closes the dialog.
 class Controller : public GuiListener {

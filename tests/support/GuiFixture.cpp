@@ -167,4 +167,10 @@ bool EngineInput::Mice::handleEvent(EventSender*, Event* e)
     return true;
 }
 
+std::string area(const Rect& r)
+{
+    auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+    return n(r.left) + "," + n(r.top) + "," + n(r.right) + "," + n(r.bottom);
+}
+
 }  // namespace vorl::testkit

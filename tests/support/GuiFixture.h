@@ -70,12 +70,18 @@ protected:
 };
 
 // Writes down (sender's name, code) of every GUI event it hears.
+// What a recorder heard: (sender widget's name, GUI event code), in order.
+using Heard = std::vector<std::pair<std::string, int>>;
+
 class GuiRecorder : public GuiListener {
 public:
     explicit GuiRecorder(int mask = 0) : GuiListener(mask) {}
     bool handleEvent(EventSender* sender, Event* event) override;
-    std::vector<std::pair<std::string, int>> heard;
+    Heard heard;
 };
+
+// "left,top,right,bottom" in whole pixels, for messages and comparisons.
+std::string area(const Rect& r);
 
 // The Engine's own key and mouse lists: what no screen handled.
 class EngineInput {
