@@ -33,28 +33,6 @@ protected:
         recorder.init();
         pointerTo(700, 500);
     }
-    template <class T>
-    T* widget(const std::string& name)
-    {
-        auto* w = dynamic_cast<T*>(gui()->getWidget(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    // Every glyph-coloured column of row y between x0 and x1.
-    std::vector<int> lit(int y, int x0, int x1, std::uint32_t colour = kGlyph) const
-    {
-        std::vector<int> out;
-        for (int x = x0; x <= x1; ++x)
-            if (rgb(x, y) == colour) out.push_back(x);
-        return out;
-    }
-    static std::vector<int> columns(std::initializer_list<std::pair<int, int>> spans)
-    {
-        std::vector<int> out;
-        for (const auto& s : spans)
-            for (int x = s.first; x <= s.second; ++x) out.push_back(x);
-        return out;
-    }
     GuiRecorder recorder;
 };
 

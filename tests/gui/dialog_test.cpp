@@ -45,13 +45,6 @@ protected:
         const Rect r = b->getAbsoluteRect();
         click(static_cast<int>(r.left + r.getWidth() / 2), static_cast<int>(r.top + r.getHeight() / 2));
     }
-    std::vector<int> lit(int y, int x0, int x1) const
-    {
-        std::vector<int> out;
-        for (int x = x0; x <= x1; ++x)
-            if (rgb(x, y) == kGlyph) out.push_back(x);
-        return out;
-    }
     GuiRecorder listener;
 };
 

@@ -149,4 +149,20 @@ bool WidgetTest::sendMouse(int code, int x, int y, bool leftHeld)
     return gui()->handleEvent(nullptr, &event);
 }
 
+std::vector<int> WidgetTest::lit(int y, int x0, int x1, std::uint32_t colour) const
+{
+    std::vector<int> out;
+    for (int x = x0; x <= x1; ++x)
+        if (rgb(x, y) == colour) out.push_back(x);
+    return out;
+}
+
+std::vector<int> WidgetTest::columns(std::initializer_list<std::pair<int, int>> spans)
+{
+    std::vector<int> out;
+    for (const auto& span : spans)
+        for (int x = span.first; x <= span.second; ++x) out.push_back(x);
+    return out;
+}
+
 }  // namespace vorl::testkit

@@ -3,7 +3,10 @@
 // animation, coloured fonts for the text button's states, the styles of
 // buttons, sliders and dialogs, and a screen holding one widget of each kind.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/GuiFixture.h"
 
@@ -51,6 +54,19 @@ protected:
     // Mouse events handed straight to the GUI manager, as the input manager
     // makes them (a press holds the left button, a release does not).
     bool sendMouse(int code, int x, int y, bool leftHeld);
+
+    // The widget of that name and class; a test failure when there is none.
+    template <class T>
+    T* widget(const std::string& name)
+    {
+        auto* w = dynamic_cast<T*>(gui()->getWidget(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Every column of row y between x0 and x1 painted in colour.
+    std::vector<int> lit(int y, int x0, int x1, std::uint32_t colour = gui_fixture::kGlyph) const;
+    // The columns of the spans, each span inclusive.
+    static std::vector<int> columns(std::initializer_list<std::pair<int, int>> spans);
 
     // "Widgets" (z 10): see the .cpp for its widgets and places.
     static const char* const kWidgetScreens;
