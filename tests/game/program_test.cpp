@@ -71,6 +71,21 @@ TEST(Program, AMalformedScriptStopsAtStartNamingTheLine)
     EXPECT_NE(out.find("script.txt:2"), std::string::npos) << out;
 }
 
+TEST(Program, TheSplashScreenIsUpWhileTheDataLoads)
+{
+    TempDir dir;
+    installData(dir);
+    const GameRun run = runGame(dir, "0 clock fake\n0 screenshot splash.png\n3 close\n");
+    ASSERT_EQ(run.status, 0);
+    // The start-up walk of the shipped tree logs no error and no warning.
+    for (const std::string& entry : vorl::testkit::logEntries(run.log))
+        EXPECT_TRUE(entry.rfind("3:", 0) == 0 || entry.rfind("2:", 0) == 0) << entry;
+    // Frame 0 is the splash picture, not a cleared frame: a black 800 x 600
+    // frame compresses to a few kilobytes, the splash art to far more.
+    const std::string shot = vorl::testkit::readFile(dir.file("splash.png"));
+    EXPECT_GT(shot.size(), 100u * 1024u) << "frame 0 looks empty";
+}
+
 TEST(Program, AScreenshotIsTheFrameTheWayThePlayerSawIt)
 {
     TempDir dir;
