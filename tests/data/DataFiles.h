@@ -1,56 +1,27 @@
 #pragma once
 // Helpers of the data-tree tests: where the generated tree and the tools
-// are, reading files, and a scratch folder that removes itself.
+// are, the names in a folder, and reading TGA pictures. Files and scratch
+// folders come from support/TestSupport.h.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TestSupport.h"
 
 namespace datatest {
 
 inline std::string buildPath(const std::string& relative) { return std::string(VORL_TEST_BUILD_DIR) + "/" + relative; }
 inline std::string sourcePath(const std::string& relative) { return std::string(VORL_TEST_SOURCE_DIR) + "/" + relative; }
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The names in a folder, in the order the folder lists them.
+inline std::vector<std::string> folderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
+    return names;
 }
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class Scratch {
-public:
-    Scratch() {
-        std::random_device rd;
-        for (;;) {
-            path_ = std::filesystem::temp_directory_path() / ("wdr-data-" + std::to_string(rd()));
-            if (std::filesystem::create_directory(path_)) break;
-        }
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string path() const { return path_.string(); }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A decoded TGA picture: RGBA, first row the top row.
 struct Picture {
@@ -65,7 +36,7 @@ struct Picture {
 
 // Reads an uncompressed 32-bit TGA; `ok` is false for anything else.
 inline bool readTga(const std::string& path, Picture& pic) {
-    const std::string data = slurp(path);
+    const std::string data = vorl::testkit::readFile(path);
     if (data.size() < 18) return false;
     auto byte = [&](size_t i) { return static_cast<std::uint8_t>(data[i]); };
     pic.type = byte(2);
