@@ -14,33 +14,13 @@
 #include "platform/Headless.h"
 #include "platform/KAppTools.h"
 #include "platform/KGameWindow.h"
+#include "support/TestSupport.h"
 
 namespace platform_test {
 
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorl-platform-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* dir = mkdtemp(buf.data());
-    if (!dir) ADD_FAILURE() << "mkdtemp failed";
-    return dir ? std::string(dir) : std::string();
-}
-
-// A temporary folder removed with everything in it when the object dies.
-class TempDir {
-public:
-    TempDir() : path_(makeTempDir()) {}
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// Temporary folders and files come from the shared test support.
+using vorl::testkit::TempDir;
+using vorl::testkit::writeFile;
 
 // The program folder of this test process.
 inline const std::string& programDir() {
@@ -60,11 +40,6 @@ inline void ensurePlatform() {
     o.clockStart = 0;
     plat::test::configure(o);
     KAppTools::init();
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
 }
 
 inline void put16(std::string& s, unsigned v) {
