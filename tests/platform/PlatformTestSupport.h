@@ -14,6 +14,7 @@
 #include "platform/Headless.h"
 #include "platform/KAppTools.h"
 #include "platform/KGameWindow.h"
+#include "support/MediaFiles.h"
 #include "support/TestSupport.h"
 
 namespace platform_test {
@@ -54,19 +55,9 @@ inline void put32(std::string& s, std::uint32_t v) {
 
 // An uncompressed 32-bit TGA, top-left origin, from 0xAARRGGBB pixels.
 inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb) {
-    std::string s;
-    s += '\0';    // id length
-    s += '\0';    // no colour map
-    s += '\x02';  // true colour, uncompressed
-    s.append(5, '\0');
-    put16(s, 0);
-    put16(s, 0);
-    put16(s, static_cast<unsigned>(w));
-    put16(s, static_cast<unsigned>(h));
-    s += '\x20';  // 32 bits
-    s += '\x28';  // 8 alpha bits, top-left origin
-    for (std::uint32_t p : argb) put32(s, p);  // B, G, R, A in memory
-    return s;
+    vorl::testkit::Picture picture(w, h);
+    picture.pixels = argb;
+    return vorl::testkit::tgaBytes(picture);
 }
 
 inline std::uint32_t rgbOf(std::uint32_t argb) { return argb & 0xFFFFFFu; }

@@ -89,17 +89,20 @@ void writePng(const std::string& path, const Picture& picture)
     openOut(path) << out;
 }
 
-void writeTga(const std::string& path, const Picture& picture)
+std::string tgaBytes(const Picture& picture)
 {
-    std::ofstream out = openOut(path);
     const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                       static_cast<unsigned char>(picture.width & 0xFF),
                                       static_cast<unsigned char>(picture.width >> 8),
                                       static_cast<unsigned char>(picture.height & 0xFF),
                                       static_cast<unsigned char>(picture.height >> 8), 32, 0x28};
+    std::ostringstream out;
     out.write(reinterpret_cast<const char*>(header), sizeof(header));
     for (std::uint32_t c : picture.pixels) putLe(out, c, 4);  // B, G, R, A
+    return out.str();
 }
+
+void writeTga(const std::string& path, const Picture& picture) { openOut(path) << tgaBytes(picture); }
 
 void writeWav(const std::string& path, int milliseconds, int rate)
 {
