@@ -62,6 +62,13 @@ inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb
 
 inline std::uint32_t rgbOf(std::uint32_t argb) { return argb & 0xFFFFFFu; }
 
+// The colours (0xRRGGBB) of the captured frame's row y from x0 on, one per pixel.
+inline std::vector<std::uint32_t> frameRow(int x0, int y, int n) {
+    std::vector<std::uint32_t> out;
+    for (int x = x0; x < x0 + n; ++x) out.push_back(rgbOf(plat::test::pixel(x, y)));
+    return out;
+}
+
 // Per-channel comparison of the captured frame's pixel with 0xRRGGBB.
 inline ::testing::AssertionResult pixelNear(int x, int y, std::uint32_t rgb, int tolerance = 0) {
     const std::uint32_t got = plat::test::pixel(x, y);
