@@ -43,16 +43,6 @@ inline void ensurePlatform() {
     KAppTools::init();
 }
 
-inline void put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-inline void put32(std::string& s, std::uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
-}
-
 // An uncompressed 32-bit TGA, top-left origin, from 0xAARRGGBB pixels.
 inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb) {
     vorl::testkit::Picture picture(w, h);

@@ -104,10 +104,10 @@ std::string tgaBytes(const Picture& picture)
 
 void writeTga(const std::string& path, const Picture& picture) { openOut(path) << tgaBytes(picture); }
 
-void writeWav(const std::string& path, int milliseconds, int rate)
+std::string wavBytes(int milliseconds, int rate)
 {
     const std::uint32_t samples = static_cast<std::uint32_t>(static_cast<long long>(rate) * milliseconds / 1000);
-    std::ofstream out = openOut(path);
+    std::ostringstream out;
     out << "RIFF";
     putLe(out, 36 + samples * 2, 4);
     out << "WAVEfmt ";
@@ -124,7 +124,10 @@ void writeWav(const std::string& path, int milliseconds, int rate)
         const double v = std::sin(2.0 * M_PI * 440.0 * i / rate) * 8000.0;
         putLe(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(v)) & 0xFFFF, 2);
     }
+    return out.str();
 }
+
+void writeWav(const std::string& path, int milliseconds, int rate) { openOut(path) << wavBytes(milliseconds, rate); }
 
 void writeOgg(const std::string& path, int milliseconds, int rate)
 {

@@ -30,6 +30,8 @@ void writeTga(const std::string& path, const Picture& picture);
 std::string tgaBytes(const Picture& picture);
 // Mono 16-bit PCM WAV of a sine tone.
 void writeWav(const std::string& path, int milliseconds, int rate = 22050);
+// The bytes of that WAV file.
+std::string wavBytes(int milliseconds, int rate = 22050);
 // Mono Ogg Vorbis of a sine tone, encoded with libvorbisenc.
 void writeOgg(const std::string& path, int milliseconds, int rate = 22050);
 
