@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DataFiles.h"
+#include "canvas.h"
 
 namespace {
 
@@ -33,9 +34,10 @@ void checkFont(const std::string& name) {
     ASSERT_NE(root->Attribute("name"), nullptr) << "the root has no name";
     EXPECT_EQ(std::string(root->Attribute("name")), name) << "the root name must match the file name";
 
-    datatest::Picture atlas;
-    ASSERT_TRUE(datatest::readTga(tgaPath, atlas)) << tgaPath << " is not an uncompressed 32-bit TGA";
-    EXPECT_EQ(atlas.descriptor & 0x0f, 8) << "the TGA must declare 8 alpha bits";
+    gfx::Image atlas;
+    ASSERT_NO_THROW(atlas = gfx::readTga(tgaPath)) << tgaPath << " is not an uncompressed 32-bit TGA";
+    const int descriptor = static_cast<unsigned char>(vorl::testkit::readFile(tgaPath)[17]);
+    EXPECT_EQ(descriptor & 0x0f, 8) << "the TGA must declare 8 alpha bits";
 
     std::map<int, Glyph> glyphs;
     for (const TiXmlElement* c = root->FirstChildElement("char"); c; c = c->NextSiblingElement("char")) {
@@ -67,7 +69,7 @@ void checkFont(const std::string& name) {
         int inked = 0;
         for (int y = g.y; y < g.y + g.height; ++y)
             for (int x = g.x; x < g.x + g.width; ++x)
-                if (atlas.alpha(x, y) > 127) ++inked;
+                if (atlas.pixel(x, y)[3] > 127) ++inked;
         if (code == 32)
             EXPECT_EQ(inked, 0) << "the space must be blank";
         else

@@ -4,11 +4,10 @@
 // generator's listing names its files), and one fresh run must reproduce it.
 #include "canvas.h"
 #include "parts.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -22,13 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path scratchFolder(const std::string& tag) {
-  fs::path p = fs::temp_directory_path() / ("wendrath_gfx_test_" + tag + "_" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
 
 gfx::Fonts testFonts() { return {WENDRATH_GFX_SANS_BOLD, WENDRATH_GFX_SERIF_BOLD}; }
 
@@ -280,7 +272,8 @@ TEST_F(GeneratedTree, SpritesCentredOnceHaveFramesOfOneSize) {
 }
 
 TEST_F(GeneratedTree, AFreshRunReproducesTheTreeByteForByte) {
-  fs::path again = scratchFolder("again");
+  const vorl::testkit::TempDir scratch;
+  const fs::path again = scratch.path();
   gfx::Generated result = gfx::generateAll(again.string(), WENDRATH_GFX_COMICS, testFonts());
   EXPECT_EQ(result.files.size(), files_->size());
   for (auto& file : result.files) {
@@ -291,13 +284,13 @@ TEST_F(GeneratedTree, AFreshRunReproducesTheTreeByteForByte) {
     sb << b.rdbuf();
     EXPECT_TRUE(sa.str() == sb.str()) << file << " differs";
   }
-  fs::remove_all(again);
 }
 
 // Every writer keeps straight alpha: a half-covered edge pixel of a pure red
 // disc reads back pure red, not darkened by its coverage.
 TEST(PictureWriters, SemiTransparentEdgesKeepTheirColour) {
-  fs::path dir = scratchFolder("alpha");
+  const vorl::testkit::TempDir scratch;
+  const fs::path dir = scratch.path();
   gfx::Canvas c(32, 32);
   cairo_arc(c.cr(), 16, 16, 11.5, 0, 2 * 3.14159265358979);
   cairo_set_source_rgb(c.cr(), 1, 0, 0);
@@ -332,12 +325,12 @@ TEST(PictureWriters, SemiTransparentEdgesKeepTheirColour) {
   EXPECT_EQ(bmp.pixel(4, 2)[0], 51);
   EXPECT_EQ(bmp.pixel(4, 2)[1], 102);
   EXPECT_EQ(bmp.pixel(4, 2)[2], 153);
-  fs::remove_all(dir);
 }
 
 // The vignette table refuses names that would break the maze save or reveal.
 TEST(VignetteTable, RejectsBadNames) {
-  fs::path dir = scratchFolder("table");
+  const vorl::testkit::TempDir scratch;
+  const fs::path dir = scratch.path();
   struct Row {
     const char* text;
     bool ok;
@@ -361,7 +354,6 @@ TEST(VignetteTable, RejectsBadNames) {
       EXPECT_THROW(gfx::readVignettes(p.string()), std::exception) << r.text;
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

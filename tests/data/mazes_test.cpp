@@ -20,6 +20,9 @@ namespace {
 
 using datatest::buildPath;
 using datatest::sourcePath;
+using vorl::testkit::readFile;
+using vorl::testkit::TempDir;
+using vorl::testkit::writeFile;
 
 struct Tile {
     std::string type, difficulty, vignette, status;
@@ -35,7 +38,7 @@ struct MazeFile {
 
 // First words of the non-comment lines of a table.
 std::vector<std::string> firstWords(const std::string& path) {
-    std::istringstream in(datatest::slurp(path));
+    std::istringstream in(readFile(path));
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find('#'));
@@ -114,7 +117,7 @@ void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maz
     std::string canonical = "<maze>\n";
     for (const auto& cell : order) canonical += canonicalLine(cell.first, cell.second, maze.tiles[cell]) + "\n";
     canonical += "</maze>\n";
-    const std::string text = datatest::slurp(path);
+    const std::string text = readFile(path);
     EXPECT_EQ(text, expected) << "lines differ from the canonical tile lines";
     EXPECT_EQ(text, canonical) << "tiles are not in column order";
 
@@ -202,14 +205,14 @@ struct ToolRun {
     std::string errors;
 };
 
-ToolRun convert(const datatest::Scratch& dir, const std::vector<std::string>& maps, const std::string& outDir) {
+ToolRun convert(const TempDir& dir, const std::vector<std::string>& maps, const std::string& outDir) {
     std::string command = "'" + buildPath("tools/gen_mazes") + "' '" + sourcePath("tools/maze/comics.txt") + "' '" + outDir + "'";
     for (const auto& m : maps) command += " '" + dir.file(m) + "'";
     command += " 2> '" + dir.file("errors.txt") + "'";
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.errors = datatest::slurp(dir.file("errors.txt"));
+    run.errors = readFile(dir.file("errors.txt"));
     return run;
 }
 
@@ -243,15 +246,16 @@ struct Grid {
 };
 
 TEST(MazeConverter, AValidMapGivesExactlyItsMazeFile) {
-    datatest::Scratch dir;
-    datatest::Scratch out;
+    TempDir dir;
+    TempDir out;
     Grid g;
     g.number = "4";
-    dir.write("four.txt", g.text());
+    writeFile(dir.file("four.txt"), g.text());
     ToolRun run = convert(dir, {"four.txt"}, out.path());
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(out.entries(), std::vector<std::string>{"maze4.maze.xml"}) << "only the map itself, never a save file";
-    const std::string xml = datatest::slurp(out.file("maze4.maze.xml"));
+    EXPECT_EQ(datatest::folderEntries(out.path()), std::vector<std::string>{"maze4.maze.xml"})
+        << "only the map itself, never a save file";
+    const std::string xml = readFile(out.file("maze4.maze.xml"));
     EXPECT_NE(xml.find("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"150\" status=\"hidden\" />\n"),
               std::string::npos)
         << xml;
@@ -307,14 +311,14 @@ TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason) {
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
-        datatest::Scratch dir;
-        datatest::Scratch out;
-        dir.write("broken.txt", c.map.text());
+        TempDir dir;
+        TempDir out;
+        writeFile(dir.file("broken.txt"), c.map.text());
         ToolRun run = convert(dir, {"broken.txt"}, out.path());
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << run.errors;
         EXPECT_NE(run.errors.find("broken.txt"), std::string::npos) << "the message names the file:\n" << run.errors;
-        EXPECT_TRUE(out.entries().empty()) << "a refused map writes nothing";
+        EXPECT_TRUE(datatest::folderEntries(out.path()).empty()) << "a refused map writes nothing";
     }
 }
 
@@ -346,14 +350,14 @@ TEST(MazeConverter, RefusesMapsThatBreakTheRulesBetweenMaps) {
     };
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.what);
-        datatest::Scratch dir;
-        datatest::Scratch out;
-        dir.write("first.txt", Grid().text());
-        dir.write("second.txt", c.second.text());
+        TempDir dir;
+        TempDir out;
+        writeFile(dir.file("first.txt"), Grid().text());
+        writeFile(dir.file("second.txt"), c.second.text());
         ToolRun run = convert(dir, {"first.txt", "second.txt"}, out.path());
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << run.errors;
-        EXPECT_TRUE(out.entries().empty()) << "a refused set writes nothing";
+        EXPECT_TRUE(datatest::folderEntries(out.path()).empty()) << "a refused set writes nothing";
     }
 }
 

@@ -14,33 +14,14 @@
 #include "platform/Headless.h"
 #include "platform/KAppTools.h"
 #include "platform/KGameWindow.h"
+#include "support/MediaFiles.h"
+#include "support/TestSupport.h"
 
 namespace platform_test {
 
-inline std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorl-platform-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* dir = mkdtemp(buf.data());
-    if (!dir) ADD_FAILURE() << "mkdtemp failed";
-    return dir ? std::string(dir) : std::string();
-}
-
-// A temporary folder removed with everything in it when the object dies.
-class TempDir {
-public:
-    TempDir() : path_(makeTempDir()) {}
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// Temporary folders and files come from the shared test support.
+using vorl::testkit::TempDir;
+using vorl::testkit::writeFile;
 
 // The program folder of this test process.
 inline const std::string& programDir() {
@@ -62,39 +43,21 @@ inline void ensurePlatform() {
     KAppTools::init();
 }
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
-}
-
-inline void put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-inline void put32(std::string& s, std::uint32_t v) {
-    put16(s, v & 0xFFFF);
-    put16(s, v >> 16);
-}
-
 // An uncompressed 32-bit TGA, top-left origin, from 0xAARRGGBB pixels.
 inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb) {
-    std::string s;
-    s += '\0';    // id length
-    s += '\0';    // no colour map
-    s += '\x02';  // true colour, uncompressed
-    s.append(5, '\0');
-    put16(s, 0);
-    put16(s, 0);
-    put16(s, static_cast<unsigned>(w));
-    put16(s, static_cast<unsigned>(h));
-    s += '\x20';  // 32 bits
-    s += '\x28';  // 8 alpha bits, top-left origin
-    for (std::uint32_t p : argb) put32(s, p);  // B, G, R, A in memory
-    return s;
+    vorl::testkit::Picture picture(w, h);
+    picture.pixels = argb;
+    return vorl::testkit::tgaBytes(picture);
 }
 
 inline std::uint32_t rgbOf(std::uint32_t argb) { return argb & 0xFFFFFFu; }
+
+// The colours (0xRRGGBB) of the captured frame's row y from x0 on, one per pixel.
+inline std::vector<std::uint32_t> frameRow(int x0, int y, int n) {
+    std::vector<std::uint32_t> out;
+    for (int x = x0; x < x0 + n; ++x) out.push_back(rgbOf(plat::test::pixel(x, y)));
+    return out;
+}
 
 // Per-channel comparison of the captured frame's pixel with 0xRRGGBB.
 inline ::testing::AssertionResult pixelNear(int x, int y, std::uint32_t rgb, int tolerance = 0) {

@@ -36,11 +36,6 @@ protected:
         font.reset();
         WindowTest::TearDown();
     }
-    static std::vector<std::uint32_t> row(int x0, int y, int n) {
-        std::vector<std::uint32_t> out;
-        for (int x = x0; x < x0 + n; ++x) out.push_back(rgbOf(plat::test::pixel(x, y)));
-        return out;
-    }
     TempDir dir;
     std::unique_ptr<KBitmapFont> font;
 };
@@ -51,11 +46,11 @@ TEST_F(FontClipping, OnlyThePartInsideThePictureIsDrawnInPlace) {
     // 16, rows 20 and 21.
     font->drawStringLeft("abc", 10, 20, 0);
     window->flipBackBuffer();
-    EXPECT_EQ(row(9, 19, 10), std::vector<std::uint32_t>(10, K));
-    EXPECT_EQ(row(9, 20, 10), (std::vector<std::uint32_t>{K, K, K, K, K, K, K, R, K, K}));
-    EXPECT_EQ(row(9, 21, 10), (std::vector<std::uint32_t>{K, G, G, K, K, K, K, R, K, K}));
-    EXPECT_EQ(row(9, 22, 10), (std::vector<std::uint32_t>{K, G, G, K, K, K, K, K, K, K}));
-    EXPECT_EQ(row(9, 23, 10), std::vector<std::uint32_t>(10, K));
+    EXPECT_EQ(frameRow(9, 19, 10), std::vector<std::uint32_t>(10, K));
+    EXPECT_EQ(frameRow(9, 20, 10), (std::vector<std::uint32_t>{K, K, K, K, K, K, K, R, K, K}));
+    EXPECT_EQ(frameRow(9, 21, 10), (std::vector<std::uint32_t>{K, G, G, K, K, K, K, R, K, K}));
+    EXPECT_EQ(frameRow(9, 22, 10), (std::vector<std::uint32_t>{K, G, G, K, K, K, K, K, K, K}));
+    EXPECT_EQ(frameRow(9, 23, 10), std::vector<std::uint32_t>(10, K));
 }
 
 }  // namespace

@@ -41,13 +41,6 @@ protected:
         WindowTest::TearDown();
     }
 
-    // The colours of row y from x0 on, one per pixel.
-    static std::vector<std::uint32_t> row(int x0, int y, int n) {
-        std::vector<std::uint32_t> out;
-        for (int x = x0; x < x0 + n; ++x) out.push_back(rgbOf(plat::test::pixel(x, y)));
-        return out;
-    }
-
     TempDir dir;
     std::string picturePath;
     std::unique_ptr<KBitmapFont> font;
@@ -56,10 +49,10 @@ protected:
 TEST_F(Fonts, LeftAlignedTextSkipsMissingGlyphsWithoutMovingThePen) {
     font->drawStringLeft("AxB\xE9", 10, 10, 1);
     window->flipBackBuffer();
-    EXPECT_EQ(row(9, 10, 10), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K, B, K}));
-    EXPECT_EQ(row(9, 13, 10), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K, B, K}));
-    EXPECT_EQ(row(9, 14, 10), std::vector<std::uint32_t>(10, K));
-    EXPECT_EQ(row(9, 9, 10), std::vector<std::uint32_t>(10, K));
+    EXPECT_EQ(frameRow(9, 10, 10), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K, B, K}));
+    EXPECT_EQ(frameRow(9, 13, 10), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K, B, K}));
+    EXPECT_EQ(frameRow(9, 14, 10), std::vector<std::uint32_t>(10, K));
+    EXPECT_EQ(frameRow(9, 9, 10), std::vector<std::uint32_t>(10, K));
 }
 
 TEST_F(Fonts, RightAlignedTextEndsAtX) {
@@ -67,8 +60,8 @@ TEST_F(Fonts, RightAlignedTextEndsAtX) {
     font->drawStringRight("AqB", 100, 30, 0);
     window->flipBackBuffer();
     // B at 100 - (3 + 1) = 96, A at 96 - (2 + 1) = 93.
-    EXPECT_EQ(row(92, 20, 8), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K}));
-    EXPECT_EQ(row(94, 30, 7), (std::vector<std::uint32_t>{K, R, R, G, G, G, K}));
+    EXPECT_EQ(frameRow(92, 20, 8), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K}));
+    EXPECT_EQ(frameRow(94, 30, 7), (std::vector<std::uint32_t>{K, R, R, G, G, G, K}));
 }
 
 TEST_F(Fonts, CentredTextUsesTruncatingDivision) {
@@ -77,9 +70,9 @@ TEST_F(Fonts, CentredTextUsesTruncatingDivision) {
     font->drawStringCentered("xyz", 400, 500, 60, 1);  // width 0: nothing
     font->drawStringCentered("", 400, 500, 60, 1);
     window->flipBackBuffer();
-    EXPECT_EQ(row(206, 40, 8), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K}));
-    EXPECT_EQ(row(299, 50, 8), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K}));
-    EXPECT_EQ(row(400, 60, 100), std::vector<std::uint32_t>(100, K));
+    EXPECT_EQ(frameRow(206, 40, 8), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K}));
+    EXPECT_EQ(frameRow(299, 50, 8), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K}));
+    EXPECT_EQ(frameRow(400, 60, 100), std::vector<std::uint32_t>(100, K));
 }
 
 TEST_F(Fonts, Widths) {
@@ -97,7 +90,7 @@ TEST_F(Fonts, Widths) {
     EXPECT_EQ(font->getStringWidth("AB", 1), -1);
     font->drawStringLeft("AB", 10, 10, 1);
     window->flipBackBuffer();
-    EXPECT_EQ(row(9, 10, 10), std::vector<std::uint32_t>(10, K));
+    EXPECT_EQ(frameRow(9, 10, 10), std::vector<std::uint32_t>(10, K));
 }
 
 TEST_F(Fonts, WithoutPictureOrTableNothingIsDrawnOrMeasured) {
@@ -109,7 +102,7 @@ TEST_F(Fonts, WithoutPictureOrTableNothingIsDrawnOrMeasured) {
     noTable.drawStringRight("AB", 100, 10, 1);
     noTable.drawStringCentered("AB", 0, 800, 10, 1);
     window->flipBackBuffer();
-    EXPECT_EQ(row(0, 10, 800), std::vector<std::uint32_t>(800, K));
+    EXPECT_EQ(frameRow(0, 10, 800), std::vector<std::uint32_t>(800, K));
 }
 
 }  // namespace

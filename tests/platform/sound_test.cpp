@@ -9,6 +9,8 @@
 
 using namespace platform_test;
 using plat::test::AudioCall;
+using vorl::testkit::readFile;
+using vorl::testkit::wavBytes;
 
 namespace {
 
@@ -197,37 +199,12 @@ TEST_F(RecordedSound, MusicThatIsNotOggIsRefusedAndReported) {
 
 // ---- SDL_mixer on the dummy driver
 
-std::string wavBytes(int rate, double seconds) {
-    const int frames = static_cast<int>(rate * seconds);
-    std::string pcm;
-    for (int i = 0; i < frames; ++i)
-        put16(pcm, static_cast<unsigned>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))) & 0xFFFF);
-    std::string s = "RIFF";
-    put32(s, 36 + static_cast<std::uint32_t>(pcm.size()));
-    s += "WAVEfmt ";
-    put32(s, 16);
-    put16(s, 1);   // PCM
-    put16(s, 1);   // mono
-    put32(s, static_cast<std::uint32_t>(rate));
-    put32(s, static_cast<std::uint32_t>(rate * 2));
-    put16(s, 2);
-    put16(s, 16);
-    s += "data";
-    put32(s, static_cast<std::uint32_t>(pcm.size()));
-    return s + pcm;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 TEST(MixerSound, SamplesAndMusicPlayOnTheDummyDevice) {
     ensurePlatform();
     plat::test::reset();
     const TempDir dir;
     const std::string wav = dir.path() + "/beep.wav";
-    writeFile(wav, wavBytes(22050, 0.3));
+    writeFile(wav, wavBytes(300));
     const std::string ogg = std::string(VORL_TEST_SOURCE_DIR) + "/tests/platform/fixtures/tone.ogg";
 
     auto beep = std::make_unique<KSound>();
@@ -263,7 +240,7 @@ TEST(MixerSound, SamplesAndMusicPlayOnTheDummyDevice) {
     music.reset();
 
     KSound bad;
-    const std::string notOgg = wavBytes(8000, 0.01);
+    const std::string notOgg = wavBytes(10, 8000);
     EXPECT_FALSE(bad.loadStreamFromMemory(notOgg.data(), notOgg.size()));
     EXPECT_EQ(plat::test::messageBoxes().size(), 1u);
     plat::test::reset();
@@ -279,7 +256,7 @@ TEST(MixerSound, WithoutAnAudioDeviceEverythingIsSilent) {
     {
         const TempDir dir;
         const std::string wav = dir.path() + "/beep.wav";
-        writeFile(wav, wavBytes(22050, 0.1));
+        writeFile(wav, wavBytes(100));
         KSound s;
         EXPECT_FALSE(s.loadSample(wav.c_str(), 100, false, 3));
         s.playSample();

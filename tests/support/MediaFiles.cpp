@@ -1,6 +1,5 @@
 #include "support/MediaFiles.h"
 
-#include <vorbis/vorbisenc.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "Headless.h"
+#include "tools/sound/OggWriter.h"
 
 namespace vorl::testkit {
 
@@ -89,22 +89,25 @@ void writePng(const std::string& path, const Picture& picture)
     openOut(path) << out;
 }
 
-void writeTga(const std::string& path, const Picture& picture)
+std::string tgaBytes(const Picture& picture)
 {
-    std::ofstream out = openOut(path);
     const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                       static_cast<unsigned char>(picture.width & 0xFF),
                                       static_cast<unsigned char>(picture.width >> 8),
                                       static_cast<unsigned char>(picture.height & 0xFF),
                                       static_cast<unsigned char>(picture.height >> 8), 32, 0x28};
+    std::ostringstream out;
     out.write(reinterpret_cast<const char*>(header), sizeof(header));
     for (std::uint32_t c : picture.pixels) putLe(out, c, 4);  // B, G, R, A
+    return out.str();
 }
 
-void writeWav(const std::string& path, int milliseconds, int rate)
+void writeTga(const std::string& path, const Picture& picture) { openOut(path) << tgaBytes(picture); }
+
+std::string wavBytes(int milliseconds, int rate)
 {
     const std::uint32_t samples = static_cast<std::uint32_t>(static_cast<long long>(rate) * milliseconds / 1000);
-    std::ofstream out = openOut(path);
+    std::ostringstream out;
     out << "RIFF";
     putLe(out, 36 + samples * 2, 4);
     out << "WAVEfmt ";
@@ -121,72 +124,19 @@ void writeWav(const std::string& path, int milliseconds, int rate)
         const double v = std::sin(2.0 * M_PI * 440.0 * i / rate) * 8000.0;
         putLe(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(v)) & 0xFFFF, 2);
     }
+    return out.str();
 }
+
+void writeWav(const std::string& path, int milliseconds, int rate) { openOut(path) << wavBytes(milliseconds, rate); }
 
 void writeOgg(const std::string& path, int milliseconds, int rate)
 {
-    std::ofstream out = openOut(path);
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, 1, rate, 0.1f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    const auto writePage = [&](const ogg_page& page) {
-        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
-    };
-
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) writePage(page);
-
+    fs::create_directories(fs::path(path).parent_path());
     const long total = static_cast<long>(static_cast<long long>(rate) * milliseconds / 1000);
-    long done = 0;
-    bool ended = false;
-    while (!ended) {
-        const long chunk = std::min<long>(1024, total - done);
-        if (chunk > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
-            for (long i = 0; i < chunk; ++i)
-                buffer[0][i] = static_cast<float>(0.25 * std::sin(2.0 * M_PI * 440.0 * (done + i) / rate));
-            vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));
-            done += chunk;
-        } else {
-            vorbis_analysis_wrote(&dsp, 0);
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    writePage(page);
-                    if (ogg_page_eos(&page) != 0) ended = true;
-                }
-            }
-        }
-        if (chunk <= 0 && !ended) {
-            while (ogg_stream_flush(&stream, &page) != 0) writePage(page);
-            ended = true;
-        }
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+    std::vector<float> tone(static_cast<std::size_t>(total));
+    for (long i = 0; i < total; ++i)
+        tone[static_cast<std::size_t>(i)] = static_cast<float>(0.25 * std::sin(2.0 * M_PI * 440.0 * i / rate));
+    synth::writeOggVorbis(path, tone, 1, rate, 0.1f);
 }
 
 bool nearColour(std::uint32_t actual, std::uint32_t expected, int tolerance)

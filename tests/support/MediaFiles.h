@@ -26,8 +26,12 @@ struct Picture {
 void writePng(const std::string& path, const Picture& picture);
 // 32-bit uncompressed TGA, top-left origin.
 void writeTga(const std::string& path, const Picture& picture);
+// The bytes of that TGA file.
+std::string tgaBytes(const Picture& picture);
 // Mono 16-bit PCM WAV of a sine tone.
 void writeWav(const std::string& path, int milliseconds, int rate = 22050);
+// The bytes of that WAV file.
+std::string wavBytes(int milliseconds, int rate = 22050);
 // Mono Ogg Vorbis of a sine tone, encoded with libvorbisenc.
 void writeOgg(const std::string& path, int milliseconds, int rate = 22050);
 

@@ -1,9 +1,11 @@
 #pragma once
-// Shared helpers of the test programs: temporary folders, files, and a
-// headless platform on a fake clock.
+// Shared helpers of the test programs: temporary folders, files, thrown
+// messages, and a headless platform on a fake clock.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Exception.h"
 
 namespace vorl::testkit {
 
@@ -25,6 +27,19 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);
 bool fileExists(const std::string& path);
+
+// The message of the vorl::Exception that f() throws; "<no exception>" when
+// it returns.
+template <class F>
+std::string messageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.getMessage();
+    }
+    return "<no exception>";
+}
 
 // Starts the platform headless (dummy video and audio, software renderer)
 // with its program folder at programDir and a fake clock at clockStart.

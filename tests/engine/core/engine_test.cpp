@@ -8,6 +8,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/variables/Variable.h"
+#include "support/CodeRecorder.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -92,16 +93,7 @@ TEST_F(EngineRun, DeactivationPausesOnlyRunningClocksAndReactivationResumesThem)
 
 TEST_F(EngineRun, ApplicationEventsReachTheEnginesOwnList)
 {
-    class Watcher : public AppListener {
-    public:
-        Watcher() : AppListener(0x0FFFFFFF) {}
-        bool handleEvent(EventSender*, Event* e) override
-        {
-            codes.push_back(e->getCode());
-            return true;
-        }
-        std::vector<int> codes;
-    } watcher;
+    testkit::CodeRecorder<AppListener> watcher(0x0FFFFFFF);
     watcher.init();
     plat::test::postActivation(false);
     engine()->update(engine()->getTime());

@@ -9,18 +9,7 @@
 
 namespace {
 
-using vorl::Exception;
-
-template <class F>
-std::string messageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.getMessage();
-    }
-    return "<no exception>";
-}
+using vorl::testkit::messageOf;
 
 TEST(Object, LifeCycleMisuseThrowsItsMessages)
 {

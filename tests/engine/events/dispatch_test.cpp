@@ -7,6 +7,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/EventManager.h"
+#include "support/CodeRecorder.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -154,16 +155,7 @@ TEST_F(DispatchTest, ADestroyedListenerLeavesNoEntryBehind)
 }
 
 // Second-stage kinds register with the Engine.
-class Heard : public GameListener {
-public:
-    explicit Heard(int mask) : GameListener(mask) {}
-    bool handleEvent(EventSender*, Event* e) override
-    {
-        codes.push_back(e->getCode());
-        return true;
-    }
-    std::vector<int> codes;
-};
+using Heard = testkit::CodeRecorder<GameListener>;
 
 class SecondStage : public testkit::EngineTest {};
 

@@ -10,6 +10,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/EventManager.h"
 #include "engine/input/InputManager.h"
+#include "support/CodeRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/EventJournal.h"
 
@@ -20,18 +21,9 @@ using Strings = std::vector<std::string>;
 
 constexpr int kA = 25;
 
-// Stands in for the GUI cursor: a mouse listener with a mask that matches
+// Stands in for the GUI cursor: a mouse listener whose mask (0) matches
 // nothing, so only the lock's direct hand-over reaches it.
-class Cursor : public _MouseListener {
-public:
-    Cursor() : _MouseListener(0) {}
-    bool handleEvent(EventSender*, Event* e) override
-    {
-        codes.push_back(e->getCode());
-        return true;
-    }
-    std::vector<int> codes;
-};
+using Cursor = testkit::CodeRecorder<_MouseListener>;
 
 int gone = 0;
 class CountedKey : public KeyEvent {
@@ -118,16 +110,7 @@ TEST_F(InputLock, EveryEventIsDeletedDeliveredOrNot)
 
 TEST_F(InputLock, WindowActivationPassesTheLock)
 {
-    class Watcher : public AppListener {
-    public:
-        Watcher() : AppListener(0x0FFFFFFF) {}
-        bool handleEvent(EventSender*, Event* e) override
-        {
-            codes.push_back(e->getCode());
-            return true;
-        }
-        std::vector<int> codes;
-    } watcher;
+    testkit::CodeRecorder<AppListener> watcher(0x0FFFFFFF);
     watcher.init();
     input()->inputLock() = true;
     // No render: the flip would wait for the window to come back.

@@ -94,16 +94,6 @@ protected:
         }
         return '?';
     }
-    template <class F>
-    static std::string messageOf(F&& f)
-    {
-        try {
-            f();
-        } catch (const Exception& e) {
-            return e.getMessage();
-        }
-        return "no exception";
-    }
 };
 
 TEST_F(Animations, EndModesOverTime)

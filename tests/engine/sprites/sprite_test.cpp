@@ -48,16 +48,6 @@ protected:
         e->render();
         return n;
     }
-    template <class F>
-    static std::string messageOf(F&& f)
-    {
-        try {
-            f();
-        } catch (const Exception& e) {
-            return e.getMessage();
-        }
-        return "no exception";
-    }
 };
 
 TEST_F(Sprites, ASpriteIsPaintedOnceAFrameHoweverOftenItIsDrawn)

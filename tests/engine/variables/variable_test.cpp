@@ -4,20 +4,12 @@
 
 #include "engine/core/Exception.h"
 #include "engine/variables/Variable.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using vorl::VariableManager;
-
-std::string messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vorl::Exception& e) {
-        return e.getMessage();
-    }
-    return "<no exception>";
-}
+using vorl::testkit::messageOf;
 
 TEST(Variables, TypeIsFixedByTheFirstSet)
 {

@@ -89,6 +89,19 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+void drawCheckBoxFrame(cairo_t* cr, double x, double y, double size, double r, double rimWidth) {
+  roundedRect(cr, x, y, size, size, r);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + size);
+  addStop(p, 0, hex(0x0e0a26));
+  addStop(p, 1, hex(0x3a2e74));
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  setColour(cr, palette::gold());
+  cairo_set_line_width(cr, rimWidth);
+  cairo_stroke(cr);
+}
+
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, double rotation) {
   for (int i = 0; i < 10; ++i) {
     double r = (i % 2) ? inner : outer;

@@ -55,6 +55,10 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, double alp
 // A five-pointed star path.
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, double rotation = 0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// The check box's box (empty): a dark square of `size` at (x, y) with corner
+// radius r and a gold rim `rimWidth` wide. The toolkit's check box and the
+// tip that shows it both draw it.
+void drawCheckBoxFrame(cairo_t* cr, double x, double y, double size, double r, double rimWidth);
 
 // The player's pointer (arrow), tip at (x, y), `size` ~ height.
 void drawPointer(cairo_t* cr, double x, double y, double size);

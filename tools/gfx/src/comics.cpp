@@ -17,11 +17,17 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int CW = 400, CH = 300;
 
-void fillVertical(cairo_t* cr, double y0, double y1, std::initializer_list<std::pair<double, Rgb>> stops) {
+// Fills the current path with a gradient from y0 down to y1; with
+// keepPath the path stays, for an outline on top.
+void fillVertical(cairo_t* cr, double y0, double y1, std::initializer_list<std::pair<double, Rgb>> stops,
+                  bool keepPath = false) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
   for (auto& s : stops) addStop(p, s.first, s.second);
   cairo_set_source(cr, p);
-  cairo_fill(cr);
+  if (keepPath)
+    cairo_fill_preserve(cr);
+  else
+    cairo_fill(cr);
   cairo_pattern_destroy(p);
 }
 
@@ -231,13 +237,7 @@ void ship(cairo_t* cr) {
   cairo_line_to(cr, -50, 0);
   cairo_curve_to(cr, -70, 0, -85, -15, -90, -40);
   cairo_close_path(cr);
-  fillVertical(cr, -40, 0, {{0, hex(0xa0602a)}, {1, hex(0x4a2410)}});
-  cairo_move_to(cr, -90, -40);
-  cairo_line_to(cr, 90, -40);
-  cairo_curve_to(cr, 80, -10, 60, 0, 40, 0);
-  cairo_line_to(cr, -50, 0);
-  cairo_curve_to(cr, -70, 0, -85, -15, -90, -40);
-  cairo_close_path(cr);
+  fillVertical(cr, -40, 0, {{0, hex(0xa0602a)}, {1, hex(0x4a2410)}}, true);
   outline(cr);
   for (double x : {-30.0, 30.0}) {
     cairo_rectangle(cr, x - 2, -150, 4, 110);
@@ -328,12 +328,7 @@ void door(cairo_t* cr) {
   cairo_arc(cr, 0, -120, 60, kPi, 2 * kPi);
   cairo_line_to(cr, 60, 0);
   cairo_close_path(cr);
-  fillVertical(cr, -180, 0, {{0, hex(0x6a5a6a)}, {1, hex(0x3a2e3a)}});
-  cairo_move_to(cr, -60, 0);
-  cairo_line_to(cr, -60, -120);
-  cairo_arc(cr, 0, -120, 60, kPi, 2 * kPi);
-  cairo_line_to(cr, 60, 0);
-  cairo_close_path(cr);
+  fillVertical(cr, -180, 0, {{0, hex(0x6a5a6a)}, {1, hex(0x3a2e3a)}}, true);
   outline(cr, 3);
   cairo_move_to(cr, 0, -180);
   cairo_line_to(cr, 0, 0);
@@ -355,12 +350,7 @@ void idol(cairo_t* cr) {
   cairo_curve_to(cr, -20, -150, 20, -150, 30, -120);
   cairo_line_to(cr, 26, -40);
   cairo_close_path(cr);
-  fillVertical(cr, -150, -40, {{0, hex(0xe8c060)}, {1, hex(0x9a6a20)}});
-  cairo_move_to(cr, -26, -40);
-  cairo_line_to(cr, -30, -120);
-  cairo_curve_to(cr, -20, -150, 20, -150, 30, -120);
-  cairo_line_to(cr, 26, -40);
-  cairo_close_path(cr);
+  fillVertical(cr, -150, -40, {{0, hex(0xe8c060)}, {1, hex(0x9a6a20)}}, true);
   outline(cr);
   glow(cr, -10, -105, 14, hex(0x50ff90), 0.8);
   glow(cr, 12, -105, 14, hex(0x50ff90), 0.8);
@@ -422,11 +412,7 @@ void rock(cairo_t* cr) {
   cairo_curve_to(cr, -56, -30, -30, -56, 0, -54);
   cairo_curve_to(cr, 34, -56, 56, -30, 50, 0);
   cairo_close_path(cr);
-  fillVertical(cr, -56, 0, {{0, hex(0x9a9098)}, {1, hex(0x4a4048)}});
-  cairo_move_to(cr, -50, 0);
-  cairo_curve_to(cr, -56, -30, -30, -56, 0, -54);
-  cairo_curve_to(cr, 34, -56, 56, -30, 50, 0);
-  cairo_close_path(cr);
+  fillVertical(cr, -56, 0, {{0, hex(0x9a9098)}, {1, hex(0x4a4048)}}, true);
   outline(cr);
 }
 

@@ -261,16 +261,7 @@ void makeCheckBox(Output& out, AnimFiles& anims) {
       roundedRect(ctx, 3, 3, 24, 24, 5);
       cairo_fill(ctx);
     });
-    roundedRect(cr, 3, 3, 24, 24, 5);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 3, 0, 27);
-    addStop(p, 0, hex(0x0e0a26));
-    addStop(p, 1, hex(0x3a2e74));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    setColour(cr, palette::gold());
-    cairo_set_line_width(cr, 2.2);
-    cairo_stroke(cr);
+    drawCheckBoxFrame(cr, 3, 3, 24, 5, 2.2);
     if (on) {
       glow(cr, 15, 15, 13, hex(0x7aff9a), 0.5);
       cairo_move_to(cr, 8, 15.5);

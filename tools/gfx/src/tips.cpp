@@ -273,16 +273,7 @@ void makeTips(Output& out, AnimFiles& anims) {
       {"tip_disabletips", 1, 1000,
        [&](Canvas& c, int) {
          cairo_t* cr = c.cr();
-         roundedRect(cr, 54, 34, 52, 52, 9);
-         cairo_pattern_t* p = cairo_pattern_create_linear(0, 34, 0, 86);
-         addStop(p, 0, hex(0x0e0a26));
-         addStop(p, 1, hex(0x3a2e74));
-         cairo_set_source(cr, p);
-         cairo_fill_preserve(cr);
-         cairo_pattern_destroy(p);
-         setColour(cr, palette::gold());
-         cairo_set_line_width(cr, 3.5);
-         cairo_stroke(cr);
+         drawCheckBoxFrame(cr, 54, 34, 52, 9, 3.5);
          drawPointer(cr, 94, 70, 30);
          pressRipple(cr, 94, 70);
        }},
