@@ -17,7 +17,8 @@ namespace {
 int widthOf(const Graphic* g) { return g != nullptr ? static_cast<int>(g->getWidth()) : 0; }
 int heightOf(const Graphic* g) { return g != nullptr ? static_cast<int>(g->getHeight()) : 0; }
 
-std::uint16_t clampedSize(int value) { return static_cast<std::uint16_t>(std::clamp(value, 0, 0xffff)); }
+// Sizes are 16-bit; one below zero is no size rather than a wrap to 65535.
+std::uint16_t frameSize(int value) { return static_cast<std::uint16_t>(value < 0 ? 0 : value); }
 
 void tile(Graphic* picture, int x, int y, int width, int height)
 {
@@ -55,8 +56,8 @@ void BorderWidget::setStyle(BorderStyle* style)
 void BorderWidget::setSize(int width, int height)
 {
     checkInit();
-    width_ = clampedSize(width);
-    height_ = clampedSize(height);
+    width_ = frameSize(width);
+    height_ = frameSize(height);
 }
 
 int BorderWidget::getBorderWidth() const

@@ -205,8 +205,14 @@ ListBoxStyle::ListBoxStyle(const std::string& name, const TiXmlElement* element,
     r.required("arrow", arrow, "arrow image filename missing in ListBoxStyle ");
     r.required("arrowDown", arrowDown, "arrowDown image filename missing in ListBoxStyle ");
     r.required("textLabel", textLabel, "textLabel style name missing in ListBoxStyle ");
-    r.number("itemsPerPage", itemsPerPage);
-    if (itemsPerPage == 0) r.fail("itemsPerPage parameter missing in ListBoxStyle ");
+    // Only a value that is neither given nor inherited is missing; a given 0
+    // is taken (the lists show no rows then).
+    std::string rows;
+    if (xml::childText(element, "itemsPerPage", rows)) {
+        r.number("itemsPerPage", itemsPerPage);
+    } else if (itemsPerPage == 0) {
+        r.fail("itemsPerPage parameter missing in ListBoxStyle ");
+    }
     r.colour("listbkg", listbkg);
     r.colour("listborder", listborder);
     border = r.reference<BorderStyle>("border", "BorderStyle for ListBoxStyle ");

@@ -76,6 +76,10 @@ TEST_F(Frames, FramesSmallerThanTheirCornersHaveNoSides)
     EXPECT_EQ(border.getFrameWidth(), 0);
     for (int x = 102; x < 800; x += 7) ASSERT_EQ(rgb(x, 100), kClear) << x;
     EXPECT_EQ(rgb(100, 110), kLeft);
+    // Sizes are kept in 16 bits.
+    paint(100, 100, 0x10000 + 40, 30);
+    EXPECT_EQ(border.getFrameWidth(), 40);
+    EXPECT_EQ(rgb(139, 100), kTopRight);
 }
 
 TEST_F(Frames, StylesMustHaveTheirPictures)

@@ -494,4 +494,44 @@ TEST_F(Lists, AFontOfNoHeightLeavesTheListsInert)
     frame();
 }
 
+TEST_F(Lists, AStyleOfNoRowsLoadsAndItsListsChooseNothing)
+{
+    writeStyles(R"(<styles><style type="ListBox" name="norows" parent="lst"><itemsPerPage>0</itemsPerPage><border>brd</border><scrollbar>sb</scrollbar></style>
+    </styles>)",
+                "data/gui/zzz.sty.xml");
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="NoRows">
+      <widget type="ListBox" name="none/list" x="300" y="100" width="80" height="15" style="norows">
+        <text>A</text><text>B</text></widget>
+      <widget type="ComboBox" name="none/combo" x="500" y="100" width="80" style="norows">
+        <text>A</text><text>B</text></widget>
+    </overlay></gui>)",
+                 "data/gui/norows.gui.xml");
+    load();
+    auto* noList = dynamic_cast<ListBox*>(gui()->getWidget("none/list"));
+    auto* noCombo = dynamic_cast<ComboBox*>(gui()->getWidget("none/combo"));
+    ASSERT_NE(noList, nullptr);
+    ASSERT_NE(noCombo, nullptr);
+    EXPECT_FALSE(noList->getScrollBar()->isActive());
+    EXPECT_FALSE(noCombo->getScrollBar()->isActive());
+
+    GuiRecorder recorder;
+    recorder.init();
+    recorder.listen("none/list", 0x7fffffff);
+    recorder.listen("none/combo", 0x7fffffff);
+    for (const int y : {116, 117, 130}) {
+        MouseEvent open = mouse(2, 320, 107, true);
+        noList->handleEvent(nullptr, &open);
+        MouseEvent release = mouse(1, 320, static_cast<float>(y), false);
+        noList->handleEvent(nullptr, &release);
+    }
+    const float inside = noCombo->getAbsoluteRect().top + noCombo->getAbsoluteRect().getHeight() * 0.5f;
+    MouseEvent onRow = mouse(1, 530, inside, false);
+    EXPECT_FALSE(noCombo->handleEvent(nullptr, &onRow));
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_EQ(noList->getSelectedText(), "A");
+    EXPECT_EQ(noCombo->getSelectedText(), "A");
+    show("NoRows");
+    frame();
+}
+
 }  // namespace

@@ -69,6 +69,9 @@ TEST_F(Styles, EveryMissingValueHasItsMessage)
          "Wrong BorderStyle::sides::bottom value for B"},
         {R"(<style type="ListBox" name="LB"><arrow>a</arrow><arrowDown>b</arrowDown><textLabel>t</textLabel><border>brd</border><bkg>k</bkg></style>)",
          "itemsPerPage parameter missing in ListBoxStyle LB"},
+        // A 0 that is inherited, not given, is missing.
+        {R"(<style type="ScrollBar" name="sb"><face>f</face><bkg>b</bkg><arrUp>u</arrUp><arrUpDown>ud</arrUpDown><arrDown>d</arrDown><arrDownDown>dd</arrDownDown><border>brd</border></style><style type="ListBox" name="P"><arrow>a</arrow><arrowDown>b</arrowDown><textLabel>t</textLabel><itemsPerPage>0</itemsPerPage><border>brd</border><scrollbar>sb</scrollbar><bkg>k</bkg></style><style type="ListBox" name="LB" parent="P"><border>brd</border><scrollbar>sb</scrollbar></style>)",
+         "itemsPerPage parameter missing in ListBoxStyle LB"},
         {R"(<style type="ListBox" name="LB"><arrow>a</arrow><arrowDown>b</arrowDown><textLabel>t</textLabel><itemsPerPage>4</itemsPerPage><border>brd</border><bkg>k</bkg></style>)",
          "ScrollBarStyle for ListBoxStyle LB not found."},
         {R"(<style type="TextBox" name="T"><border>brd</border><bkg>k</bkg></style>)",
@@ -136,6 +139,7 @@ TEST_F(Styles, ValuesComeFromTheParentUnlessTheStyleGivesThem)
       <style type="ScrollBar" name="sb"><face>f</face><bkg>b</bkg><arrUp>u</arrUp><arrUpDown>ud</arrUpDown><arrDown>d</arrDown><arrDownDown>dd</arrDownDown><border>brd</border></style>
       <style type="ListBox" name="lb"><arrow>a</arrow><arrowDown>b</arrowDown><textLabel>base</textLabel><itemsPerPage>4</itemsPerPage><listbkg r="200"/><border>brd</border><scrollbar>sb</scrollbar><bkg>k</bkg></style>
       <style type="ListBox" name="lb2" parent="lb"><listborder g="7" b="9"/><border>brd</border><scrollbar>sb</scrollbar></style>
+      <style type="ListBox" name="lb0" parent="lb"><itemsPerPage>0</itemsPerPage><border>brd</border><scrollbar>sb</scrollbar></style>
       <style type="Border" name="brd2" parent="brd"><sides><left>L</left><right>R</right><top>T</top><bottom>B</bottom></sides></style>
       <style type="CheckBox" name="cb"><checked>c</checked></style>
     )"),
@@ -161,6 +165,10 @@ TEST_F(Styles, ValuesComeFromTheParentUnlessTheStyleGivesThem)
     EXPECT_EQ(lb2->listbkg, (Colour{200, 0, 0}));
     EXPECT_EQ(lb2->listborder, (Colour{0, 7, 9}));
     EXPECT_EQ(lb2->scrollbar, gui()->getStyle("sb"));
+    // A given 0 is a value, not a missing one; what a list does with no
+    // rows is the list's business.
+    EXPECT_EQ(style<ListBoxStyle>("lb0")->itemsPerPage, 0);
+    EXPECT_EQ(style<ListBoxStyle>("lb0")->arrow, "a");
 
     const BorderStyle* brd2 = style<BorderStyle>("brd2");
     EXPECT_EQ(brd2->topLeft, "a");
