@@ -196,3 +196,40 @@ TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vorl;
+using vorl::testkit::logEntries;
+
+class EngineShutdown : public testkit::EngineTest {};
+
+// Release deletes the managers in its order, the Engine's application
+// listener leaves, the event and resource managers go, and the Engine's own
+// dispatcher part and logger part are released last.
+TEST_F(EngineShutdown, ReleaseLogsEachStepInOrder)
+{
+    const std::size_t before = logEntries(logText()).size();
+    Singleton<Engine>::destroy();
+    std::vector<std::string> entries = logEntries(logText());
+    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(before));
+    const std::vector<std::string> expected = {
+        "3:Deleting InputManager",
+        "3:Deleting OverlayManager",
+        "3:Deleting TriggerManager",
+        "3:Deleting SpriteManager",
+        "3:Deleting AnimationManager",
+        "3:Deleting GuiManager",
+        "3:Deleting FontManager",
+        "3:Deleting EventManager",   // the singleton
+        "3:Deleting ResourceManager",
+        "2:Releasing Resources",
+        "2:Resources Released",
+        "3:Logger Released",         // the ResourceManager's logger
+        "3:Deleting EventManager",   // the Engine's own dispatcher part
+        "3:Logger Released",         // the Engine's logger part
+    };
+    EXPECT_EQ(entries, expected);
+}
+
+}  // namespace
