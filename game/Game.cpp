@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/resources/SoundManager.h"
 #include "gui/GuiManager.h"
 #include "gui/Widget.h"
 
@@ -68,6 +69,8 @@ void Game::init()
 
     vorl::AppListener::init();
     vorl::GameListener::init();
+
+    Singleton<vorl::SoundManager>::instance()->setVolume("roce.loop.ogg", 40);
 
     Logger::log("Initialising game .. OK", 3);
 }
