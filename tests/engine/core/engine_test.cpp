@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Headless.h"
+#include "KGameWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
@@ -173,6 +174,16 @@ TEST(EngineFailure, OperationsBeforeInitThrow)
     EXPECT_THROW(e->addGameListener(nullptr, 1), Exception);
     EXPECT_THROW(e->cast(nullptr, new GameEvent(1)), Exception);  // the event is still freed
     Singleton<Engine>::destroy();
+}
+
+TEST(EngineFailure, TheActivationHookWithoutAnEventManagerDropsTheEvent)
+{
+    ASSERT_FALSE(Singleton<EventManager>::isCreated());
+    // The event it makes is freed (the sanitizer build checks for the leak)
+    // and the kit goes on handling every message.
+    EXPECT_TRUE(Engine::activationCallback(nullptr, K_MSG_ACTIVATEAPP, 1, 0));
+    EXPECT_TRUE(Engine::activationCallback(nullptr, K_MSG_ACTIVATEAPP, 0, 0));
+    EXPECT_TRUE(Engine::activationCallback(nullptr, K_MSG_ACTIVATEAPP + 1, 0, 0));
 }
 
 TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
