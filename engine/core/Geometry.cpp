@@ -90,9 +90,17 @@ bool sweptCircleTest(const Vector2& a, float r, const Vector2& b, const Vector2&
                      float& time)
 {
     const Vector2 d = b - a;
+    const float c = d.dot(d) - r * r;
+    if (v.dot(v) == 0.0f) {
+        // No relative motion: in contact for the whole window exactly when
+        // the circles meet already.
+        if (c > 0.0f || tmin > tmax) return false;
+        time = tmin;
+        return true;
+    }
     float t0 = 0;
     float t1 = 0;
-    if (!solveQuadratic(v.dot(v), 2 * d.dot(v), d.dot(d) - r * r, t0, t1)) return false;
+    if (!solveQuadratic(v.dot(v), 2 * d.dot(v), c, t0, t1)) return false;
     if (tmax < t0 || tmin > t1) return false;
     time = t0 < tmin ? t1 : t0;
     return true;

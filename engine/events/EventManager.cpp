@@ -21,9 +21,8 @@ EventManager::~EventManager()
 void EventManager::release()
 {
     if (!isInitialised()) return;
-    // The Engine's own part has no log line: only the singleton is a manager.
-    if (Singleton<EventManager>::isCreated() && Singleton<EventManager>::instance() == this)
-        Logger::log("Deleting EventManager", 3);
+    // Every initialised dispatcher says so, the Engine's own part included.
+    Logger::log("Deleting EventManager", 3);
     clearLists();
     lockedMouse_ = nullptr;
     Object::release();

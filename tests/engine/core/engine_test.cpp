@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Headless.h"
+#include "KGameWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
@@ -167,6 +168,16 @@ TEST(EngineFailure, OperationsBeforeInitThrow)
     Singleton<Engine>::destroy();
 }
 
+TEST(EngineFailure, TheActivationHookWithoutAnEventManagerDropsTheEvent)
+{
+    ASSERT_FALSE(Singleton<EventManager>::isCreated());
+    // The event it makes is freed (the sanitizer build checks for the leak)
+    // and the kit goes on handling every message.
+    EXPECT_TRUE(Engine::activationCallback(nullptr, K_MSG_ACTIVATEAPP, 1, 0));
+    EXPECT_TRUE(Engine::activationCallback(nullptr, K_MSG_ACTIVATEAPP, 0, 0));
+    EXPECT_TRUE(Engine::activationCallback(nullptr, K_MSG_ACTIVATEAPP + 1, 0, 0));
+}
+
 TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
 {
     testkit::TempDir dir;
@@ -185,6 +196,43 @@ TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
     Singleton<Engine>::destroy();
     delete late;  // must not throw or touch the deleted Engine
     game.release();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vorl;
+using vorl::testkit::logEntries;
+
+class EngineShutdown : public testkit::EngineTest {};
+
+// Release deletes the managers in its order, the Engine's application
+// listener leaves, the event and resource managers go, and the Engine's own
+// dispatcher part and logger part are released last.
+TEST_F(EngineShutdown, ReleaseLogsEachStepInOrder)
+{
+    const std::size_t before = logEntries(logText()).size();
+    Singleton<Engine>::destroy();
+    std::vector<std::string> entries = logEntries(logText());
+    entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(before));
+    const std::vector<std::string> expected = {
+        "3:Deleting InputManager",
+        "3:Deleting OverlayManager",
+        "3:Deleting TriggerManager",
+        "3:Deleting SpriteManager",
+        "3:Deleting AnimationManager",
+        "3:Deleting GuiManager",
+        "3:Deleting FontManager",
+        "3:Deleting EventManager",   // the singleton
+        "3:Deleting ResourceManager",
+        "2:Releasing Resources",
+        "2:Resources Released",
+        "3:Logger Released",         // the ResourceManager's logger
+        "3:Deleting EventManager",   // the Engine's own dispatcher part
+        "3:Logger Released",         // the Engine's logger part
+    };
+    EXPECT_EQ(entries, expected);
 }
 
 }  // namespace

@@ -101,6 +101,12 @@ TEST(SweptCircle, ContactInsideTheWindowOnly)
     EXPECT_FLOAT_EQ(t, 8);
     EXPECT_FALSE(vorl::sweptCircleTest({0, 0}, 2, {10, 0}, {-1, 0}, 0, 5, t));
     EXPECT_FALSE(vorl::sweptCircleTest({0, 0}, 2, {10, 0}, {0, 1}, 0, 100, t));
+    // Without relative motion, circles that meet already touch from the start
+    // of the window; apart, they never do.
+    EXPECT_TRUE(vorl::sweptCircleTest({0, 0}, 2, {1, 0}, {0, 0}, 3, 7, t));
+    EXPECT_FLOAT_EQ(t, 3);
+    EXPECT_TRUE(vorl::sweptCircleTest({0, 0}, 2, {2, 0}, {0, 0}, 0, 7, t));
+    EXPECT_FALSE(vorl::sweptCircleTest({0, 0}, 2, {10, 0}, {0, 0}, 0, 100, t));
 }
 
 TEST(OrientedRect, SeparatingAxes)
