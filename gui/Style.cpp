@@ -103,10 +103,7 @@ const T* parentAs(Style* parent, const std::string& name)
 LabelStyle::LabelStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const LabelStyle* p = parentAs<LabelStyle>(parent, name)) {
-        font = p->font;
-        spacing = p->spacing;
-    }
+    inheritLooks<LabelLooks>(*this, parentAs<LabelStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("font", font, "Font name missing in LabelStyle ");
     r.number("spacing", spacing);
@@ -115,16 +112,7 @@ LabelStyle::LabelStyle(const std::string& name, const TiXmlElement* element, Sty
 BorderStyle::BorderStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const BorderStyle* p = parentAs<BorderStyle>(parent, name)) {
-        topLeft = p->topLeft;
-        topRight = p->topRight;
-        bottomLeft = p->bottomLeft;
-        bottomRight = p->bottomRight;
-        left = p->left;
-        right = p->right;
-        top = p->top;
-        bottom = p->bottom;
-    }
+    inheritLooks<BorderLooks>(*this, parentAs<BorderStyle>(parent, name));
     const Reader r(element, name, sheet);
     const auto group = [&](const char* groupKey, std::initializer_list<std::pair<const char*, std::string*>> keys,
                            const std::string& absentMessage) {
@@ -150,12 +138,7 @@ BorderStyle::BorderStyle(const std::string& name, const TiXmlElement* element, S
 WindowStyle::WindowStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const WindowStyle* p = parentAs<WindowStyle>(parent, name)) {
-        titleBkg = p->titleBkg;
-        titleLabel = p->titleLabel;
-        bkg = p->bkg;
-        border = p->border;
-    }
+    inheritLooks<WindowLooks>(*this, parentAs<WindowStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("titleBkg", titleBkg, "titleBkg image filename missing in WindowStyle ");
     r.required("titleLabel", titleLabel, "titleLabel image filename missing in WindowStyle ");
@@ -167,15 +150,7 @@ ScrollBarStyle::ScrollBarStyle(const std::string& name, const TiXmlElement* elem
                                const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const ScrollBarStyle* p = parentAs<ScrollBarStyle>(parent, name)) {
-        face = p->face;
-        bkg = p->bkg;
-        arrUp = p->arrUp;
-        arrUpDown = p->arrUpDown;
-        arrDown = p->arrDown;
-        arrDownDown = p->arrDownDown;
-        border = p->border;
-    }
+    inheritLooks<ScrollBarLooks>(*this, parentAs<ScrollBarStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("face", face, "face image filename missing in ScrollBarStyle ");
     r.required("bkg", bkg, "bkg image filename missing in ScrollBarStyle ");
@@ -190,17 +165,7 @@ ListBoxStyle::ListBoxStyle(const std::string& name, const TiXmlElement* element,
                            const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const ListBoxStyle* p = parentAs<ListBoxStyle>(parent, name)) {
-        arrow = p->arrow;
-        arrowDown = p->arrowDown;
-        textLabel = p->textLabel;
-        itemsPerPage = p->itemsPerPage;
-        listbkg = p->listbkg;
-        listborder = p->listborder;
-        border = p->border;
-        scrollbar = p->scrollbar;
-        bkg = p->bkg;
-    }
+    inheritLooks<ListBoxLooks>(*this, parentAs<ListBoxStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("arrow", arrow, "arrow image filename missing in ListBoxStyle ");
     r.required("arrowDown", arrowDown, "arrowDown image filename missing in ListBoxStyle ");
@@ -224,12 +189,7 @@ TextBoxStyle::TextBoxStyle(const std::string& name, const TiXmlElement* element,
                            const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const TextBoxStyle* p = parentAs<TextBoxStyle>(parent, name)) {
-        textLabel = p->textLabel;
-        border = p->border;
-        pointer = p->pointer;
-        bkg = p->bkg;
-    }
+    inheritLooks<TextBoxLooks>(*this, parentAs<TextBoxStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("textLabel", textLabel, "textLabel style name missing in TextBoxStyle ");
     border = r.reference<BorderStyle>("border", "BorderStyle for TextBoxStyle ");
@@ -240,12 +200,7 @@ TextBoxStyle::TextBoxStyle(const std::string& name, const TiXmlElement* element,
 ButtonStyle::ButtonStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const ButtonStyle* p = parentAs<ButtonStyle>(parent, name)) {
-        textLabel = p->textLabel;
-        bkg = p->bkg;
-        outborder = p->outborder;
-        downborder = p->downborder;
-    }
+    inheritLooks<ButtonLooks>(*this, parentAs<ButtonStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("textLabel", textLabel, "textLabel style name missing in ButtonStyle ");
     r.required("bkg", bkg, "bkg image filename missing in ButtonStyle ");
@@ -256,12 +211,7 @@ ButtonStyle::ButtonStyle(const std::string& name, const TiXmlElement* element, S
 SliderStyle::SliderStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const SliderStyle* p = parentAs<SliderStyle>(parent, name)) {
-        pointer = p->pointer;
-        bkg = p->bkg;
-        left = p->left;
-        right = p->right;
-    }
+    inheritLooks<SliderLooks>(*this, parentAs<SliderStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("pointer", pointer, "pointer image filename missing in SliderStyle ");
     r.required("bkg", bkg, "bkg image filename missing in SliderStyle ");
@@ -272,12 +222,7 @@ SliderStyle::SliderStyle(const std::string& name, const TiXmlElement* element, S
 DialogStyle::DialogStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const DialogStyle* p = parentAs<DialogStyle>(parent, name)) {
-        icons = p->icons;
-        window = p->window;
-        text = p->text;
-        button = p->button;
-    }
+    inheritLooks<DialogLooks>(*this, parentAs<DialogStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("icons", icons, "icons animation name missing in DialogStyle ");
     r.inheritedReference("window", window, "WindowStyle for DialogStyle ");
@@ -289,12 +234,7 @@ TextButtonStyle::TextButtonStyle(const std::string& name, const TiXmlElement* el
                                  const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const TextButtonStyle* p = parentAs<TextButtonStyle>(parent, name)) {
-        outStyle = p->outStyle;
-        overStyle = p->overStyle;
-        downStyle = p->downStyle;
-        disabledStyle = p->disabledStyle;
-    }
+    inheritLooks<TextButtonLooks>(*this, parentAs<TextButtonStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("outStyle", outStyle, "outStyle name missing in TextButtonStyle ");
     r.required("overStyle", overStyle, "overStyle name missing in TextButtonStyle ");
@@ -306,10 +246,7 @@ CheckBoxStyle::CheckBoxStyle(const std::string& name, const TiXmlElement* elemen
                              const StyleSheet& sheet)
     : Style(name, parent)
 {
-    if (const CheckBoxStyle* p = parentAs<CheckBoxStyle>(parent, name)) {
-        checked = p->checked;
-        unchecked = p->unchecked;
-    }
+    inheritLooks<CheckBoxLooks>(*this, parentAs<CheckBoxStyle>(parent, name));
     const Reader r(element, name, sheet);
     r.required("checked", checked, "Checked image filename missing in CheckboxStyle ");
     r.required("unchecked", unchecked, "Unchecked image filename missing in CheckboxStyle ");

@@ -35,48 +35,66 @@ struct Colour {
     bool operator==(const Colour& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+// Each style class keeps its values in its XLooks base. They start as the
+// parent style's (of the same class), copied whole; then the element's values
+// replace them.
+template <class Looks, class Parent>
+void inheritLooks(Looks& looks, const Parent* parent)
+{
+    if (parent != nullptr) looks = static_cast<const Looks&>(*parent);
+}
+
 // Every constructor below takes (name, the "style" element, parent, the
 // sheet that resolves references) and throws Exception naming the first
 // missing value. A parent of another class throws naming both styles.
 
-class LabelStyle : public Style {
-public:
-    static constexpr const char* kType = "Label";
-    LabelStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+struct LabelLooks {
     std::string font;
     std::uint16_t spacing = 0;
 };
 
-class BorderStyle : public Style {
+class LabelStyle : public Style, public LabelLooks {
 public:
-    static constexpr const char* kType = "Border";
-    BorderStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "Label";
+    LabelStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct BorderLooks {
     std::string topLeft, topRight, bottomLeft, bottomRight;
     std::string left, right, top, bottom;
 };
 
-class WindowStyle : public Style {
+class BorderStyle : public Style, public BorderLooks {
 public:
-    static constexpr const char* kType = "Window";
-    WindowStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "Border";
+    BorderStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct WindowLooks {
     std::string titleBkg;
     std::string titleLabel;
     std::string bkg;
     BorderStyle* border = nullptr;
 };
 
-class ScrollBarStyle : public Style {
+class WindowStyle : public Style, public WindowLooks {
 public:
-    static constexpr const char* kType = "ScrollBar";
-    ScrollBarStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "Window";
+    WindowStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct ScrollBarLooks {
     std::string face, bkg, arrUp, arrUpDown, arrDown, arrDownDown;
     BorderStyle* border = nullptr;
 };
 
-class ListBoxStyle : public Style {
+class ScrollBarStyle : public Style, public ScrollBarLooks {
 public:
-    static constexpr const char* kType = "ListBox";
-    ListBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "ScrollBar";
+    ScrollBarStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct ListBoxLooks {
     std::string arrow, arrowDown, textLabel;
     std::uint16_t itemsPerPage = 0;
     Colour listbkg{255, 255, 255};
@@ -86,56 +104,80 @@ public:
     std::string bkg;
 };
 
-class TextBoxStyle : public Style {
+class ListBoxStyle : public Style, public ListBoxLooks {
 public:
-    static constexpr const char* kType = "TextBox";
-    TextBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "ListBox";
+    ListBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct TextBoxLooks {
     std::string textLabel;
     BorderStyle* border = nullptr;
     Colour pointer{0, 0, 0};
     std::string bkg;
 };
 
-class ButtonStyle : public Style {
+class TextBoxStyle : public Style, public TextBoxLooks {
 public:
-    static constexpr const char* kType = "Button";
-    ButtonStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "TextBox";
+    TextBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct ButtonLooks {
     std::string textLabel;
     std::string bkg;
     BorderStyle* outborder = nullptr;
     BorderStyle* downborder = nullptr;
 };
 
-class SliderStyle : public Style {
+class ButtonStyle : public Style, public ButtonLooks {
 public:
-    static constexpr const char* kType = "Slider";
-    SliderStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "Button";
+    ButtonStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct SliderLooks {
     std::string pointer, bkg, left, right;
 };
 
-class DialogStyle : public Style {
+class SliderStyle : public Style, public SliderLooks {
 public:
-    static constexpr const char* kType = "Dialog";
-    DialogStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "Slider";
+    SliderStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct DialogLooks {
     std::string icons;
     WindowStyle* window = nullptr;
     LabelStyle* text = nullptr;
     ButtonStyle* button = nullptr;
 };
 
-class TextButtonStyle : public Style {
+class DialogStyle : public Style, public DialogLooks {
 public:
-    static constexpr const char* kType = "TextButton";
-    TextButtonStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+    static constexpr const char* kType = "Dialog";
+    DialogStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct TextButtonLooks {
     std::string outStyle, overStyle, downStyle, disabledStyle;
 };
 
+class TextButtonStyle : public Style, public TextButtonLooks {
+public:
+    static constexpr const char* kType = "TextButton";
+    TextButtonStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
+};
+
+struct CheckBoxLooks {
+    std::string checked, unchecked;
+};
+
 // Part of the toolkit, but no style file type builds it.
-class CheckBoxStyle : public Style {
+class CheckBoxStyle : public Style, public CheckBoxLooks {
 public:
     static constexpr const char* kType = "CheckBox";
     CheckBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet);
-    std::string checked, unchecked;
 };
 
 // The styles of the run by name (byte-wise order). It owns them. A style
