@@ -288,10 +288,8 @@ Style* StyleSheet::get(const std::string& name) const
 void StyleSheet::loadFile(const std::string& path)
 {
     TiXmlDocument document;
-    if (!xml::loadFile(document, path)) {
-        throw Exception("Style file " + path + " could not be read: " +
-                        (document.Error() ? document.ErrorDesc() : "no root element"));
-    }
+    std::string problem;
+    if (!xml::loadFile(document, path, &problem)) throw Exception("Style file " + path + " could not be read: " + problem);
     for (const TiXmlNode* node = document.RootElement()->FirstChild(); node != nullptr; node = node->NextSibling()) {
         const TiXmlElement* element = node->ToElement();
         if (element == nullptr) continue;

@@ -1,22 +1,23 @@
 #pragma once
-// Small helpers over TinyXML for the toolkit's readers.
+// Small helpers over TinyXML for the toolkit's readers (beside the file
+// loading and number reading they share with the engine's readers).
 #include <tinyxml.h>
 
 #include <string>
 
+#include "engine/core/XmlFile.h"
+
 namespace vorl::xml {
 
-// An attribute as atoi reads it ("12abc" is 12, "abc" is 0); 0 when absent.
-int intAttribute(const TiXmlElement* element, const char* name);
 // The attribute's text, or empty when absent.
 std::string attribute(const TiXmlElement* element, const char* name);
 bool hasAttribute(const TiXmlElement* element, const char* name);
-// The text of the first child element of that name; false when the child is
-// missing or holds no text.
+// The first text node among the element's children (comments and other
+// nodes before it are passed over); null when it has none.
+const char* firstText(const TiXmlElement* element);
+// firstText of the first child element of that name; false when the child
+// is missing or holds no text.
 bool childText(const TiXmlElement* element, const char* name, std::string& text);
-// Loads a file named by an engine path (either separator) into document;
-// false when it cannot be read or parsed.
-bool loadFile(TiXmlDocument& document, const std::string& path);
 // The element with its attributes and children as compact text.
 std::string print(const TiXmlNode& node);
 

@@ -92,6 +92,20 @@ void closeWindowResources();
 
 // ---- pictures (KGraphic.cpp)
 void destroyAllTextures();
+// Pictures larger than this on a side are refused, before they are decoded.
+constexpr int kMaxPictureSide = 4096;
+enum class PictureType { PNG, JPEG, BMP, TGA };
+// Reads the header of the picture file at rw's position (and goes back
+// there): PNG, JPEG and BMP are told by their contents, a file without any
+// of their marks is a TGA when tga is set. True when it claims 1 to
+// kMaxPictureSide pixels on each side; else false with the reason. Every
+// decode must pass it first: a few bytes can claim gigabytes of pixels.
+bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string& problem);
+// A whole picture file as ARGB8888 pixels, or null with the reason: only a
+// regular file of a data file's size whose header passes the check above,
+// decoded by its format's own decoder. path is native; tga as for
+// loadPicture. Touches no renderer, so it may run on any thread.
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
 
 // ---- sound (KSound.cpp)
 void closeAllSounds();

@@ -37,8 +37,9 @@ void Graphic::init()
     if (path_.empty()) return;
     Object::init();
     picture_ = new KGraphic();
-    if (!picture_->loadPicture(KAppTools::makeFilePath(path_), true, true))
-        throw Exception("Failed to load " + path_ + " graphic.");
+    std::string problem;
+    if (!picture_->loadPicture(KAppTools::makeFilePath(path_), true, true, &problem))
+        throw Exception("Failed to load " + path_ + " graphic: " + problem + ".");
 }
 
 void Graphic::release()
