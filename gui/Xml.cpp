@@ -1,6 +1,18 @@
 #include "gui/Xml.h"
 
+#include <algorithm>
+
 namespace vorl::xml {
+
+int clampedAttribute(const TiXmlElement* element, const char* name, int lo, int hi)
+{
+    return std::clamp(intAttribute(element, name), lo, hi);
+}
+
+int coordinateAttribute(const TiXmlElement* element, const char* name)
+{
+    return clampedAttribute(element, name, -kMaxCoordinate, kMaxCoordinate);
+}
 
 std::string attribute(const TiXmlElement* element, const char* name)
 {
@@ -28,6 +40,14 @@ bool childText(const TiXmlElement* element, const char* name, std::string& text)
     if (value == nullptr) return false;
     text = value;
     return true;
+}
+
+TiXmlElement attributesOf(const TiXmlElement& element)
+{
+    TiXmlElement copy(element.ValueStr());
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next())
+        copy.SetAttribute(a->NameTStr(), a->ValueStr());
+    return copy;
 }
 
 std::string print(const TiXmlNode& node)

@@ -9,6 +9,13 @@
 
 namespace vorl::xml {
 
+// intAttribute held within lo..hi.
+int clampedAttribute(const TiXmlElement* element, const char* name, int lo, int hi);
+// A position or size of a widget's element, held within +-kMaxCoordinate.
+// Floats hold such numbers exactly and sums of a few stay far inside an int,
+// so a file cannot move a widget to where drawing it overflows.
+constexpr int kMaxCoordinate = 1 << 22;
+int coordinateAttribute(const TiXmlElement* element, const char* name);
 // The attribute's text, or empty when absent.
 std::string attribute(const TiXmlElement* element, const char* name);
 bool hasAttribute(const TiXmlElement* element, const char* name);
@@ -18,6 +25,10 @@ const char* firstText(const TiXmlElement* element);
 // firstText of the first child element of that name; false when the child
 // is missing or holds no text.
 bool childText(const TiXmlElement* element, const char* name, std::string& text);
+// A copy of the element's name and attributes without its children: what a
+// component widget is built from when it takes nothing from the children
+// (copying a long list of them for each of its items is quadratic).
+TiXmlElement attributesOf(const TiXmlElement& element);
 // The element with its attributes and children as compact text.
 std::string print(const TiXmlNode& node);
 

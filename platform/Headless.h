@@ -60,6 +60,9 @@ std::uint32_t pixel(int x, int y);
 bool saveFramePng(const std::string& path);
 // Number of flips since configure/reset.
 int flipCount();
+// Picture copies handed to the renderer since configure/reset (blits and the
+// tiles of drawRotated): what a frame costs.
+long long copyCount();
 
 // Recorders.
 const std::vector<std::pair<std::string, std::string>>& messageBoxes();

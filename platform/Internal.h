@@ -69,6 +69,8 @@ std::deque<PostedEvent>& postedEvents();
 bool captureWanted();
 void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height);
 void countFlip();
+// One picture copy handed to the renderer.
+void countCopy();
 // Screenshots asked for by the script, saved at the next flip.
 std::vector<std::string>& pendingScreenshots();
 

@@ -68,6 +68,7 @@ void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_RenderCopyEx(plat::detail::renderer(), t, &src, &dst, angle, nullptr, flip);
+    plat::detail::countCopy();
 }
 
 }  // namespace
@@ -305,34 +306,68 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, i
     copy(*impl_, src, dst, -static_cast<double>(angle), flips(flipX, flipY), SDL_BLENDMODE_BLEND, unitToByte(alpha));
 }
 
+namespace {
+
+// A float pixel coordinate as an int, truncated, held within +-2^30 (NaN 0).
+int pixelOf(float v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(v), -1073741824.0, 1073741824.0));
+}
+
+// The tiles [first, end) of size `size` from `origin` that meet [low, high).
+void tilesWithin(int origin, double size, int count, long long low, long long high, int& first, int& end) {
+    const double n = count;
+    first = static_cast<int>(std::clamp(std::floor((low - origin) / size), 0.0, n));
+    end = static_cast<int>(std::clamp(std::ceil((high - origin) / size), static_cast<double>(first), n));
+}
+
+}  // namespace
+
 void KGraphic::drawRotated(float x, float y, float w, float h, float extent, float) {
     SDL_Renderer* r = plat::detail::renderer();
     SDL_Texture* t = textureOf(*impl_);
-    if (!r || !t || !(extent > 0.0f)) return;
-    const SDL_Rect quad{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+    int frameW = 0, frameH = 0;
+    if (!r || !t || !(extent > 0.0f) || !getFrameSize(frameW, frameH)) return;
+    const SDL_Rect quad{pixelOf(x), pixelOf(y), pixelOf(w), pixelOf(h)};
     if (quad.w <= 0 || quad.h <= 0) return;
     // SDL has no repeating texture coordinates: lay the tiles by hand and
-    // clip them to the quad.
-    const int tiles = std::min(static_cast<int>(std::ceil(extent)), 1024);
+    // clip them to the quad. Only the tiles within the frame are laid.
+    const int tiles = std::min(static_cast<int>(std::ceil(std::min(extent, 1024.0f))), 1024);
     const double tileW = quad.w / static_cast<double>(extent);
     const double tileH = quad.h / static_cast<double>(extent);
+    // The part of the quad in the frame: the clip, and where tiles count.
+    const long long clipLeft = std::max(quad.x, 0), clipTop = std::max(quad.y, 0);
+    const long long clipRight = std::min<long long>(quad.x + 0LL + quad.w, frameW);
+    const long long clipBottom = std::min<long long>(quad.y + 0LL + quad.h, frameH);
+    if (clipRight <= clipLeft || clipBottom <= clipTop) return;
+    const SDL_Rect clip{static_cast<int>(clipLeft), static_cast<int>(clipTop), static_cast<int>(clipRight - clipLeft),
+                        static_cast<int>(clipBottom - clipTop)};
+    int firstColumn = 0, endColumn = 0, firstRow = 0, endRow = 0;
+    tilesWithin(quad.x, tileW, tiles, clipLeft, clipRight, firstColumn, endColumn);
+    tilesWithin(quad.y, tileH, tiles, clipTop, clipBottom, firstRow, endRow);
     const SDL_Rect src{0, 0, static_cast<int>(impl_->width), static_cast<int>(impl_->height)};
     const bool hadClip = SDL_RenderIsClipEnabled(r);
     SDL_Rect oldClip{};
     SDL_RenderGetClipRect(r, &oldClip);
-    SDL_RenderSetClipRect(r, &quad);
+    SDL_RenderSetClipRect(r, &clip);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(t, 255);
-    for (int j = 0; j < tiles; ++j) {
-        const int top = quad.y + static_cast<int>(std::floor(j * tileH));
-        const int bottom = quad.y + static_cast<int>(std::floor((j + 1) * tileH));
-        if (bottom <= top) continue;
-        for (int i = 0; i < tiles; ++i) {
-            const int left = quad.x + static_cast<int>(std::floor(i * tileW));
-            const int right = quad.x + static_cast<int>(std::floor((i + 1) * tileW));
-            if (right <= left) continue;
-            const SDL_Rect dst{left, top, right - left, bottom - top};
+    // Tiles reaching beyond +-2^30 (only a direct call can ask for them) are
+    // left out rather than overflow the rectangle.
+    const auto edge = [](int origin, double offset, long long& out) {
+        out = origin + static_cast<long long>(std::min(std::floor(offset), 4.0e18));
+        return out >= -(1LL << 30) && out <= (1LL << 30);
+    };
+    for (int j = firstRow; j < endRow; ++j) {
+        long long top = 0, bottom = 0;
+        if (!edge(quad.y, j * tileH, top) || !edge(quad.y, (j + 1) * tileH, bottom) || bottom <= top) continue;
+        for (int i = firstColumn; i < endColumn; ++i) {
+            long long left = 0, right = 0;
+            if (!edge(quad.x, i * tileW, left) || !edge(quad.x, (i + 1) * tileW, right) || right <= left) continue;
+            const SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                               static_cast<int>(bottom - top)};
             SDL_RenderCopy(r, t, &src, &dst);
+            plat::detail::countCopy();
         }
     }
     SDL_RenderSetClipRect(r, hadClip ? &oldClip : nullptr);
@@ -374,3 +409,10 @@ void KGraphic::setView(float, float, float, float, bool clear) {
 }
 
 void KGraphic::resetView() {}
+
+bool KGraphic::getFrameSize(int& width, int& height) {
+    width = height = 0;
+    SDL_Renderer* r = plat::detail::renderer();
+    SDL_Texture* target = r ? SDL_GetRenderTarget(r) : nullptr;
+    return target && SDL_QueryTexture(target, nullptr, nullptr, &width, &height) == 0 && width > 0 && height > 0;
+}

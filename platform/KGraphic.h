@@ -50,6 +50,9 @@ public:
     static void setTextureQuality(bool smooth);
     // Screen-pixel view; clears the frame with the clear colour when asked.
     static void setView(float x, float y, float angle, float zoom, bool clear);
+    // The size of the frame being drawn (the window's 800 x 600); false, and
+    // nothing is drawn, while there is none.
+    static bool getFrameSize(int& width, int& height);
     static void resetView();
 
 private:

@@ -74,10 +74,9 @@ int nestingDepth(const std::string& text, int stopAbove)
                     break;
                 }
             }
-            if (j >= n || text[j - 1] != '/') {
-                ++depth;
-                if (depth > deepest) deepest = depth;
-            }
+            const bool selfClosing = j < n && text[j - 1] == '/';
+            if (depth + 1 > deepest) deepest = depth + 1;
+            if (!selfClosing) ++depth;
             i = j + 1;
         }
     }

@@ -34,7 +34,7 @@ void AnimationManager::load(const std::string& path)
     std::string problem;
     if (!xml::loadFile(document, path, &problem)) {
         // The file adds nothing; what needed its animations reports that.
-        Logger::log("Animation file " + path + " could not be read: " + problem + "; it adds no animation.", 0);
+        Logger::log("Animation file " + path + " could not be read, so it adds no animation: " + problem, 0);
         return;
     }
     const TiXmlElement* root = document.RootElement();
