@@ -117,6 +117,9 @@ int heardVolume(int volume, int master);
 // Pure pieces of the input mapping, for tests of the tables.
 // The SDL scancodes that answer for a key index under the current layout.
 std::vector<int> keyScancodes(int keyIndex);
+// Whether the key index counts as held with these SDL scancodes down and Num
+// Lock on or off, as the devices answer it.
+bool keyHeldWith(int keyIndex, const std::vector<int>& heldScancodes, bool numLock);
 struct StickDirections {
     bool up = false, down = false, left = false, right = false;
 };

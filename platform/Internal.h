@@ -80,6 +80,8 @@ bool scriptActive();
 void runScriptFrame();
 // True while steps for later frames remain.
 bool scriptHasMoreSteps();
+// The running script's file name as it was loaded; empty without one.
+const std::string& scriptFile();
 void clearScript();
 // Reads VORL_SCRIPT at start-up; exits with status 2 on a malformed file.
 void loadScriptFromEnvironment();

@@ -40,6 +40,19 @@ std::string nativePath(const std::string& path) {
 
 std::FILE* fopen(const std::string& path, const char* mode) { return std::fopen(nativePath(path).c_str(), mode); }
 
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    // "data/" of a file named data: the file is there, whatever the slash says.
+    std::string native = nativePath(path);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    struct stat st;
+    return stat(native.c_str(), &st) == 0;
+}
+
 DataFileCheck checkDataFile(const std::string& path) {
     DataFileCheck check;
     struct stat st;

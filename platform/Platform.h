@@ -27,6 +27,10 @@ struct DataFileCheck {
     std::string problem;
 };
 DataFileCheck checkDataFile(const std::string& path);
+// Whether path names a folder (links followed); false when nothing is there.
+bool isFolder(const std::string& path);
+// Whether anything is there (a trailing separator is not read as "a folder").
+bool exists(const std::string& path);
 
 // The 93 key names, index 0..92 ("left" .. "oem7"), and the index of a name
 // (-1 when unknown).
