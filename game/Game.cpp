@@ -100,12 +100,13 @@ void Game::requireScreens(std::size_t found)
     // naming the first folder on the way to them that is not there.
     const std::string tail = ": the game has no screens to show.";
     for (const char* folder : {"data\\", "data\\gui\\"}) {
-        const std::string path = KAppTools::makeFilePath(folder);
+        const std::string path = plat::nativePath(KAppTools::makeFilePath(folder));
         if (plat::isFolder(path)) continue;
         if (plat::exists(path)) throw vorl::Exception(path + " is not a folder" + tail);
         throw vorl::Exception("The folder " + path + " is missing" + tail);
     }
-    throw vorl::Exception("The folder " + KAppTools::makeFilePath("data\\gui\\") + " holds no screen files" + tail);
+    throw vorl::Exception("The folder " + plat::nativePath(KAppTools::makeFilePath("data\\gui\\")) +
+                          " holds no screen files" + tail);
 }
 
 void Game::showScreen(const std::string& name, bool shown)

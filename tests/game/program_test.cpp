@@ -108,15 +108,15 @@ TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
         const char* message;  // FOLDER: the program folder
     };
     const Case cases[] = {
-        {"no data folder", [](const TempDir&) {}, "The folder FOLDER/data\\ is missing: the game has no screens to show."},
+        {"no data folder", [](const TempDir&) {}, "The folder FOLDER/data/ is missing: the game has no screens to show."},
         {"data is a file", [](const TempDir& d) { vorl::testkit::writeFile(d.file("data"), "x"); },
-         "FOLDER/data\\ is not a folder: the game has no screens to show."},
+         "FOLDER/data/ is not a folder: the game has no screens to show."},
         {"no data/gui",
          [](const TempDir& d) { std::filesystem::create_directories(d.file("data/sound")); },
-         "The folder FOLDER/data\\gui\\ is missing: the game has no screens to show."},
+         "The folder FOLDER/data/gui/ is missing: the game has no screens to show."},
         {"an empty data/gui",
          [](const TempDir& d) { std::filesystem::create_directories(d.file("data/gui")); },
-         "The folder FOLDER/data\\gui\\ holds no screen files: the game has no screens to show."},
+         "The folder FOLDER/data/gui/ holds no screen files: the game has no screens to show."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
