@@ -534,15 +534,6 @@ TEST_F(Lists, AStyleOfNoRowsLoadsAndItsListsChooseNothing)
     frame();
 }
 
-}  // namespace
-
-namespace {
-
-using namespace vorl;
-using namespace vorl::testkit;
-using namespace vorl::testkit::gui_fixture;
-using namespace vorl::testkit::periphery_fixture;
-
 class LateItems : public PeripheryTest {
 protected:
     void SetUp() override
