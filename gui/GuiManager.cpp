@@ -88,7 +88,8 @@ void GuiManager::loadGuiFile(const std::string& path)
     checkInit();
     TiXmlDocument document;
     std::string problem;
-    if (!xml::loadFile(document, path, &problem)) throw Exception("Screen file " + path + " could not be read: " + problem);
+    if (!xml::loadFile(document, path, &problem))
+        throw Exception("Screen file " + path + " could not be read: " + problem);
     for (const TiXmlNode* node = document.RootElement()->FirstChild(); node != nullptr; node = node->NextSibling()) {
         const TiXmlElement* element = node->ToElement();
         if (element == nullptr || element->ValueStr() != "overlay") continue;

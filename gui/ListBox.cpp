@@ -123,7 +123,9 @@ int ItemListWidget::lookUpItemHeight() const
         throw Exception("Style " + style_->textLabel + " for Label widget " + itemName + " could not be found.");
     }
     const Font* font = Singleton<FontManager>::instance()->getFont(labels->font);
-    if (font == nullptr) throw Exception("Font " + labels->font + " for Label widget " + itemName + " could not be found.");
+    if (font == nullptr) {
+        throw Exception("Font " + labels->font + " for Label widget " + itemName + " could not be found.");
+    }
     return font->getHeight();
 }
 

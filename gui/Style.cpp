@@ -292,7 +292,8 @@ void StyleSheet::loadFile(const std::string& path)
 {
     TiXmlDocument document;
     std::string problem;
-    if (!xml::loadFile(document, path, &problem)) throw Exception("Style file " + path + " could not be read: " + problem);
+    if (!xml::loadFile(document, path, &problem))
+        throw Exception("Style file " + path + " could not be read: " + problem);
     for (const TiXmlNode* node = document.RootElement()->FirstChild(); node != nullptr; node = node->NextSibling()) {
         const TiXmlElement* element = node->ToElement();
         if (element == nullptr) continue;

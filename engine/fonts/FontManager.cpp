@@ -34,7 +34,8 @@ void FontManager::loadFonts()
     for (const std::string& path : queue_) {
         TiXmlDocument document;
         std::string problem;
-        if (!xml::loadFile(document, path, &problem)) throw Exception("Font file " + path + " could not be read: " + problem);
+        if (!xml::loadFile(document, path, &problem))
+            throw Exception("Font file " + path + " could not be read: " + problem);
         const TiXmlElement* root = document.RootElement();
         const char* name = root->Attribute("name");
         if (name == nullptr) throw Exception("Font file " + path + " has no \"name\" attribute on its root element.");

@@ -85,7 +85,10 @@ void Graphic::draw(int x, int y, const Rect* source)
         picture_->blitAlphaRectFx(x1, y1, x2, y2, x, y, angle_, zoom_, alpha_, flipX_, flipY_);
 }
 
-void Graphic::draw(const Vector2& position, const Rect* source) { draw(toPixel(position.x), toPixel(position.y), source); }
+void Graphic::draw(const Vector2& position, const Rect* source)
+{
+    draw(toPixel(position.x), toPixel(position.y), source);
+}
 
 void Graphic::blitPiece(float width, float height, int x, int y)
 {
