@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan bench screens clean
+.PHONY: play test build deps asan bench screens fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +24,12 @@ test: build
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
+# Every loader of outside data under libFuzzer (clang, ASan, UBSan) for
+# FUZZ_TIME seconds each, side by side; see scripts/fuzz.sh.
+FUZZ_TIME ?= 300
+fuzz: build
+	FUZZ_TIME=$(FUZZ_TIME) BUILD=$(BUILD) bash scripts/fuzz.sh
+
 bench: build
 	$(BUILD)/vorl_bench
 
@@ -33,4 +39,4 @@ screens: build
 	  $(BUILD)/tools/wendrath_screens $(BUILD) $(BUILD)/screens
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,150 @@
+#pragma once
+// The engine as the game runs it, for the fuzz harnesses: headless, on the
+// fake clock, with dummy audio, started once per process in a scratch
+// program folder whose "data" is the shipped tree. Each input is written
+// into the folder "in" of that program folder and loaded the way the
+// resource walk loads its kind; afterwards the harness puts the managers
+// back, so inputs stay independent and memory stays flat.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Logger.h"
+
+namespace vorl {
+class WidgetHolder;
+}
+
+namespace vorl::fuzz {
+
+// What one input did.
+struct Outcome {
+    // The harness refused the input before loading it (the fuzzer keeps it
+    // out of its corpus); see each harness for what it refuses.
+    bool rejected = false;
+    // False when loading or running it threw the engine's exception: a
+    // data file the game refuses with a message.
+    bool loaded = true;
+    std::string message;
+    // Not empty when the engine threw while it used what had loaded without
+    // complaint (drawing it, clicking it): a finding, since the game would
+    // end in the middle of play.
+    std::string playFailure;
+    // The log written while the input ran; only when the log is kept.
+    std::string log;
+};
+
+// The shipped data that a harness keeps loaded besides every picture and
+// sound (those are always loaded).
+enum Shipped : unsigned {
+    FONTS = 1,
+    ANIMATIONS = 2,
+    STYLES = 4,
+    SCREENS = 8,
+    ALL_SHIPPED = FONTS | ANIMATIONS | STYLES | SCREENS,
+};
+
+struct HarnessOptions {
+    // The shipped data tree; empty: $VORL_FUZZ_DATA, else the build's.
+    std::string dataDir;
+    // A real log file whose lines each Outcome carries (tests); otherwise
+    // the log goes to /dev/null.
+    bool keepLog = false;
+};
+// Before the first input; later calls change nothing.
+void configure(const HarnessOptions& options);
+
+class FuzzEngine {
+public:
+    // Starts the platform, the log and the Engine and walks the shipped tree
+    // in the game's order, on the first call.
+    static FuzzEngine& get();
+
+    FuzzEngine(const FuzzEngine&) = delete;
+    FuzzEngine& operator=(const FuzzEngine&) = delete;
+
+    // Leaves exactly these shipped parts loaded, loading their files as the
+    // walk hands them over, and clearing what is not wanted (screens go
+    // whenever fonts or animations change under them).
+    void useShipped(unsigned parts);
+    // Empties the GUI manager (styles, screens, dialogs, cursor), the fonts,
+    // the animations; what depends on them goes too.
+    void clearGui();
+    void clearFonts();
+    void clearAnimations();
+
+    // The shipped files whose names end with suffix (".gui.xml"), as engine
+    // paths under the program folder, in the tree's order.
+    std::vector<std::string> shippedFiles(const std::string& suffix) const;
+
+    // The folder of that name in the program folder, made or emptied; its
+    // native path, ending with '/'.
+    std::string emptyFolder(const std::string& name);
+    // Empties the input folder, then writes the input under name; answers
+    // its engine path.
+    std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);
+    // A link in the input folder to a file (engine path) of the shipped tree.
+    void linkIntoInput(const std::string& name, const std::string& target);
+    // The walk of a folder (engine path ending with '\'), as the game walks
+    // a data folder; walkInput walks the input folder.
+    void walk(const std::string& folder);
+    void walkInput();
+    std::string inputFolder() const;   // engine path, ending with '\'
+    const std::string& programDir() const { return programDir_; }
+
+    // n frames as the game's loop runs them: update with the engine time,
+    // then render.
+    void frames(int n);
+    // Shows the holders, runs a frame, then makes the gestures a player
+    // makes on them: a click on up to four interactive widgets of different
+    // classes, then a drag from the first with a key held on the way.
+    // Drawing costs most of a frame, so an input gets about a dozen.
+    void exercise(const std::vector<WidgetHolder*>& holders, bool withGestures = true);
+    // Every holder loaded, in name order.
+    std::vector<WidgetHolder*> allHolders() const;
+    // The holders, in name order, that each bring a widget class or a holder
+    // class that none before them had: a handful that shows every kind of
+    // widget loaded.
+    std::vector<WidgetHolder*> coveringHolders() const;
+    // The gestures on the buttons of the top dialog's window.
+    void exerciseDialog();
+
+    // Runs body, the loading of an input: the engine's exception becomes a
+    // refused load in the outcome. The log written meanwhile is added when
+    // kept.
+    Outcome load(const std::function<void()>& body);
+    // Runs body, the use of what loaded, when it loaded: the engine's
+    // exception becomes the outcome's play failure.
+    void play(Outcome& outcome, const std::function<void()>& body);
+
+    // Aborts, naming what differs, when the managers hold anything that the
+    // last input should have taken with it: the state every input starts
+    // from is the same.
+    void checkRestored(unsigned parts) const;
+
+private:
+    FuzzEngine();
+    ~FuzzEngine();
+    void start();
+    void stop();
+    std::size_t logSize() const;
+    std::string logSince(std::size_t mark) const;
+    struct Spot {
+        int x, y;
+    };
+    // The centres of visible interactive children of the holders, one of
+    // each class first, at most `most`.
+    static std::vector<Spot> spotsOf(const std::vector<const WidgetHolder*>& holders, std::size_t most);
+    void gestures(const std::vector<Spot>& spots);
+
+    std::string dataDir_;
+    std::string programDir_;   // native, ending with '/'
+    bool keepLog_ = false;
+    unsigned loaded_ = 0;
+    std::size_t baseResources_ = 0;
+    Logger logger_;
+};
+
+}  // namespace vorl::fuzz

@@ -1,0 +1,65 @@
+// Screen and style files: the two kinds the GUI manager loads at the end of
+// a walk, styles first.
+#include "Headless.h"
+#include "engine/core/Singleton.h"
+#include "fuzz/harness/Harnesses.h"
+#include "gui/Dialog.h"
+#include "gui/GuiManager.h"
+#include "gui/Style.h"
+
+namespace vorl::fuzz {
+
+namespace {
+
+std::string baseName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+Outcome screenFile(const std::uint8_t* data, std::size_t size)
+{
+    FuzzEngine& engine = FuzzEngine::get();
+    const unsigned kept = FONTS | ANIMATIONS;
+    engine.useShipped(kept);
+    engine.writeInput("fuzz.gui.xml", data, size);
+    for (const std::string& style : engine.shippedFiles(".sty.xml")) engine.linkIntoInput(baseName(style), style);
+    Outcome outcome = engine.load([&] { engine.walkInput(); });
+    engine.play(outcome, [&] { engine.exercise(engine.allHolders()); });
+    engine.clearGui();
+    engine.checkRestored(kept);
+    return outcome;
+}
+
+Outcome styleFile(const std::uint8_t* data, std::size_t size)
+{
+    FuzzEngine& engine = FuzzEngine::get();
+    const unsigned kept = FONTS | ANIMATIONS;
+    engine.useShipped(kept);
+    engine.writeInput("fuzz.sty.xml", data, size);
+    for (const std::string& screen : engine.shippedFiles(".gui.xml")) engine.linkIntoInput(baseName(screen), screen);
+    Outcome outcome = engine.load([&] { engine.walkInput(); });
+    engine.play(outcome, [&] {
+        // Every screen loads; a handful that holds every kind of widget is
+        // drawn.
+        const std::vector<WidgetHolder*> shown = engine.coveringHolders();
+        engine.exercise(shown, false);
+        for (WidgetHolder* holder : shown) holder->hide();
+        // The tip dialog as a level opens it, with every button.
+        GuiManager* gui = Singleton<GuiManager>::instance();
+        if (gui->getStyleAs<DialogStyle>("BasicDialogStyle") != nullptr) {
+            gui->showDialog("Tip", nullptr, "Tip", "Three gems of one colour in a row explode.", "BasicDialogStyle",
+                            DIALOG_YES_NO_CANCEL, "tip_coin", -1, -1, ANCHOR_CENTER);
+            engine.exerciseDialog();
+            gui->closeDialog();
+            engine.frames(1);
+        }
+    });
+    engine.clearGui();
+    engine.checkRestored(kept);
+    return outcome;
+}
+
+}  // namespace vorl::fuzz

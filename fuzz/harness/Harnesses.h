@@ -1,0 +1,40 @@
+#pragma once
+// One entry per loader of outside data. Each loads its input into the
+// running engine as the game would (see FuzzEngine), makes the engine use
+// what was loaded (frames drawn, widgets clicked, animations played), and
+// puts the managers back before it returns. A refusal with the engine's
+// exception is the loader's answer to a bad file and not a finding;
+// anything else that escapes (another exception, a crash, a sanitizer
+// report, a hang) is.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/harness/FuzzEngine.h"
+
+namespace vorl::fuzz {
+
+// A screen file (".gui.xml"), walked with the shipped style file beside it.
+Outcome screenFile(const std::uint8_t* data, std::size_t size);
+// A style file (".sty.xml"), walked with every shipped screen file beside
+// it; a handful of the screens is drawn, and the tip dialog opened in
+// "BasicDialogStyle" when the file defines it.
+Outcome styleFile(const std::uint8_t* data, std::size_t size);
+// A font file (".font.xml") with a shipped font picture beside it, then a
+// screen of labels and text areas written in it.
+Outcome fontFile(const std::uint8_t* data, std::size_t size);
+// An animation file (".anim.xml"): every sequence of every animation played
+// forwards and backwards in each end mode.
+Outcome animationFile(const std::uint8_t* data, std::size_t size);
+// A VORL_SCRIPT file run against the shipped screens. Refused: a "close"
+// step (the engine stops for good), a frame beyond kScriptFrames, and a '/'
+// anywhere (screenshots stay in the scratch folder).
+constexpr int kScriptFrames = 120;
+Outcome inputScript(const std::uint8_t* data, std::size_t size);
+
+// The harness of a name ("screen", "style", "font", "animation", "script");
+// null for another name.
+using Harness = Outcome (*)(const std::uint8_t*, std::size_t);
+Harness harnessNamed(const std::string& name);
+
+}  // namespace vorl::fuzz

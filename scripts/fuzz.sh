@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses (clang, with AddressSanitizer and
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs every one of them
+# side by side for FUZZ_TIME seconds each, seeded with the shipped data files
+# of the normal build (build/data, made by `make build`). Prints one row of
+# figures per harness and fails when any harness found something: the
+# inputs are in build-fuzz/findings/HARNESS/, the fuzzer's output in
+# build-fuzz/logs/HARNESS.log.
+#
+#   FUZZ_TIME=300      seconds per harness
+#   FUZZ_HARNESSES=... the harnesses to run (default: all of them)
+#   FUZZ_FORKS=1       processes per harness (libFuzzer's -fork)
+#   BUILD=build        the normal build whose data tree seeds the fuzzers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+time=${FUZZ_TIME:-300}
+forks=${FUZZ_FORKS:-1}
+out=${FUZZ_BUILD:-build-fuzz}
+data=$(pwd)/${BUILD:-build}/data
+all=(screen style font animation script)
+read -r -a harnesses <<< "${FUZZ_HARNESSES:-${all[*]}}"
+
+if [ ! -d "$data/gui" ]; then
+  echo "fuzz: no data tree at $data (make build makes it)" >&2
+  exit 1
+fi
+if [ ! -f "$out/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORL_FUZZ=ON -DVORL_BUILD_TESTS=OFF -DVORL_BUILD_BENCH=OFF -DVORL_FUZZ_DATA_DIR="$data" > /dev/null
+fi
+cmake --build "$out" --target fuzzers -j "$(nproc)"
+
+# The shipped files of each kind seed its fuzzer; the scripts have no
+# shipped files, their seeds are kept in fuzz/seeds/script/.
+seed_suffix() {
+  case "$1" in
+    screen) echo ".gui.xml" ;;
+    style) echo ".sty.xml" ;;
+    font) echo ".font.xml" ;;
+    animation) echo ".anim.xml" ;;
+  esac
+}
+dictionary() {
+  case "$1" in
+    screen | style) echo fuzz/dicts/gui.dict ;;
+    *) echo "fuzz/dicts/$1.dict" ;;
+  esac
+}
+
+export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+pids=()
+for h in "${harnesses[@]}"; do
+  seeds="$out/seeds/$h"
+  rm -rf "$seeds" "$out/tmp/$h" "$out/findings/$h"
+  mkdir -p "$seeds" "$out/corpus/$h" "$out/findings/$h" "$out/logs" "$out/tmp/$h"
+  if [ "$h" = script ]; then
+    cp fuzz/seeds/script/* "$seeds/"
+  else
+    find -L "$data" -type f -name "*$(seed_suffix "$h")" -exec cp {} "$seeds/" \;
+  fi
+  extra=()
+  [ "$forks" -gt 1 ] && extra+=("-fork=$forks")
+  TMPDIR="$(pwd)/$out/tmp/$h" "$out/fuzz_$h" -max_total_time="$time" -timeout=25 -rss_limit_mb=2048 \
+    -print_final_stats=1 -dict="$(dictionary "$h")" -artifact_prefix="$(pwd)/$out/findings/$h/" \
+    "${extra[@]}" "$out/corpus/$h" "$seeds" > "$out/logs/$h.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+
+printf '\n%-10s %12s %8s %8s %8s %8s %9s %8s\n' harness executions seconds exec/s cov ft corpus findings
+for h in "${harnesses[@]}"; do
+  log="$out/logs/$h.log"
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+  if [ -z "$execs" ]; then execs=$(sed -E 's/^#([0-9]+).*/\1/' <<< "$last"); fi
+  cov=$(grep -o 'cov: [0-9]*' <<< "$last" | grep -o '[0-9]*' || true)
+  ft=$(grep -o 'ft: [0-9]*' <<< "$last" | grep -o '[0-9]*' || true)
+  corpus=$(find "$out/corpus/$h" -type f | wc -l)
+  findings=$(find "$out/findings/$h" -type f | wc -l)
+  [ "$findings" -gt 0 ] && status=1
+  printf '%-10s %12s %8s %8s %8s %8s %9s %8s\n' "$h" "${execs:-?}" "$time" "${rate:-?}" "${cov:-?}" "${ft:-?}" \
+    "$corpus" "$findings"
+done
+rm -rf "$out/tmp"
+if [ "$status" -ne 0 ]; then
+  echo "fuzz: findings (or a fuzzer that failed): see $out/findings/ and $out/logs/" >&2
+fi
+exit "$status"
