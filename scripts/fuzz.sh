@@ -31,8 +31,9 @@ if [ ! -f "$out/build.ninja" ]; then
 fi
 cmake --build "$out" --target fuzzers -j "$(nproc)"
 
-# The shipped files of each kind seed its fuzzer; the scripts have no
-# shipped files, their seeds are kept in fuzz/seeds/script/.
+# The shipped files of each kind seed its fuzzer, and the fuzzers' own
+# seeds in fuzz/seeds/ (the toolkit's widgets that no shipped screen uses,
+# and the scripts, which have no shipped files).
 seed_suffix() {
   case "$1" in
     screen) echo ".gui.xml" ;;
@@ -59,7 +60,7 @@ for h in "${harnesses[@]}"; do
   if [ "$h" = script ]; then
     cp fuzz/seeds/script/* "$seeds/"
   else
-    find -L "$data" -type f -name "*$(seed_suffix "$h")" -exec cp {} "$seeds/" \;
+    find -L "$data" fuzz/seeds -type f -name "*$(seed_suffix "$h")" -exec cp {} "$seeds/" \;
   fi
   extra=()
   [ "$forks" -gt 1 ] && extra+=("-fork=$forks")
@@ -78,6 +79,8 @@ for h in "${harnesses[@]}"; do
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
   last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
   if [ -z "$execs" ]; then execs=$(sed -E 's/^#([0-9]+).*/\1/' <<< "$last"); fi
+  # Fork mode prints no final figures of its own.
+  if [ -z "$rate" ] && [ -n "$execs" ]; then rate=$((execs / time)); fi
   cov=$(grep -o 'cov: [0-9]*' <<< "$last" | grep -o '[0-9]*' || true)
   ft=$(grep -o 'ft: [0-9]*' <<< "$last" | grep -o '[0-9]*' || true)
   corpus=$(find "$out/corpus/$h" -type f | wc -l)

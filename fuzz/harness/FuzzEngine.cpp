@@ -31,6 +31,9 @@
 #ifndef VORL_FUZZ_DATA_DIR
 #define VORL_FUZZ_DATA_DIR ""
 #endif
+#ifndef VORL_FUZZ_SEEDS_DIR
+#define VORL_FUZZ_SEEDS_DIR ""
+#endif
 
 namespace fs = std::filesystem;
 
@@ -99,6 +102,9 @@ void FuzzEngine::start()
     if (dataDir_.empty() || !fs::is_directory(fs::path(dataDir_) / "gui", ec))
         fail("no data tree at \"" + dataDir_ + "\" (build it first, or set VORL_FUZZ_DATA)");
     dataDir_ = fs::absolute(dataDir_).string();
+    seedsDir_ = options().seedsDir.empty() ? VORL_FUZZ_SEEDS_DIR : options().seedsDir;
+    if (!fs::is_directory(fs::path(seedsDir_) / "gui", ec)) fail("no fuzz seeds at \"" + seedsDir_ + "\"");
+    seedsDir_ = fs::absolute(seedsDir_).string();
 
     const char* tmp = std::getenv("TMPDIR");
     std::string scratch = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vorl-fuzz-XXXXXX";
@@ -239,6 +245,11 @@ std::vector<std::string> FuzzEngine::shippedFiles(const std::string& suffix) con
         }
     }
     return files;
+}
+
+std::string FuzzEngine::seedFile(const std::string& relative) const
+{
+    return seedsDir_ + "\\" + relative;
 }
 
 std::string FuzzEngine::inputFolder() const { return KAppTools::makeFilePath("in\\"); }

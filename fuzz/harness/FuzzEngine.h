@@ -49,6 +49,8 @@ enum Shipped : unsigned {
 struct HarnessOptions {
     // The shipped data tree; empty: $VORL_FUZZ_DATA, else the build's.
     std::string dataDir;
+    // The fuzzers' own seeds; empty: the source tree's fuzz/seeds.
+    std::string seedsDir;
     // A real log file whose lines each Outcome carries (tests); otherwise
     // the log goes to /dev/null.
     bool keepLog = false;
@@ -78,6 +80,10 @@ public:
     // The shipped files whose names end with suffix (".gui.xml"), as engine
     // paths under the program folder, in the tree's order.
     std::vector<std::string> shippedFiles(const std::string& suffix) const;
+    // A file of the fuzzers' own seeds (fuzz/seeds/), as an engine path:
+    // "gui\\toolkit.gui.xml" holds every widget that the shipped screens do
+    // not use, in the styles of "gui\\toolkit.sty.xml".
+    std::string seedFile(const std::string& relative) const;
 
     // The folder of that name in the program folder, made or emptied; its
     // native path, ending with '/'.
@@ -140,6 +146,7 @@ private:
     void gestures(const std::vector<Spot>& spots);
 
     std::string dataDir_;
+    std::string seedsDir_;
     std::string programDir_;   // native, ending with '/'
     bool keepLog_ = false;
     unsigned loaded_ = 0;

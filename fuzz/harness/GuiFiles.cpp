@@ -26,6 +26,7 @@ Outcome screenFile(const std::uint8_t* data, std::size_t size)
     engine.useShipped(kept);
     engine.writeInput("fuzz.gui.xml", data, size);
     for (const std::string& style : engine.shippedFiles(".sty.xml")) engine.linkIntoInput(baseName(style), style);
+    engine.linkIntoInput("toolkit.sty.xml", engine.seedFile("gui\\toolkit.sty.xml"));
     Outcome outcome = engine.load([&] { engine.walkInput(); });
     engine.play(outcome, [&] { engine.exercise(engine.allHolders()); });
     engine.clearGui();
@@ -39,7 +40,14 @@ Outcome styleFile(const std::uint8_t* data, std::size_t size)
     const unsigned kept = FONTS | ANIMATIONS;
     engine.useShipped(kept);
     engine.writeInput("fuzz.sty.xml", data, size);
+    // The shipped styles and the toolkit's come first (the walk lists a
+    // folder by name), so the input's styles replace theirs and every
+    // screen finds the styles that the input leaves out.
+    for (const std::string& style : engine.shippedFiles(".sty.xml"))
+        engine.linkIntoInput("base-" + baseName(style), style);
+    engine.linkIntoInput("base-toolkit.sty.xml", engine.seedFile("gui\\toolkit.sty.xml"));
     for (const std::string& screen : engine.shippedFiles(".gui.xml")) engine.linkIntoInput(baseName(screen), screen);
+    engine.linkIntoInput("toolkit.gui.xml", engine.seedFile("gui\\toolkit.gui.xml"));
     Outcome outcome = engine.load([&] { engine.walkInput(); });
     engine.play(outcome, [&] {
         // Every screen loads; a handful that holds every kind of widget is

@@ -14,11 +14,12 @@
 
 namespace vorl::fuzz {
 
-// A screen file (".gui.xml"), walked with the shipped style file beside it.
+// A screen file (".gui.xml"), walked with the shipped style file and the
+// toolkit's beside it (see FuzzEngine::seedFile).
 Outcome screenFile(const std::uint8_t* data, std::size_t size);
-// A style file (".sty.xml"), walked with every shipped screen file beside
-// it; a handful of the screens is drawn, and the tip dialog opened in
-// "BasicDialogStyle" when the file defines it.
+// A style file (".sty.xml"), walked after the shipped styles and the
+// toolkit's, with every shipped screen file and the toolkit's beside it; a
+// handful of the screens is drawn, and the tip dialog opened.
 Outcome styleFile(const std::uint8_t* data, std::size_t size);
 // A font file (".font.xml") with a shipped font picture beside it, then a
 // screen of labels and text areas written in it.
@@ -26,7 +27,8 @@ Outcome fontFile(const std::uint8_t* data, std::size_t size);
 // An animation file (".anim.xml"): every sequence of every animation played
 // forwards and backwards in each end mode.
 Outcome animationFile(const std::uint8_t* data, std::size_t size);
-// A VORL_SCRIPT file run against the shipped screens. Refused: a "close"
+// A VORL_SCRIPT file run against the main menu, the options and the
+// toolkit's screen. Refused: a "close"
 // step (the engine stops for good), a frame beyond kScriptFrames, and a '/'
 // anywhere (screenshots stay in the scratch folder).
 constexpr int kScriptFrames = 120;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -43,11 +45,12 @@ bool runnable(const std::uint8_t* data, std::size_t size)
 }
 
 // The screens the script plays on: the main menu with the options panel
-// beside it, as the game shows them, and the game's cursor.
+// beside it, as the game shows them, the toolkit's screen over them, and
+// the game's cursor.
 void showScreens()
 {
     GuiManager* gui = Singleton<GuiManager>::instance();
-    for (const char* name : {"MainMenu", "Options"})
+    for (const char* name : {"MainMenu", "Options", "Toolkit"})
         if (WidgetHolder* holder = gui->getHolder(name)) holder->show();
     gui->setCursor("normal.tga", "drag.tga");
 }
@@ -76,6 +79,14 @@ Outcome inputScript(const std::uint8_t* data, std::size_t size)
     FuzzEngine& engine = FuzzEngine::get();
     engine.useShipped(ALL_SHIPPED);
     const std::string path = plat::nativePath(engine.writeInput("fuzz.script.txt", data, size));
+    engine.linkIntoInput("toolkit.sty.xml", engine.seedFile("gui\\toolkit.sty.xml"));
+    engine.linkIntoInput("toolkit.gui.xml", engine.seedFile("gui\\toolkit.gui.xml"));
+    try {
+        engine.walkInput();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "fuzz harness: the toolkit's screen does not load: %s\n", e.getMessage().c_str());
+        std::abort();
+    }
     showScreens();
 
     outcome = engine.load([&] {

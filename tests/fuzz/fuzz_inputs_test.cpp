@@ -77,6 +77,8 @@ TEST_F(FuzzInputs, EveryShippedFileGoesThroughItsHarnessCleanly)
         {"style", data, ".sty.xml"},
         {"font", data, ".font.xml"},
         {"animation", data, ".anim.xml"},
+        {"screen", VORL_TEST_SOURCE_DIR "/fuzz/seeds/gui", ".gui.xml"},
+        {"style", VORL_TEST_SOURCE_DIR "/fuzz/seeds/gui", ".sty.xml"},
         {"script", VORL_TEST_SOURCE_DIR "/fuzz/seeds/script", ".txt"},
     };
     for (const auto& s : seeds) {
