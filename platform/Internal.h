@@ -78,9 +78,18 @@ bool scriptActive();
 void runScriptFrame();
 // True while steps for later frames remain.
 bool scriptHasMoreSteps();
+// The number of the frame under way, counted as the script counts: frame k
+// runs from the k-th processEvents call (0 the first) to the next one; 0
+// before the first.
+int currentFrame();
 void clearScript();
 // Reads VORL_SCRIPT at start-up; exits with status 2 on a malformed file.
 void loadScriptFromEnvironment();
+
+// ---- event record (Recorder.cpp)
+// Opens the file named by VORL_RECORD, when set, for appending.
+void openRecordFromEnvironment();
+void closeRecord();
 
 // ---- window (KGameWindow.cpp)
 SDL_Window* window();

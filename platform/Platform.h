@@ -20,6 +20,15 @@ int keyIndex(const std::string& name);
 // "" before a window exists. For the log.
 const char* rendererName();
 
+// The event record for tests that watch the program from outside: while a
+// record file is set (VORL_RECORD=FILE at start-up, or
+// plat::test::setEventRecord), each call appends the line
+// "FRAME KIND ARGUMENTS" and flushes it. FRAME is the number of the frame
+// under way, counted as the script counts (0 until the first frame has
+// begun). Without a file nothing happens.
+bool isRecordingEvents();
+void recordEvent(const std::string& kind, const std::string& arguments);
+
 // Closes audio and SDL; called once by main after the game is gone.
 void shutdown();
 

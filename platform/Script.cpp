@@ -172,6 +172,12 @@ void apply(const Step& s) {
     }
 }
 
+// Frames seen with no script loaded, for the event record.
+int& unscriptedFrames() {
+    static int frames = 0;
+    return frames;
+}
+
 }  // namespace
 
 namespace plat::detail {
@@ -180,14 +186,26 @@ bool scriptActive() { return script().active; }
 
 void runScriptFrame() {
     Script& s = script();
-    if (!s.active) return;
+    if (!s.active) {
+        ++unscriptedFrames();
+        return;
+    }
     const int frame = s.frame++;
     while (s.next < s.steps.size() && s.steps[s.next].frame <= frame) apply(s.steps[s.next++]);
 }
 
 bool scriptHasMoreSteps() { return script().active && script().next < script().steps.size(); }
 
-void clearScript() { script() = Script{}; }
+int currentFrame() {
+    const Script& s = script();
+    const int started = s.active ? s.frame : unscriptedFrames();
+    return started > 0 ? started - 1 : 0;
+}
+
+void clearScript() {
+    script() = Script{};
+    unscriptedFrames() = 0;
+}
 
 void loadScriptFromEnvironment() {
     const char* path = std::getenv("VORL_SCRIPT");
