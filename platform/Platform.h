@@ -1,5 +1,6 @@
 #pragma once
 // Platform helpers that the engine and the game use beside the K* classes.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,12 @@ std::string nativePath(const std::string& path);
 
 // fopen on a native form of path.
 std::FILE* fopen(const std::string& path, const char* mode);
+
+// Replaces the file at path with size bytes of data as one step: the bytes go
+// to a new file in the same folder, are flushed to the disk, and the new file
+// is renamed over the old one. On failure (false) the old file is untouched
+// and no temporary file is left behind.
+bool replaceFile(const std::string& path, const void* data, std::size_t size);
 
 // The 93 key names, index 0..92 ("left" .. "oem7"), and the index of a name
 // (-1 when unknown).
