@@ -16,6 +16,7 @@
 #include "game/core/Random.h"
 #include "game/modes/GameLogic.h"
 #include "game/triggers/ReadyGoTrigger.h"
+#include "gui/Button.h"
 #include "gui/Dialog.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
@@ -170,6 +171,15 @@ void GameTest::clickAt(float x, float y)
     frame();
     leftButton(false);
     frame();
+}
+
+void GameTest::clickWidget(const std::string& name)
+{
+    Widget* widget = Singleton<GuiManager>::instance()->getWidget(name);
+    ASSERT_NE(widget, nullptr) << "no widget " << name;
+    auto* text = dynamic_cast<TextButton*>(widget);
+    const Vector2 c = text != nullptr ? text->getAbsoluteRect().getCenter() : widget->getAbsoluteRect().getCenter();
+    clickAt(c.x, c.y);
 }
 
 void GameTest::answerDialog(const std::string& button)

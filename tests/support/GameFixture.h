@@ -76,6 +76,8 @@ protected:
     // Press and release over two frames.
     void tapKey(const std::string& name);
     void clickAt(float x, float y);
+    // Clicks a button of a screen by its name (it must be visible to hear it).
+    void clickWidget(const std::string& name);
     // Clicks the button of that caption on the open dialog.
     void answerDialog(const std::string& button);
     // Drags the ring from its grab band until its rotation index is target
