@@ -9,6 +9,8 @@
 #include "Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputManager.h"
+#include "engine/sprites/AnimatedSprite.h"
+#include "engine/sprites/Animation.h"
 #include "engine/sprites/SpriteManager.h"
 #include "game/board/Gem.h"
 #include "game/board/Level.h"
@@ -218,6 +220,50 @@ bool GameTest::turnWheelTo(int ring, int target)
     leftButton(false);
     frame();
     return w->getRotationIndex() == target;
+}
+
+void GameTest::waitForFallingGem()
+{
+    ASSERT_TRUE(framesUntil([&] { return mode() == nullptr || level()->getFallingGem() != nullptr; }, 200));
+}
+
+void GameTest::dropAndSettle()
+{
+    tapKey("space");
+    ASSERT_TRUE(framesUntil([&] { return mode() == nullptr || level()->getFallingGem() == nullptr; }, 120));
+}
+
+void GameTest::lineUpThreeByDragging()
+{
+    waitForFallingGem();
+    ASSERT_NE(mode(), nullptr);
+    const int colour = level()->getFallingGem()->getColour();
+    int lined = 0;
+    int otherHole = 10;
+    while (lined < 3) {
+        waitForFallingGem();
+        ASSERT_NE(mode(), nullptr);
+        const bool target = level()->getFallingGem()->getColour() == colour;
+        ASSERT_TRUE(target || otherHole >= 2) << "too many gems of other colours";
+        const int hole = target ? (20 - lined) % 20 : otherHole;
+        ASSERT_TRUE(turnWheelTo(2, (20 - hole) % 20)) << "hole " << hole;
+        if (target) {
+            ++lined;
+        } else {
+            otherHole -= 2;
+        }
+        dropAndSettle();
+    }
+}
+
+int GameTest::explosionsShown()
+{
+    int n = 0;
+    for (Sprite* s : Singleton<SpriteManager>::instance()->getGroup("Gems")->members()) {
+        auto* a = dynamic_cast<AnimatedSprite*>(s);
+        if (a != nullptr && a->getAnimation()->getName().rfind("explosion", 0) == 0) ++n;
+    }
+    return n;
 }
 
 std::string GameTest::bytesOf(const GameConfig& config)

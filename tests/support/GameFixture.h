@@ -84,6 +84,19 @@ protected:
     // (turning the short way round); false when it did not get there.
     bool turnWheelTo(int ring, int target);
 
+    // Play as a player would: waits for the falling gem, or drops it with
+    // Space and waits until it has come to rest (or the game has ended).
+    void waitForFallingGem();
+    void dropAndSettle();
+    // Lines three gems of the first falling gem's colour up in inner holes
+    // 0, 19 and 18 by turning the inner wheel before each drop; gems of
+    // other colours go to every other hole from 10 down, where no three
+    // meet. Returns once the third has come to rest (the run then bursts).
+    void lineUpThreeByDragging();
+
+    // Explosion animations on the board now.
+    int explosionsShown();
+
     // The stored copies of the record.
     std::string programConfigFile() const { return dir.file("config.cfg"); }
     std::string perUserConfigFile() const { return dir.file("appdata/wdr_config.cfg"); }

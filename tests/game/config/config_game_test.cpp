@@ -109,6 +109,7 @@ TEST_F(ReadOnlyProgramFolder, TheFailureIsShownAndThePerUserCopyKeepsEverything)
     ASSERT_EQ(plat::test::messageBoxes().size(), 1u);
     EXPECT_EQ(plat::test::messageBoxes()[0].first, kCaption);
     EXPECT_EQ(plat::test::messageBoxes()[0].second, "");
+    EXPECT_NE(readFile(dir.file("record.txt")).find(std::string("0 messagebox ") + kCaption + "\t\n"), std::string::npos);
     EXPECT_EQ(game()->getConfig().volume, 55);
     // A new best score still reaches the per-user copy, and the widgets.
     game()->getConfig().bestScore = 450;

@@ -48,6 +48,7 @@ TEST_F(Controller, ClosingTheTipStartsTheReadyGo)
 {
     game()->loadLevel(Game::kArcade);
     ASSERT_EQ(Singleton<vorl::GuiManager>::instance()->openDialogCount(), 1);
+    EXPECT_NE(readFile(dir.file("record.txt")).find(" dialog Tip\n"), std::string::npos);
     answerDialog("OK");
     EXPECT_EQ(Singleton<vorl::GuiManager>::instance()->openDialogCount(), 0);
     EXPECT_TRUE(screenShown("ReadyGo"));
