@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,10 @@ public:
     void saveConfig();
 
 private:
+    // Throws when the resource walks found no screen (found is how many they
+    // added), naming the data folder that is missing or empty.
+    static void requireScreens(std::size_t found);
+
     float arrowOffset_ = 0.0f;
     vorl::LinearIpol<float> arrowIpol_;
     GameLogic* logic_ = nullptr;

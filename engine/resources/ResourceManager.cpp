@@ -1,6 +1,7 @@
 #include "engine/resources/ResourceManager.h"
 
 #include "KAppTools.h"
+#include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
@@ -87,20 +88,44 @@ bool ResourceManager::onFileFound(const std::string& name, unsigned flags)
         return true;
     }
 
+    // The first suffix in the table's order decides.
+    enum Handling { NONE, GRAPHIC, SOUND, ANIMATION, GUI, STYLE, FONT };
+    static const std::pair<const char*, Handling> kinds[] = {
+        {".jpg", GRAPHIC}, {".tga", GRAPHIC},     {".png", GRAPHIC}, {".bmp", GRAPHIC},  {".wav", SOUND},
+        {".ogg", SOUND},   {".anim.xml", ANIMATION}, {".gui.xml", GUI}, {".sty.xml", STYLE}, {".font.xml", FONT},
+    };
+    Handling handling = NONE;
+    for (const auto& kind : kinds) {
+        if (contains(name, kind.first)) {
+            handling = kind.second;
+            break;
+        }
+    }
+    if (handling != NONE && !isReadable(name)) return true;
+
     removeExisting(name);
-    if (contains(name, ".jpg") || contains(name, ".tga") || contains(name, ".png") || contains(name, ".bmp"))
-        addGraphic(name);
-    else if (contains(name, ".wav") || contains(name, ".ogg"))
-        addSound(name);
-    else if (contains(name, ".anim.xml"))
-        loadAnimationFile(name);
-    else if (contains(name, ".gui.xml"))
-        queueGuiFile(name);
-    else if (contains(name, ".sty.xml"))
-        queueStyleFile(name);
-    else if (contains(name, ".font.xml"))
-        queueFontFile(name);
+    switch (handling) {
+    case GRAPHIC: addGraphic(name); break;
+    case SOUND: addSound(name); break;
+    case ANIMATION: loadAnimationFile(name); break;
+    case GUI: queueGuiFile(name); break;
+    case STYLE: queueStyleFile(name); break;
+    case FONT: queueFontFile(name); break;
+    case NONE: break;
+    }
     return true;
+}
+
+bool ResourceManager::isReadable(const std::string& name)
+{
+    const std::string path = currentFolder_ + name;
+    const plat::DataFileCheck check = plat::checkDataFile(KAppTools::makeFilePath(path));
+    switch (check.kind) {
+    case plat::DataFileCheck::NOT_REGULAR: log(path + " is skipped: " + check.problem + ".", 1); return false;
+    case plat::DataFileCheck::TOO_LARGE: log(path + " is skipped: " + check.problem + ".", 0); return false;
+    // A file that cannot be found is its loader's failure, reported there.
+    default: return true;
+    }
 }
 
 void ResourceManager::queueFolder(const std::string& parent, const std::string& name)

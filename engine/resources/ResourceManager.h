@@ -53,7 +53,9 @@ public:
     // entries in listing order, then its sub-folders in the order met, then
     // theirs. Folders whose name begins with "." and links to folders are not
     // entered. The flag changes nothing. A picture or stream that cannot be
-    // loaded throws and ends the walk.
+    // loaded throws and ends the walk. Only regular files of at most
+    // plat::kMaxDataFileBytes are loaded; other entries of a loadable name
+    // are logged and skipped.
     virtual void load(const std::string& folder, bool flag = false);
 
     // Null when no resource has that name.
@@ -76,6 +78,10 @@ private:
 
     void listCurrentFolder();
     bool onFileFound(const std::string& name, unsigned flags);
+    // False, with a log line, for an entry that must not be opened: one that
+    // is not a regular file (a pipe would block the walk for ever, a device
+    // never ends) or a file larger than a data file may be.
+    bool isReadable(const std::string& name);
     void queueFolder(const std::string& parent, const std::string& name);
     void removeExisting(const std::string& name);
     ResourceMap& getTargetMap() { return selector_ ? secondary_ : primary_; }
