@@ -327,6 +327,30 @@ TEST_F(LevelPlay, APuzzleHandsOutOnlyColoursStillOnTheWheels)
     EXPECT_EQ(queue[0]->getColour(), Gem::GREEN);
 }
 
+TEST_F(LevelPlay, APuzzlesRefillKeepsThePuzzlesShareOfSpecials)
+{
+    game()->getConfig().progress = GameConfig::kAllTipsShown;
+    startPlay(Game::kPuzzle);
+    for (Gem* g : level()->stack()) delete g;
+    level()->stack().clear();
+    // The drop clears "puzzlemode"; the slide it lets go refills the stack.
+    tapKey("space");
+    ASSERT_TRUE(framesUntil([&] { return level()->getRunningSlide() != nullptr || level()->getFallingGem(); }, 30));
+    int slowdowns = 0, rainbows = 0;
+    std::size_t gems = 0;
+    for (const Gem* g : level()->stack()) {
+        slowdowns += g->getKind() == Gem::SLOWDOWN ? 1 : 0;
+        rainbows += g->getKind() == Gem::RAINBOW ? 1 : 0;
+        ++gems;
+    }
+    const Gem* taken = level()->queue().back();
+    slowdowns += taken->getKind() == Gem::SLOWDOWN ? 1 : 0;
+    rainbows += taken->getKind() == Gem::RAINBOW ? 1 : 0;
+    EXPECT_EQ(gems + 1, stackMix(100, 0, true, true).size());
+    EXPECT_EQ(slowdowns, 0);
+    EXPECT_EQ(rainbows, 10);
+}
+
 TEST_F(LevelPlay, OutsideThePuzzleNothingIsRecoloured)
 {
     arcade();

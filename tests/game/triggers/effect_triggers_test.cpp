@@ -131,6 +131,21 @@ TEST_F(Effects, ARandomSpinTurnsItsWheelForThreeSecondsThenEveryWheelSnaps)
     EXPECT_NE(middle->getRotationIndex(), start);
 }
 
+TEST_F(Effects, TwoSpinsOfOneWheelKeepItTurningUntilTheSecondEnds)
+{
+    play(Game::kArcade);
+    Wheel* inner = wheel(2);
+    triggers()->addTrigger(new RandomSpinTrigger(2));
+    frames(60);
+    triggers()->addTrigger(new RandomSpinTrigger(2));
+    const std::uint32_t second = mode()->getClock()->getTime();
+    // The first ends at 3 s; the wheel goes on by itself under the second.
+    ASSERT_TRUE(framesUntil([&] { return mode()->getClock()->getTime() >= second + 2200; }, 200));
+    EXPECT_TRUE(inner->isAutoSpinning());
+    ASSERT_TRUE(framesUntil([&] { return !inner->isAutoSpinning(); }, 80));
+    EXPECT_GE(mode()->getClock()->getTime(), second + 3000);
+}
+
 TEST_F(Effects, WithoutAGameModeSlowdownAndSpinEndAtOnce)
 {
     play(Game::kArcade);

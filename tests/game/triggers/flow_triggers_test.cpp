@@ -373,4 +373,26 @@ TEST_F(Endings, ASolvedPuzzleShowsItsScoreAndTime)
     EXPECT_FALSE(Singleton<vorl::InputManager>::instance()->inputLock());
 }
 
+TEST_F(Endings, AnEndWhoseGameWasLeftMeanwhileOnlyFreesTheInput)
+{
+    arcade();
+    mode()->pause();
+    clearBoard();
+    put(0, 0, 'g');
+    put(1, 0, 'y');
+    put(2, 0, 'p');
+    mode()->resume();
+    Singleton<vorl::VariableManager>::instance()->setf("fall_steps", 10.0f);
+    ASSERT_TRUE(framesUntil([&] { return level()->getFallingGem() != nullptr; }, 200));
+    tapKey("space");
+    ASSERT_TRUE(framesUntil([&] { return level()->hasEnded(); }, 60));
+    // The game goes before its end has played out (its Level and skull with it).
+    game()->deleteLogic();
+    showScreen("MainMenu");
+    frames(400);
+    EXPECT_FALSE(Singleton<vorl::InputManager>::instance()->inputLock());
+    EXPECT_FALSE(screenShown("ArcadeLose"));
+    EXPECT_TRUE(screenShown("MainMenu"));
+}
+
 }  // namespace
