@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Headless.h"
+#include "KGameWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/Sound.h"
@@ -14,6 +15,7 @@
 #include "game/board/Level.h"
 #include "game/board/Wheel.h"
 #include "game/modes/GameLogic.h"
+#include "game/triggers/FadeTrigger.h"
 #include "game/triggers/RandomSpinTrigger.h"
 #include "game/triggers/SlowdownTrigger.h"
 #include "game/triggers/SoundFader.h"
@@ -182,6 +184,29 @@ TEST_F(Effects, TheMusicFaderFadesTheStreamThenStartsTheNext)
     frame();
     const auto started = takeSounds();
     EXPECT_EQ(std::count(started.begin(), started.end(), "gameacc.music.ogg"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen fade of the menus and the treasure: to black over 2 s on the game
+// clock, then back over 2 s, the way back being a fade of the same kind.
+TEST_F(Effects, ABouncingScreenFadeGoesToBlackAndComesBack)
+{
+    KGameWindow* window = Singleton<vorl::Engine>::instance()->getWindow();
+    const std::uint32_t start = Singleton<vorl::Engine>::instance()->getGameTimer()->getTime();
+    auto elapsed = [&] { return Singleton<vorl::Engine>::instance()->getGameTimer()->getTime() - start; };
+    triggers()->addTrigger(new FadeTrigger(true, 2000, true));
+    frame();
+    EXPECT_GT(window->getFadeLevel(), 0.9f);
+    ASSERT_TRUE(framesUntil([&] { return window->getFadeLevel() == 0.0f; }, 200));
+    EXPECT_NEAR(static_cast<double>(elapsed()), 2000.0, 40.0);
+    ASSERT_EQ(triggers()->getTriggerCount(), 1u);
+    ASSERT_TRUE(framesUntil([&] { return window->getFadeLevel() == 1.0f; }, 200));
+    EXPECT_NEAR(static_cast<double>(elapsed()), 4000.0, 40.0);
+    frame();
+    EXPECT_EQ(triggers()->getTriggerCount(), 0u);
 }
 
 }  // namespace
