@@ -91,6 +91,7 @@ bool KAppTools::init() {
     a.started = true;
 
     plat::detail::loadScriptFromEnvironment();
+    plat::detail::openRecordFromEnvironment();
 
     if (plat::detail::config().headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -139,6 +140,7 @@ std::string KAppTools::getAppDataFolder() {
 }
 
 void KAppTools::messageBox(const std::string& caption, const std::string& text) {
+    plat::recordEvent("messagebox", caption + "\t" + text);
     if (plat::detail::recordOnly()) {
         plat::detail::recordMessageBox(caption, text);
         return;
@@ -191,6 +193,7 @@ void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& c
 
 void KAppTools::openUrl(const std::string& url, bool maximise) {
     const std::string address = url.substr(0, 2047);
+    plat::recordEvent("url", address);
     if (plat::detail::recordOnly()) {
         plat::detail::recordUrl(address, maximise);
         return;

@@ -21,10 +21,12 @@ struct GameRun {
     std::string log;
 };
 
-GameRun runGame(const TempDir& dir, const std::string& script)
+GameRun runGame(const TempDir& dir, const std::string& script, const std::string& environment = "")
 {
     vorl::testkit::writeFile(dir.file("script.txt"), script);
-    const std::string command = "cd '" + dir.path() + "' && VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" +
+    // The per-user copy of the configuration goes below the run's own home.
+    const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
+    const std::string command = "cd '" + dir.path() + "' && " + home + " " + environment + " VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" +
                                 dir.file("script.txt") +
                                 "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" +
                                 VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
@@ -63,6 +65,34 @@ TEST(Program, StartsAndClosesWithACompleteLog)
     EXPECT_EQ(entries.back(), "3:Logger Released");
     const std::string footer = "</font>\n</body>\n</html>\n";
     EXPECT_EQ(run.log.substr(run.log.size() - footer.size()), footer);
+}
+
+TEST(Program, AFirstRunWritesBothConfigurationCopies)
+{
+    TempDir dir;
+    installData(dir);
+    ASSERT_EQ(runGame(dir, "0 clock fake\n2 close\n").status, 0);
+    const std::string defaults("\x00\x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x32\x00\x00\x00",
+                               24);
+    EXPECT_EQ(vorl::testkit::readFile(dir.file("config.cfg")), defaults);
+    EXPECT_EQ(vorl::testkit::readFile(dir.file("xdg/Wendrath/wdr_config.cfg")), defaults);
+}
+
+TEST(Program, TheEventRecordListsWhatTheRunShowedFrameByFrame)
+{
+    TempDir dir;
+    installData(dir);
+    const std::string record = dir.file("record.txt");
+    const GameRun run = runGame(dir, "0 clock fake\n40 close\n", "VORL_RECORD='" + record + "'");
+    ASSERT_EQ(run.status, 0) << vorl::testkit::readFile(dir.file("out.txt"));
+    // The splash while the data loads, then the main menu; the screens that
+    // are only made hidden are not listed.
+    EXPECT_EQ(vorl::testkit::readFile(record), "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n");
+    // A second run appends.
+    ASSERT_EQ(runGame(dir, "0 clock fake\n2 close\n", "VORL_RECORD='" + record + "'").status, 0);
+    EXPECT_EQ(vorl::testkit::readFile(record),
+              "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n"
+              "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n");
 }
 
 TEST(Program, AMalformedScriptStopsAtStartNamingTheLine)
