@@ -18,7 +18,7 @@ time=${FUZZ_TIME:-300}
 forks=${FUZZ_FORKS:-1}
 out=${FUZZ_BUILD:-build-fuzz}
 data=$(pwd)/${BUILD:-build}/data
-all=(screen style font animation script)
+all=(screen style font animation script config)
 read -r -a harnesses <<< "${FUZZ_HARNESSES:-${all[*]}}"
 
 if [ ! -d "$data/gui" ]; then
@@ -32,8 +32,8 @@ fi
 cmake --build "$out" --target fuzzers -j "$(nproc)"
 
 # The shipped files of each kind seed its fuzzer, and the fuzzers' own
-# seeds in fuzz/seeds/ (the toolkit's widgets that no shipped screen uses,
-# and the scripts, which have no shipped files).
+# seeds in fuzz/seeds/ (the toolkit's widgets that no shipped screen uses;
+# the scripts and the configuration records, which have no shipped files).
 seed_suffix() {
   case "$1" in
     screen) echo ".gui.xml" ;;
@@ -45,6 +45,7 @@ seed_suffix() {
 dictionary() {
   case "$1" in
     screen | style) echo fuzz/dicts/gui.dict ;;
+    config) echo "" ;;
     *) echo "fuzz/dicts/$1.dict" ;;
   esac
 }
@@ -57,15 +58,17 @@ for h in "${harnesses[@]}"; do
   seeds="$out/seeds/$h"
   rm -rf "$seeds" "$out/tmp/$h" "$out/findings/$h"
   mkdir -p "$seeds" "$out/corpus/$h" "$out/findings/$h" "$out/logs" "$out/tmp/$h"
-  if [ "$h" = script ]; then
-    cp fuzz/seeds/script/* "$seeds/"
+  if [ "$h" = script ] || [ "$h" = config ]; then
+    cp "fuzz/seeds/$h"/* "$seeds/"
   else
     find -L "$data" fuzz/seeds -type f -name "*$(seed_suffix "$h")" -exec cp {} "$seeds/" \;
   fi
   extra=()
   [ "$forks" -gt 1 ] && extra+=("-fork=$forks")
+  dict=$(dictionary "$h")
+  [ -n "$dict" ] && extra+=("-dict=$dict")
   TMPDIR="$(pwd)/$out/tmp/$h" "$out/fuzz_$h" -max_total_time="$time" -timeout=25 -rss_limit_mb=2048 \
-    -print_final_stats=1 -dict="$(dictionary "$h")" -artifact_prefix="$(pwd)/$out/findings/$h/" \
+    -print_final_stats=1 -artifact_prefix="$(pwd)/$out/findings/$h/" \
     "${extra[@]}" "$out/corpus/$h" "$seeds" > "$out/logs/$h.log" 2>&1 &
   pids+=($!)
 done

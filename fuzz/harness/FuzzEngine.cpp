@@ -1,5 +1,6 @@
 #include "fuzz/harness/FuzzEngine.h"
 
+#include <tinyxml.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,9 @@
 #include "gui/Dialog.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
+#include "gui/Label.h"
+#include "game/Game.h"
+#include "game/core/Random.h"
 #include "gui/Widget.h"
 
 #ifndef VORL_FUZZ_DATA_DIR
@@ -112,7 +116,14 @@ void FuzzEngine::start()
     programDir_ = scratch + "/";
     fs::create_directory(programDir_ + "in");
     fs::create_directory(programDir_ + "appdata");
-    fs::create_directory_symlink(dataDir_, programDir_ + "data");
+    // The folders the game only reads are shared; the maze folder, which
+    // the game writes into, is its own.
+    fs::create_directory(programDir_ + "data");
+    for (const auto& entry : fs::directory_iterator(dataDir_)) {
+        const fs::path target = programDir_ + "data/" + entry.path().filename().string();
+        if (entry.path().filename() == "mazes") fs::copy(entry.path(), target, fs::copy_options::recursive);
+        else if (entry.is_directory()) fs::create_directory_symlink(entry.path(), target);
+    }
     if (!keepLog_) fs::create_symlink("/dev/null", programDir_ + "VORL.log.html");
 
     plat::test::Options platform;
@@ -124,24 +135,14 @@ void FuzzEngine::start()
     KAppTools::init();
     plat::test::setMouse(-100, -100);
 
+    // The game starts as it always does: the log, the engine with its
+    // display request, the configuration, the whole data tree, the menus.
     try {
-        logger_.init();
-        Singleton<Engine>::create();
-        Engine* engine = Singleton<Engine>::instance();
-        DisplaySettings display;
-        display.width = 800;
-        display.height = 600;
-        display.bitsPerPixel = 16;
-        display.textureSmoothing = 1;
-        display.maxFramesPerSecond = 60;
-        display.windowed = 1;
-        display.setTitle("Wendrath");
-        engine->setDisplaySettings(display);
-        engine->init();
-        for (const char* folder : kGameFolders)
-            Singleton<ResourceManager>::instance()->load(KAppTools::makeFilePath(folder), false);
+        gameSrand(1);
+        Singleton<Game>::create();
+        Singleton<Game>::instance()->init();
     } catch (const Exception& e) {
-        fail("the shipped data tree does not load: " + e.getMessage());
+        fail("the game does not start on the shipped data tree: " + e.getMessage());
     }
     baseResources_ = Singleton<ResourceManager>::instance()->resourceCount();
     shippedCounts.fonts = Singleton<FontManager>::instance()->fonts().size();
@@ -154,8 +155,7 @@ void FuzzEngine::start()
 void FuzzEngine::stop()
 {
     try {
-        if (Singleton<Engine>::isCreated()) Singleton<Engine>::destroy();
-        logger_.release();
+        if (Singleton<Game>::isCreated()) Singleton<Game>::destroy();
     } catch (const Exception& e) {
         std::fprintf(stderr, "fuzz harness: shutting down: %s\n", e.getMessage().c_str());
     }
@@ -247,6 +247,28 @@ std::vector<std::string> FuzzEngine::shippedFiles(const std::string& suffix) con
     return files;
 }
 
+std::vector<std::string> FuzzEngine::coveringScreenFiles() const
+{
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (const std::string& file : shippedFiles(".gui.xml")) {
+        TiXmlDocument document;
+        if (!document.LoadFile(plat::nativePath(file).c_str()) || document.RootElement() == nullptr) continue;
+        bool brings = false;
+        std::vector<const TiXmlElement*> pending{document.RootElement()};
+        while (!pending.empty()) {
+            const TiXmlElement* element = pending.back();
+            pending.pop_back();
+            for (const char* key : {"type", "style"})
+                if (const char* value = element->Attribute(key)) brings = seen.insert(value).second || brings;
+            for (const TiXmlElement* c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement())
+                pending.push_back(c);
+        }
+        if (brings) files.push_back(file);
+    }
+    return files;
+}
+
 std::string FuzzEngine::seedFile(const std::string& relative) const
 {
     return seedsDir_ + "\\" + relative;
@@ -285,11 +307,7 @@ void FuzzEngine::walkInput() { walk(inputFolder()); }
 
 void FuzzEngine::frames(int n)
 {
-    Engine* engine = Singleton<Engine>::instance();
-    for (int i = 0; i < n; ++i) {
-        engine->update(engine->getTime());
-        engine->render();
-    }
+    for (int i = 0; i < n; ++i) Singleton<Game>::instance()->frame();
 }
 
 std::vector<FuzzEngine::Spot> FuzzEngine::spotsOf(const std::vector<const WidgetHolder*>& holders,
@@ -347,21 +365,14 @@ std::vector<WidgetHolder*> FuzzEngine::allHolders() const
     return holders;
 }
 
-std::vector<WidgetHolder*> FuzzEngine::coveringHolders() const
-{
-    std::vector<WidgetHolder*> holders;
-    std::set<std::type_index> seen;
-    for (WidgetHolder* holder : allHolders()) {
-        bool brings = seen.insert(typeid(*holder)).second;
-        for (const Widget* child : holder->getChildren()) brings = seen.insert(typeid(*child)).second || brings;
-        if (brings) holders.push_back(holder);
-    }
-    return holders;
-}
-
 void FuzzEngine::exercise(const std::vector<WidgetHolder*>& holders, bool withGestures)
 {
     for (WidgetHolder* holder : holders) holder->show();
+    frames(1);
+    // The game writes its scores and messages into labels at run time.
+    for (WidgetHolder* holder : holders)
+        for (Widget* child : holder->getChildren())
+            if (auto* label = dynamic_cast<Label*>(child)) label->setText(label->getText() + " 004250 $nl$ 12:34");
     frames(1);
     if (withGestures) gestures(spotsOf({holders.begin(), holders.end()}, 4));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The engine as the game runs it, for the fuzz harnesses: headless, on the
+// The game as it starts and runs, for the fuzz harnesses: headless, on the
 // fake clock, with dummy audio, started once per process in a scratch
 // program folder whose "data" is the shipped tree. Each input is written
 // into the folder "in" of that program folder and loaded the way the
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Logger.h"
 
 namespace vorl {
 class WidgetHolder;
@@ -60,8 +59,8 @@ void configure(const HarnessOptions& options);
 
 class FuzzEngine {
 public:
-    // Starts the platform, the log and the Engine and walks the shipped tree
-    // in the game's order, on the first call.
+    // Starts the platform and the game (the log, the Engine, the shipped
+    // tree walked in the game's order, the menus) on the first call.
     static FuzzEngine& get();
 
     FuzzEngine(const FuzzEngine&) = delete;
@@ -80,6 +79,10 @@ public:
     // The shipped files whose names end with suffix (".gui.xml"), as engine
     // paths under the program folder, in the tree's order.
     std::vector<std::string> shippedFiles(const std::string& suffix) const;
+    // The shipped screen files, in the tree's order, that each bring a
+    // widget or holder type or a style name that none before them used: the
+    // handful that uses every style of the shipped style files.
+    std::vector<std::string> coveringScreenFiles() const;
     // A file of the fuzzers' own seeds (fuzz/seeds/), as an engine path:
     // "gui\\toolkit.gui.xml" holds every widget that the shipped screens do
     // not use, in the styles of "gui\\toolkit.sty.xml".
@@ -100,20 +103,17 @@ public:
     std::string inputFolder() const;   // engine path, ending with '\'
     const std::string& programDir() const { return programDir_; }
 
-    // n frames as the game's loop runs them: update with the engine time,
-    // then render.
+    // n passes of the game's frame loop: the current game mode's step, the
+    // engine's update with the engine time, then its render.
     void frames(int n);
-    // Shows the holders, runs a frame, then makes the gestures a player
-    // makes on them: a click on up to four interactive widgets of different
+    // Shows the holders, runs a frame, writes into every label as the game
+    // writes scores, runs a frame, then makes the gestures a player makes
+    // on them: a click on up to four interactive widgets of different
     // classes, then a drag from the first with a key held on the way.
     // Drawing costs most of a frame, so an input gets about a dozen.
     void exercise(const std::vector<WidgetHolder*>& holders, bool withGestures = true);
     // Every holder loaded, in name order.
     std::vector<WidgetHolder*> allHolders() const;
-    // The holders, in name order, that each bring a widget class or a holder
-    // class that none before them had: a handful that shows every kind of
-    // widget loaded.
-    std::vector<WidgetHolder*> coveringHolders() const;
     // The gestures on the buttons of the top dialog's window.
     void exerciseDialog();
 
@@ -151,7 +151,6 @@ private:
     bool keepLog_ = false;
     unsigned loaded_ = 0;
     std::size_t baseResources_ = 0;
-    Logger logger_;
 };
 
 }  // namespace vorl::fuzz

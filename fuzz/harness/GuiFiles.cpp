@@ -46,13 +46,14 @@ Outcome styleFile(const std::uint8_t* data, std::size_t size)
     for (const std::string& style : engine.shippedFiles(".sty.xml"))
         engine.linkIntoInput("base-" + baseName(style), style);
     engine.linkIntoInput("base-toolkit.sty.xml", engine.seedFile("gui\\toolkit.sty.xml"));
-    for (const std::string& screen : engine.shippedFiles(".gui.xml")) engine.linkIntoInput(baseName(screen), screen);
+    // The screens that use every shipped style, and every widget, cost a
+    // fifth of them all.
+    static const std::vector<std::string> screens = engine.coveringScreenFiles();
+    for (const std::string& screen : screens) engine.linkIntoInput(baseName(screen), screen);
     engine.linkIntoInput("toolkit.gui.xml", engine.seedFile("gui\\toolkit.gui.xml"));
     Outcome outcome = engine.load([&] { engine.walkInput(); });
     engine.play(outcome, [&] {
-        // Every screen loads; a handful that holds every kind of widget is
-        // drawn.
-        const std::vector<WidgetHolder*> shown = engine.coveringHolders();
+        const std::vector<WidgetHolder*> shown = engine.allHolders();
         engine.exercise(shown, false);
         for (WidgetHolder* holder : shown) holder->hide();
         // The tip dialog as a level opens it, with every button.

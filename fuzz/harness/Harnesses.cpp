@@ -9,7 +9,7 @@ Harness harnessNamed(const std::string& name)
         Harness harness;
     } harnesses[] = {
         {"screen", screenFile}, {"style", styleFile},      {"font", fontFile},
-        {"animation", animationFile}, {"script", inputScript},
+        {"animation", animationFile}, {"script", inputScript},   {"config", configurationRecord},
     };
     for (const auto& h : harnesses)
         if (name == h.name) return h.harness;

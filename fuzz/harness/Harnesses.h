@@ -18,8 +18,9 @@ namespace vorl::fuzz {
 // toolkit's beside it (see FuzzEngine::seedFile).
 Outcome screenFile(const std::uint8_t* data, std::size_t size);
 // A style file (".sty.xml"), walked after the shipped styles and the
-// toolkit's, with every shipped screen file and the toolkit's beside it; a
-// handful of the screens is drawn, and the tip dialog opened.
+// toolkit's, with the toolkit's screen and the shipped screens that use
+// every shipped style beside it (FuzzEngine::coveringScreenFiles); the
+// screens are drawn, and the tip dialog opened and answered.
 Outcome styleFile(const std::uint8_t* data, std::size_t size);
 // A font file (".font.xml") with a shipped font picture beside it, then a
 // screen of labels and text areas written in it.
@@ -34,7 +35,15 @@ Outcome animationFile(const std::uint8_t* data, std::size_t size);
 constexpr int kScriptFrames = 120;
 Outcome inputScript(const std::uint8_t* data, std::size_t size);
 
-// The harness of a name ("screen", "style", "font", "animation", "script");
+// The two copies of the configuration record, in one input: byte 0 says
+// which exist (bit 0 the per-user copy, bit 1 the program folder's), byte 1
+// how long the per-user copy is; its bytes follow, the rest is the program
+// folder's copy. Read as start-up reads them, saved, shown on the option,
+// play and score screens, and used by an Arcade and a Puzzle level's start.
+Outcome configurationRecord(const std::uint8_t* data, std::size_t size);
+
+// The harness of a name ("screen", "style", "font", "animation", "script",
+// "config");
 // null for another name.
 using Harness = Outcome (*)(const std::uint8_t*, std::size_t);
 Harness harnessNamed(const std::string& name);

@@ -80,6 +80,7 @@ TEST_F(FuzzInputs, EveryShippedFileGoesThroughItsHarnessCleanly)
         {"screen", VORL_TEST_SOURCE_DIR "/fuzz/seeds/gui", ".gui.xml"},
         {"style", VORL_TEST_SOURCE_DIR "/fuzz/seeds/gui", ".sty.xml"},
         {"script", VORL_TEST_SOURCE_DIR "/fuzz/seeds/script", ".txt"},
+        {"config", VORL_TEST_SOURCE_DIR "/fuzz/seeds/config", ".bin"},
     };
     for (const auto& s : seeds) {
         const std::vector<fs::path> files = filesIn(s.folder, s.suffix);
