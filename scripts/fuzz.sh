@@ -92,7 +92,7 @@ for h in "${harnesses[@]}"; do
   printf '%-10s %12s %8s %8s %8s %8s %9s %8s\n' "$h" "${execs:-?}" "$time" "${rate:-?}" "${cov:-?}" "${ft:-?}" \
     "$corpus" "$findings"
 done
-rm -rf "$out/tmp"
+for h in "${harnesses[@]}"; do rm -rf "$out/tmp/$h"; done
 if [ "$status" -ne 0 ]; then
   echo "fuzz: findings (or a fuzzer that failed): see $out/findings/ and $out/logs/" >&2
 fi

@@ -1,6 +1,7 @@
 // Screen and style files: the two kinds the GUI manager loads at the end of
 // a walk, styles first.
 #include "Headless.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "fuzz/harness/Harnesses.h"
 #include "gui/Dialog.h"
@@ -58,13 +59,19 @@ Outcome styleFile(const std::uint8_t* data, std::size_t size)
         for (WidgetHolder* holder : shown) holder->hide();
         // The tip dialog as a level opens it, with every button.
         GuiManager* gui = Singleton<GuiManager>::instance();
-        if (gui->getStyleAs<DialogStyle>("BasicDialogStyle") != nullptr) {
+        if (gui->getStyleAs<DialogStyle>("BasicDialogStyle") == nullptr) return;
+        // A dialog is built at run time from its style's parts: a part that
+        // is missing ends the game as it opens, with the part's message.
+        try {
             gui->showDialog("Tip", nullptr, "Tip", "Three gems of one colour in a row explode.", "BasicDialogStyle",
                             DIALOG_YES_NO_CANCEL, "tip_coin", -1, -1, ANCHOR_CENTER);
-            engine.exerciseDialog();
-            gui->closeDialog();
-            engine.frames(1);
+        } catch (const Exception& e) {
+            outcome.message = e.getMessage();
+            return;
         }
+        engine.exerciseDialog();
+        gui->closeDialog();
+        engine.frames(1);
     });
     engine.clearGui();
     engine.checkRestored(kept);

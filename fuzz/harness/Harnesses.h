@@ -3,9 +3,10 @@
 // running engine as the game would (see FuzzEngine), makes the engine use
 // what was loaded (frames drawn, widgets clicked, animations played), and
 // puts the managers back before it returns. A refusal with the engine's
-// exception is the loader's answer to a bad file and not a finding;
+// exception is the loader's answer to a bad file and not a finding, and so
+// is a dialog that cannot be built from its style's parts as it opens;
 // anything else that escapes (another exception, a crash, a sanitizer
-// report, a hang) is.
+// report, a hang, the engine's exception in the middle of play) is.
 #include <cstddef>
 #include <cstdint>
 #include <string>

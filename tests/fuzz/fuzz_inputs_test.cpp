@@ -107,6 +107,9 @@ struct Kept {
 };
 
 const std::vector<Kept> kKept = {
+    // The dialog style names an icons animation that is not loaded: the tip
+    // dialog cannot be built; the log names the dialog and its style.
+    {"style", "dialog-icons-not-loaded.sty.xml", true, "Dialog Tip could not be built in the DialogStyle BasicDialogStyle."},
 };
 
 TEST_F(FuzzInputs, EveryKeptInputGetsItsAnswer)
