@@ -10,6 +10,9 @@
 #   FUZZ_TIME=300      seconds per harness
 #   FUZZ_HARNESSES=... the harnesses to run (default: all of them)
 #   FUZZ_FORKS=1       processes per harness (libFuzzer's -fork)
+#   FUZZ_COVERAGE=1    afterwards, the lines of the engine, the toolkit, the
+#                      game and the platform that the corpus reaches (a
+#                      second clang build, build-fuzz-coverage/)
 #   BUILD=build        the normal build whose data tree seeds the fuzzers
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -93,6 +96,35 @@ for h in "${harnesses[@]}"; do
     "$corpus" "$findings"
 done
 for h in "${harnesses[@]}"; do rm -rf "$out/tmp/$h"; done
+
+if [ "${FUZZ_COVERAGE:-0}" = 1 ]; then
+  cov="$out-coverage"
+  if [ ! -f "$cov/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVORL_FUZZ_COVERAGE=ON -DVORL_BUILD_TESTS=OFF -DVORL_BUILD_BENCH=OFF -DVORL_FUZZ_DATA_DIR="$data" > /dev/null
+  fi
+  cmake --build "$cov" --target fuzzers -j "$(nproc)" > /dev/null
+  rm -rf "$cov/profiles" "$cov/tmp"
+  mkdir -p "$cov/profiles" "$cov/tmp"
+  objects=()
+  for h in "${harnesses[@]}"; do
+    # Every input of the corpus and the seeds once, no new ones.
+    LLVM_PROFILE_FILE="$(pwd)/$cov/profiles/$h.profraw" TMPDIR="$(pwd)/$cov/tmp" \
+      "$cov/fuzz_$h" -runs=0 "$out/corpus/$h" "$out/seeds/$h" > "$cov/profiles/$h.log" 2>&1 || true
+    objects+=(-object "$cov/fuzz_$h")
+  done
+  llvm-profdata merge -sparse "$cov"/profiles/*.profraw -o "$cov/fuzz.profdata"
+  echo
+  echo "Lines reached by the corpus (llvm-cov):"
+  llvm-cov report "${objects[@]:1}" -instr-profile="$cov/fuzz.profdata" \
+    -ignore-filename-regex='/(tests|tools|fuzz|bench)/|^/usr/' |
+    awk '$1 ~ /\// && NF >= 10 { split($1, part, "/"); lines[part[1]] += $8; missed[part[1]] += $9 }
+      $1 == "TOTAL" { total = $8; totalMissed = $9 }
+      END { for (d in lines) printf "  %-10s %6d of %6d lines  %5.1f %%\n", d, lines[d] - missed[d], lines[d], 100 * (lines[d] - missed[d]) / lines[d]
+            printf "  %-10s %6d of %6d lines  %5.1f %%\n", "all", total - totalMissed, total, 100 * (total - totalMissed) / total }'
+  rm -rf "$cov/tmp"
+fi
+
 if [ "$status" -ne 0 ]; then
   echo "fuzz: findings (or a fuzzer that failed): see $out/findings/ and $out/logs/" >&2
 fi
