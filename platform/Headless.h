@@ -111,6 +111,10 @@ void finishSounds();
 // The mixer volume 0..128 heard for a volume and a master, both 0..100.
 int heardVolume(int volume, int master);
 
+// True for the GL_RENDERER strings of OpenGL that runs on the CPU; the
+// window then gets SDL's software renderer instead.
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
 // Pure pieces of the input mapping, for tests of the tables.
 // The SDL scancodes that answer for a key index under the current layout.
 std::vector<int> keyScancodes(int keyIndex);

@@ -90,6 +90,27 @@ void windowToFrame(int wx, int wy, int& fx, int& fy);
 // Tears down the window's SDL objects (before SDL_Quit).
 void closeWindowResources();
 
+// ---- renderer choice (RendererChoice.cpp)
+struct RendererChoice {
+    bool software = true;        // SDL's software renderer on the window surface
+    bool openglWindow = false;   // the window is made for OpenGL at once
+    std::string why;             // for the log
+};
+// True when a video driver was named (headless runs, SDL_VIDEODRIVER).
+bool videoDriverAsked();
+// Asks a child process what the OpenGL is, when the answer will matter.
+// Before SDL's video starts and before the platform starts any thread.
+void startRendererProbe();
+void endRendererProbe();
+// After SDL's video started (or failed): false, with videoProblem() saying
+// why and how to run headless, when there is no display the game could be
+// seen on.
+bool checkDisplay(bool videoUp);
+const std::string& videoProblem();
+RendererChoice chooseRenderer();
+void setRendererSummary(const std::string& text);
+const std::string& rendererSummary();
+
 // ---- pictures (KGraphic.cpp)
 void destroyAllTextures();
 

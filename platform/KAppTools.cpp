@@ -98,9 +98,17 @@ bool KAppTools::init() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
-    // A failure here is not reported: createGameWindow fails later instead.
+    plat::detail::startRendererProbe();
+    // Without a display SDL falls back on a driver that shows nothing: that
+    // counts as a failure unless such a driver was asked for. The game's
+    // entry reports it (plat::videoProblem); createGameWindow fails.
     a.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    if (!plat::detail::checkDisplay(a.videoUp) && a.videoUp) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        a.videoUp = false;
+    }
+    // The joystick subsystem starts with the first captureJoystick, after
+    // the window is up.
     a.sdlUp = true;
     programDir();
     if (!a.atexitRegistered) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace plat {
 
@@ -144,18 +145,36 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     destroySdlObjects(*impl_);
 
     plat::WindowImpl& w = *impl_;
-    const Uint32 flags = windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The window is made once, hidden until its renderer exists, and made for
+    // OpenGL from the start when OpenGL will draw it: SDL would otherwise make
+    // it again for the context, and map a first window only to destroy it.
+    const plat::detail::RendererChoice choice = plat::detail::chooseRenderer();
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (choice.openglWindow) flags |= SDL_WINDOW_OPENGL;
     w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.window) return false;
     // No vsync: the frame cap is the platform's own.
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    std::string why = choice.why;
+    if (!choice.software) {
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!w.renderer) why = "the accelerated renderer could not start (" + std::string(SDL_GetError()) + ")";
+    }
+    if (!w.renderer) {
+        // The software renderer draws into the window's own surface, which
+        // must not be an OpenGL texture in turn.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (w.renderer)
         w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!w.frame || SDL_SetRenderTarget(w.renderer, w.frame) != 0) {
         destroySdlObjects(w);
         return false;
     }
+    const std::string name = plat::rendererName();
+    plat::detail::setRendererSummary(name + (name == "software" ? ", on the window surface: " : ": ") + why);
+    SDL_ShowWindow(w.window);
     SDL_SetTextureScaleMode(w.frame, SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);

@@ -208,3 +208,23 @@ TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch) {
 }
 
 }  // namespace
+
+// OpenGL that runs on the CPU gets SDL's software renderer instead; a GPU
+// whose name merely mentions LLVM (a Radeon's shader compiler) does not.
+TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirRendererString) {
+    const struct {
+        const char* glRenderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"zink (lavapipe)", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", false},
+        {"virgl (ANGLE (Intel, Mesa Intel(R) Xe Graphics (TGL GT2), OpenGL 4.6))", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::test::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+}
