@@ -18,7 +18,13 @@ namespace plat {
 struct WindowImpl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // The frame is drawn straight into the window when the software
+    // renderer shows it pixel for pixel; only a window of another size (full
+    // screen) needs the frame as a texture of its own, scaled into it at
+    // each flip.
     SDL_Texture* frame = nullptr;
+    bool software = false;
+    bool direct = false;
     int width = 0;
     int height = 0;
     KWindowHook hook = nullptr;
@@ -72,9 +78,29 @@ void ignoreInputEvents() {
             if (type != SDL_KEYMAPCHANGED) SDL_EventState(type, SDL_IGNORE);
 }
 
+// Where the next frame is drawn; called while the window is the target.
+bool aimAtFrame(plat::WindowImpl& w) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+    w.direct = w.software && outW == w.width && outH == w.height;
+    if (w.direct) {
+        if (w.frame) SDL_DestroyTexture(w.frame);
+        w.frame = nullptr;
+        return true;
+    }
+    if (!w.frame) {
+        w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w.width, w.height);
+        if (!w.frame) return false;
+        SDL_SetTextureScaleMode(w.frame, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE);
+    }
+    return SDL_SetRenderTarget(w.renderer, w.frame) == 0;
+}
+
 void captureFrame(plat::WindowImpl& w) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height));
-    if (SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w.width * 4) != 0)
+    const SDL_Rect all{0, 0, w.width, w.height};
+    if (SDL_RenderReadPixels(w.renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w.width * 4) != 0)
         return;
     // What the player sees is opaque, whatever the blends left in the alpha.
     for (std::uint32_t& p : pixels) p |= 0xFF000000u;
@@ -166,20 +192,18 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
-    if (w.renderer)
-        w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!w.frame || SDL_SetRenderTarget(w.renderer, w.frame) != 0) {
+    w.width = width;
+    w.height = height;
+    const std::string name = w.renderer ? plat::rendererName() : "";
+    w.software = name == "software";
+    if (!w.renderer || !aimAtFrame(w)) {
         destroySdlObjects(w);
         return false;
     }
-    const std::string name = plat::rendererName();
-    plat::detail::setRendererSummary(name + (name == "software" ? ", on the window surface: " : ": ") + why);
+    plat::detail::setRendererSummary(name + (w.software ? ", on the window surface: " : ": ") + why);
     SDL_ShowWindow(w.window);
-    SDL_SetTextureScaleMode(w.frame, SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
-    w.width = width;
-    w.height = height;
     ignoreInputEvents();
     setMaxFrameRate(w.maxFrameRate);
     return true;
@@ -248,7 +272,7 @@ bool KGameWindow::isQuitRequested() { return impl_->quitRequested; }
 
 void KGameWindow::flipBackBuffer(bool, bool) {
     plat::WindowImpl& w = *impl_;
-    if (w.renderer && w.frame) {
+    if (w.renderer && (w.direct || w.frame)) {
         SDL_RenderSetClipRect(w.renderer, nullptr);
         if (w.fadeLevel < 1.0f) {
             SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
@@ -256,16 +280,20 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             SDL_RenderFillRect(w.renderer, nullptr);
         }
         if (plat::detail::captureWanted()) captureFrame(w);
-        SDL_SetRenderTarget(w.renderer, nullptr);
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-        const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
-        SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
+        if (!w.direct) {
+            SDL_SetRenderTarget(w.renderer, nullptr);
+            int outW = 0, outH = 0;
+            SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+            const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
+            // Only the bars beside a letterboxed frame need clearing.
+            if (dst.x > 0 || dst.y > 0 || dst.w < outW || dst.h < outH) {
+                SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+                SDL_RenderClear(w.renderer);
+            }
+            SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
+        }
         SDL_RenderPresent(w.renderer);
-        SDL_SetRenderTarget(w.renderer, w.frame);
+        aimAtFrame(w);
     }
     plat::detail::countFlip();
 
@@ -306,8 +334,15 @@ void KGameWindow::flipBackBuffer(bool, bool) {
 }
 
 bool KGameWindow::setFullscreen(bool fullScreen) {
-    if (!impl_->window) return false;
-    return SDL_SetWindowFullscreen(impl_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    plat::WindowImpl& w = *impl_;
+    if (!w.window) return false;
+    const bool done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    // The next frame goes where the new size needs it.
+    if (w.renderer) {
+        SDL_SetRenderTarget(w.renderer, nullptr);
+        aimAtFrame(w);
+    }
+    return done;
 }
 
 void KGameWindow::setFadeLevel(float level) {

@@ -198,6 +198,27 @@ TEST_F(WindowTest, FullScreenAndBackKeepTheLogicalFrame) {
     KGraphic::setClearColor(0, 0, 0, 1);
 }
 
+// Windowed, the frame is drawn straight into the window; in full screen it
+// is drawn apart and scaled into the larger window. Both give the same frame.
+TEST_F(WindowTest, FullScreenAndWindowedDrawTheSameFrame) {
+    auto drawAndFlip = [this] {
+        KGraphic::setClearColor(0, 0, 1, 1);
+        KGraphic::setView(0, 0, 0, 1, true);
+        KGraphic::drawRect(10, 10, 30, 20, 255, 0, 0, 0.5f);
+        window->setFadeLevel(0.75f);
+        window->flipBackBuffer();
+        return plat::test::lastFrame();
+    };
+    const std::vector<std::uint32_t> windowed = drawAndFlip();
+    EXPECT_TRUE(pixelNear(10, 10, 0x600060, 2));  // half red over blue, then darkened to 3/4
+    ASSERT_TRUE(window->setFullscreen(true));
+    EXPECT_EQ(drawAndFlip(), windowed);
+    ASSERT_TRUE(window->setFullscreen(false));
+    EXPECT_EQ(drawAndFlip(), windowed);
+    window->setFadeLevel(1);
+    KGraphic::setClearColor(0, 0, 0, 1);
+}
+
 TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch) {
     EXPECT_TRUE(window->isHardwareAccelerated());
     plat::test::forceNoAcceleration(true);
