@@ -131,7 +131,12 @@ struct WindowRun {
 WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS)
 {
     WindowRun r;
-    Display* dpy = XOpenDisplay(nullptr);
+    // The server may still be busy with the last run's goodbye.
+    Display* dpy = nullptr;
+    for (int attempt = 0; attempt < 50 && !dpy; ++attempt) {
+        dpy = XOpenDisplay(nullptr);
+        if (!dpy) usleep(100000);
+    }
     if (!dpy) {
         std::fprintf(stderr, "vorl_launch_probe: cannot open the display %s\n", std::getenv("DISPLAY"));
         std::exit(1);

@@ -3,6 +3,8 @@
 // the files of platform/ include it (it brings in SDL).
 #include <SDL.h>
 
+struct Mix_Chunk;
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -111,11 +113,38 @@ RendererChoice chooseRenderer();
 void setRendererSummary(const std::string& text);
 const std::string& rendererSummary();
 
-// ---- pictures (KGraphic.cpp)
+// ---- pictures (KGraphic.cpp, PicturePrefetch.cpp)
 void destroyAllTextures();
+// Pictures larger than this on a side are refused.
+constexpr int kMaxPictureSide = 4096;
+// A whole picture file as ARGB8888 pixels, or null with the reason. path is
+// native; TGA when the name says so. Touches no renderer, so it may run on
+// any thread.
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
+
+// ---- decoding ahead (Prefetch.cpp)
+// When the KPrefetch alive holds the file (native path), these wait for its
+// decoding and hand over the result (null for a failure, with the reason for
+// a picture): true. False when the file was not decoded ahead; the caller
+// decodes it then.
+bool takeDecodedAhead(const std::string& path, SDL_Surface*& pixels, std::string& problem);
+bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk);
+// The sound device was just opened (true) or could not be (false).
+void soundDeviceTried(bool open);
+
+// ---- samples (OggSample.cpp)
+// An Ogg Vorbis sample decoded whole into the open device's format, the
+// chunk the mixer's own loader would make; null for anything it does not
+// decode exactly so (the caller then asks the mixer). Any thread.
+Mix_Chunk* decodeOggSample(const std::string& path);
 
 // ---- sound (KSound.cpp)
+// The sound device's buffer, in sample frames.
+constexpr int kDeviceSamples = 1024;
 void closeAllSounds();
+// -1 before the first KSound tried to open the device, 0 when it could not,
+// 1 while it is open.
+int soundDeviceState();
 // Both masters back to 100 (plat::test::reset).
 void resetSoundMasters();
 

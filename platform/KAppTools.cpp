@@ -5,6 +5,7 @@
 #include "Platform.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,13 @@ bool KAppTools::init() {
     a.started = true;
 
     plat::detail::loadScriptFromEnvironment();
+
+    // One malloc arena for every thread: the decoding workers hand their
+    // pictures to the main thread, which frees them after making textures;
+    // with one arena those pages are reused for the next textures instead of
+    // each worker keeping a heap of its own, which costs resident memory and
+    // fresh page faults on the main thread.
+    mallopt(M_ARENA_MAX, 1);
 
     if (plat::detail::config().headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -1,34 +1,62 @@
 #include "KGraphic.h"
 
+#include "Headless.h"
 #include "Internal.h"
 #include "Platform.h"
 
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <cstdio>
+#include <vector>
 
 namespace plat {
 
-struct PictureImpl {
-    SDL_Surface* surface = nullptr;   // ARGB8888, kept for textures made later
-    SDL_Texture* texture = nullptr;   // on the current window's renderer
+// Who a picture file is: the same file, unchanged since, is the same picture.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool tga = false;   // decoded as TGA (by its name)
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs && tga == o.tga;
+    }
+};
+
+// The pixels of one picture file, or of one caller's array, and their
+// texture on the current renderer; shared by every KGraphic loaded from the
+// same file (a font's picture is also a resource of its own). A file's
+// decoded pixels live only until their texture exists: the texture is the
+// one copy. Needed again (a new renderer), they are decoded again from the
+// file.
+struct PictureSource {
+    std::string path;                // native path; empty for a caller's array
+    FileIdentity identity;
+    SDL_Surface* pixels = nullptr;   // ARGB8888 waiting for a renderer, or over the caller's array
+    SDL_Texture* texture = nullptr;  // on the current window's renderer
     float width = 0;
     float height = 0;
+    int users = 0;
+    bool lost = false;               // the file could not be decoded again
+};
+
+struct PictureImpl {
+    PictureSource* source = nullptr;
 };
 
 }  // namespace plat
 
 namespace {
 
-constexpr int kMaxPictureSide = 4096;
-
-// Every live picture, so that their textures can be destroyed before the
-// renderer that made them. Never destroyed: pictures may outlive main.
-std::set<plat::PictureImpl*>& registry() {
-    static std::set<plat::PictureImpl*>& pictures = *new std::set<plat::PictureImpl*>;
-    return pictures;
+// Every picture source alive, so that their textures can be destroyed before
+// the renderer that made them. Never destroyed: pictures may outlive main.
+std::vector<plat::PictureSource*>& sources() {
+    static std::vector<plat::PictureSource*>& all = *new std::vector<plat::PictureSource*>;
+    return all;
 }
 
 bool g_smooth = true;
@@ -41,13 +69,73 @@ Uint8 unitToByte(float v) {
     return static_cast<Uint8>(std::lround(std::min(v, 1.0f) * 255.0f));
 }
 
-SDL_Texture* textureOf(plat::PictureImpl& p) {
-    if (p.texture || !p.surface) return p.texture;
+// The first picture suffix in the name decides, as in the resource walk. TGA
+// has no magic number, so it must be named; the others are recognised by
+// their contents.
+bool namedTga(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (const char* suffix : {".jpg", ".tga", ".png", ".bmp"})
+        if (name.find(suffix) != std::string::npos) return std::string(suffix) == ".tga";
+    return false;
+}
+
+bool identify(const std::string& path, plat::FileIdentity& id) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.tga = namedTga(path);
+    return true;
+}
+
+plat::PictureSource* sourceOf(const plat::FileIdentity& id) {
+    for (plat::PictureSource* s : sources())
+        if (!s->path.empty() && s->identity == id) return s;
+    return nullptr;
+}
+
+SDL_Texture* textureOf(plat::PictureSource& s) {
+    if (s.texture) return s.texture;
     SDL_Renderer* r = plat::detail::renderer();
     if (!r) return nullptr;
-    p.texture = SDL_CreateTextureFromSurface(r, p.surface);
-    if (p.texture) SDL_SetTextureScaleMode(p.texture, scaleMode());
-    return p.texture;
+    if (!s.pixels && !s.path.empty() && !s.lost) {
+        std::string problem;
+        s.pixels = plat::detail::decodePictureFile(s.path, problem);
+        if (!s.pixels) {
+            s.lost = true;
+            std::fprintf(stderr, "Picture %s could not be decoded again (%s); it is not drawn.\n", s.path.c_str(),
+                         problem.c_str());
+        }
+    }
+    if (!s.pixels) return nullptr;
+    s.texture = SDL_CreateTextureFromSurface(r, s.pixels);
+    if (!s.texture) return nullptr;
+    SDL_SetTextureScaleMode(s.texture, scaleMode());
+    if (!s.path.empty()) {
+        SDL_FreeSurface(s.pixels);
+        s.pixels = nullptr;
+    }
+    return s.texture;
+}
+
+SDL_Texture* textureOf(plat::PictureImpl& p) { return p.source ? textureOf(*p.source) : nullptr; }
+
+plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
+    ++s->users;
+    p.source = s;
+    return s;
+}
+
+plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels) {
+    auto* s = new plat::PictureSource;
+    s->path = std::move(path);
+    s->pixels = pixels;
+    s->width = static_cast<float>(pixels->w);
+    s->height = static_cast<float>(pixels->h);
+    sources().push_back(s);
+    return adopt(p, s);
 }
 
 // Source corners truncated to whole picture pixels; false for an empty one.
@@ -76,75 +164,108 @@ void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double
 
 namespace plat::detail {
 
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_Surface* decoded = namedTga(path) ? IMG_LoadTyped_RW(rw, 1, "TGA") : IMG_Load_RW(rw, 1);
+    if (!decoded) {
+        problem = std::string("it cannot be decoded (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
+        SDL_FreeSurface(decoded);
+        problem = "it is larger than " + std::to_string(kMaxPictureSide) + " pixels on a side";
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!argb) problem = std::string("it cannot be converted (") + SDL_GetError() + ")";
+    return argb;
+}
+
 void destroyAllTextures() {
-    for (plat::PictureImpl* p : registry()) {
-        if (p->texture) SDL_DestroyTexture(p->texture);
-        p->texture = nullptr;
+    for (plat::PictureSource* s : sources()) {
+        if (s->texture) SDL_DestroyTexture(s->texture);
+        s->texture = nullptr;
+        s->lost = false;
     }
 }
 
 }  // namespace plat::detail
 
-KGraphic::KGraphic() : impl_(new plat::PictureImpl) { registry().insert(impl_); }
+namespace plat::test {
+
+PictureMemory pictureMemory() {
+    PictureMemory m;
+    for (const plat::PictureSource* s : sources()) {
+        ++m.sources;
+        if (s->texture) ++m.textures;
+        if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
+    }
+    return m;
+}
+
+}  // namespace plat::test
+
+KGraphic::KGraphic() : impl_(new plat::PictureImpl) {}
 
 KGraphic::~KGraphic() {
     freePicture();
-    registry().erase(impl_);
     delete impl_;
 }
 
 void KGraphic::freePicture() {
-    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    if (impl_->surface) SDL_FreeSurface(impl_->surface);
-    *impl_ = plat::PictureImpl{};
+    plat::PictureSource* s = impl_->source;
+    impl_->source = nullptr;
+    if (!s || --s->users > 0) return;
+    if (s->texture) SDL_DestroyTexture(s->texture);
+    if (s->pixels) SDL_FreeSurface(s->pixels);
+    std::vector<plat::PictureSource*>& all = sources();
+    all.erase(std::find(all.begin(), all.end(), s));
+    delete s;
 }
 
 bool KGraphic::loadPicture(const std::string& file, bool, bool) {
     freePicture();
     const std::string path = plat::nativePath(file);
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    // The first picture suffix in the name decides, as in the resource walk.
-    // TGA has no magic number, so it must be named; the others are
-    // recognised by their contents.
-    bool tga = false;
-    for (const char* suffix : {".jpg", ".tga", ".png", ".bmp"}) {
-        if (name.find(suffix) != std::string::npos) {
-            tga = std::string(suffix) == ".tga";
-            break;
+    std::string why;
+    SDL_Surface* ahead = nullptr;
+    const bool decodedAhead = plat::detail::takeDecodedAhead(path, ahead, why);
+    plat::FileIdentity id;
+    const bool identified = identify(path, id);
+    if (identified) {
+        if (plat::PictureSource* same = sourceOf(id)) {
+            if (ahead) SDL_FreeSurface(ahead);
+            adopt(*impl_, same);
+            return true;
         }
     }
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return false;
-    SDL_Surface* decoded = tga ? IMG_LoadTyped_RW(rw, 1, "TGA") : IMG_Load_RW(rw, 1);
-    if (!decoded) return false;
-    if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
-        SDL_FreeSurface(decoded);
-        return false;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
+    SDL_Surface* argb = decodedAhead ? ahead : plat::detail::decodePictureFile(path, why);
     if (!argb) return false;
-    impl_->surface = argb;
-    impl_->width = static_cast<float>(argb->w);
-    impl_->height = static_cast<float>(argb->h);
-    textureOf(*impl_);
+    plat::PictureSource* s = newSource(*impl_, identified ? path : std::string(), argb);
+    s->identity = id;
+    textureOf(*s);
     return true;
 }
 
 bool KGraphic::makePictureFromArray(std::uint32_t* pixels, int width, int height, bool) {
     freePicture();
-    if (!pixels || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
-    impl_->surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!impl_->surface) return false;
-    impl_->width = static_cast<float>(width);
-    impl_->height = static_cast<float>(height);
-    textureOf(*impl_);
+    if (!pixels || width <= 0 || height <= 0 || width > plat::detail::kMaxPictureSide ||
+        height > plat::detail::kMaxPictureSide)
+        return false;
+    // The caller keeps the array alive: the surface is only a view of it.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!view) return false;
+    textureOf(*newSource(*impl_, std::string(), view));
     return true;
 }
 
-float KGraphic::getWidth() const { return impl_->width; }
+float KGraphic::getWidth() const { return impl_->source ? impl_->source->width : 0.0f; }
 
-float KGraphic::getHeight() const { return impl_->height; }
+float KGraphic::getHeight() const { return impl_->source ? impl_->source->height : 0.0f; }
 
 void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX, bool flipY) {
     SDL_Rect src;
@@ -193,7 +314,7 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
     const int tiles = std::min(static_cast<int>(std::ceil(extent)), 1024);
     const double tileW = quad.w / static_cast<double>(extent);
     const double tileH = quad.h / static_cast<double>(extent);
-    const SDL_Rect src{0, 0, static_cast<int>(impl_->width), static_cast<int>(impl_->height)};
+    const SDL_Rect src{0, 0, static_cast<int>(getWidth()), static_cast<int>(getHeight())};
     const bool hadClip = SDL_RenderIsClipEnabled(r);
     SDL_Rect oldClip{};
     SDL_RenderGetClipRect(r, &oldClip);
@@ -239,8 +360,8 @@ void KGraphic::setClearColor(float r, float g, float b, float a) {
 
 void KGraphic::setTextureQuality(bool smooth) {
     g_smooth = smooth;
-    for (plat::PictureImpl* p : registry())
-        if (p->texture) SDL_SetTextureScaleMode(p->texture, scaleMode());
+    for (plat::PictureSource* s : sources())
+        if (s->texture) SDL_SetTextureScaleMode(s->texture, scaleMode());
 }
 
 void KGraphic::setView(float, float, float, float, bool clear) {

@@ -53,7 +53,9 @@ public:
     // entries in listing order, then its sub-folders in the order met, then
     // theirs. Folders whose name begins with "." and links to folders are not
     // entered. The flag changes nothing. A picture or stream that cannot be
-    // loaded throws and ends the walk.
+    // loaded throws and ends the walk. Pictures and samples are decoded
+    // ahead on worker threads (KPrefetch) while the files are handled here,
+    // one by one in the walk's order.
     virtual void load(const std::string& folder, bool flag = false);
 
     // Null when no resource has that name.
@@ -74,8 +76,21 @@ public:
 private:
     using ResourceMap = std::map<std::string, Resource*>;
 
-    void listCurrentFolder();
+    struct ListedFile {
+        std::string folder;
+        std::string name;
+        unsigned flags;
+    };
+    // Lists the current folder: folders are queued (or skipped) at once,
+    // files are appended to files for handling later.
+    void listCurrentFolder(std::vector<ListedFile>& files);
     bool onFileFound(const std::string& name, unsigned flags);
+    // By name, in the walk's order of tests: a picture (".jpg", ".tga",
+    // ".png" or ".bmp" in it), else a sound (".wav" or ".ogg"), which is a
+    // music stream when ".music.ogg" is in it and a sample otherwise.
+    static bool isPictureName(const std::string& name);
+    static bool isSoundName(const std::string& name);
+    static bool isStreamName(const std::string& name);
     void queueFolder(const std::string& parent, const std::string& name);
     void removeExisting(const std::string& name);
     ResourceMap& getTargetMap() { return selector_ ? secondary_ : primary_; }
