@@ -42,6 +42,7 @@ struct PictureSource {
     float height = 0;
     int users = 0;
     bool lost = false;               // the file could not be decoded again
+    bool opaque = false;             // every pixel has alpha 255
 };
 
 struct PictureImpl {
@@ -96,6 +97,16 @@ plat::PictureSource* sourceOf(const plat::FileIdentity& id) {
     return nullptr;
 }
 
+bool everyPixelOpaque(const SDL_Surface& argb) {
+    for (int y = 0; y < argb.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) + y * argb.pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < argb.w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
 SDL_Texture* textureOf(plat::PictureSource& s) {
     if (s.texture) return s.texture;
     SDL_Renderer* r = plat::detail::renderer();
@@ -110,6 +121,7 @@ SDL_Texture* textureOf(plat::PictureSource& s) {
         }
     }
     if (!s.pixels) return nullptr;
+    s.opaque = everyPixelOpaque(*s.pixels);
     s.texture = SDL_CreateTextureFromSurface(r, s.pixels);
     if (!s.texture) return nullptr;
     SDL_SetTextureScaleMode(s.texture, scaleMode());
@@ -155,6 +167,11 @@ void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double
           SDL_BlendMode blend, Uint8 alpha) {
     SDL_Texture* t = textureOf(p);
     if (!t) return;
+    // Blending an opaque picture, unscaled and unturned, gives its own
+    // pixels: a plain copy draws the same for a fraction of the work.
+    if (blend == SDL_BLENDMODE_BLEND && alpha == 255 && angle == 0.0 && src.w == dst.w && src.h == dst.h &&
+        p.source->opaque)
+        blend = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_RenderCopyEx(plat::detail::renderer(), t, &src, &dst, angle, nullptr, flip);

@@ -46,6 +46,7 @@ struct PrefetchQueue {
     bool soundReady = false;  // the device is open: samples may be decoded
     bool soundOff = false;    // it could not be opened
     std::vector<std::thread> workers;
+    std::vector<SDL_PixelFormat*> formats;
 
     static bool regularFile(const std::string& path) {
         struct stat st;
@@ -156,6 +157,8 @@ struct PrefetchQueue {
         for (std::thread& t : workers) t.join();
         workers.clear();
         for (Job& job : jobs) drop(job);
+        for (SDL_PixelFormat* format : formats) SDL_FreeFormat(format);
+        formats.clear();
     }
 };
 
@@ -211,6 +214,15 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
         // The decoders set themselves up once, here, rather than racing to do
         // it in the workers.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        // SDL shares pixel formats among surfaces, in a list behind a lock
+        // of its own. Held here, the formats the decoders make surfaces in
+        // are made once rather than by whichever worker comes first and freed
+        // by whichever comes last.
+        for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+                              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+                              SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565,
+                              SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
+            if (SDL_PixelFormat* held = SDL_AllocFormat(format)) q.formats.push_back(held);
         try {
             for (std::size_t i = 0; i < threads; ++i) q.workers.emplace_back([&q] { q.work(); });
         } catch (const std::system_error&) {
