@@ -127,4 +127,52 @@ void LoadScreenFile(benchmark::State& state)
 }
 BENCHMARK(LoadScreenFile)->Args({100, 50})->Unit(benchmark::kMillisecond);
 
+// A list box and a selector of n entries each: loading them must grow with n,
+// not with its square (each entry built from the whole element did).
+void LoadLongLists(benchmark::State& state)
+{
+    bench::HeadlessEngine run;
+    const std::string root = run.folder() + "/data";
+    GuiData data(root);
+    std::filesystem::create_directories(root + "/gfx");
+    std::filesystem::create_directories(root + "/anims");
+    writeTga(root + "/gfx/p.tga", 4, 4, [](int) -> std::uint32_t { return 0xFF808080u; });
+    writeText(root + "/anims/a.anim.xml",
+              "<a><animation name=\"arrow\"><frames><f name=\"p\" file=\"p.tga\"/></frames><sequences>"
+              "<s name=\"idle\"><f name=\"p\" delay=\"100\"/></s></sequences></animation></a>");
+    const std::string pictures[] = {"topLeft", "topRight", "bottomLeft", "bottomRight"};
+    std::string border = "<style type=\"Border\" name=\"b\"><corners>";
+    for (const std::string& corner : pictures) border += "<" + corner + ">p.tga</" + corner + ">";
+    border += "</corners><sides><left>p.tga</left><right>p.tga</right><top>p.tga</top><bottom>p.tga</bottom></sides>"
+              "</style>";
+    data.write("lists.sty.xml",
+               "<styles>" + border +
+                   "<style type=\"ScrollBar\" name=\"sb\"><face>p.tga</face><bkg>p.tga</bkg><arrUp>p.tga</arrUp>"
+                   "<arrUpDown>p.tga</arrUpDown><arrDown>p.tga</arrDown><arrDownDown>p.tga</arrDownDown>"
+                   "<border>b</border></style>"
+                   "<style type=\"ListBox\" name=\"lb\"><arrow>p.tga</arrow><arrowDown>p.tga</arrowDown>"
+                   "<textLabel>l</textLabel><itemsPerPage>8</itemsPerPage><border>b</border><scrollbar>sb</scrollbar>"
+                   "<bkg>p.tga</bkg></style></styles>");
+    data.walk("gfx");
+    data.walk("fonts");
+    data.walk("anims");
+    data.walk("gui");
+    const int n = static_cast<int>(state.range(0));
+    std::string items, options;
+    for (int i = 0; i < n; ++i) {
+        items += "<text>Item " + std::to_string(i) + "</text>";
+        options += "<option>Option " + std::to_string(i) + "</option>";
+    }
+    data.write("long.gui.xml", "<gui><overlay type=\"GuiScreen\" name=\"Long\">"
+                               "<widget type=\"ListBox\" name=\"long/list\" width=\"200\" height=\"20\" style=\"lb\">" +
+                                   items +
+                                   "</widget><widget type=\"Selector\" name=\"long/sel\" style=\"l\">"
+                                   "<animation>arrow</animation>" +
+                                   options + "</widget></overlay></gui>");
+    GuiManager* gui = Singleton<GuiManager>::instance();
+    for (auto _ : state) gui->loadGuiFile(data.path("long.gui.xml"));
+    state.counters["entries"] = 2 * n;
+}
+BENCHMARK(LoadLongLists)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "KAppTools.h"
 #include "KGameWindow.h"
 #include "KInputDevices.h"
+#include "Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/resources/ResourceManager.h"
@@ -60,8 +61,10 @@ void Game::init()
     Logger::log("\tLoading base files .. OK", 3);
 
     Logger::log("\tLoading resources", 3);
+    const std::size_t baseScreens = gui->holders().size();
     for (const char* folder : {"data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\", "data\\gui\\"})
         resources->load(KAppTools::makeFilePath(folder), false);
+    requireScreens(gui->holders().size() - baseScreens);
     Logger::log("\tLoading resources .. OK", 3);
 
     showScreen("SplashScreen", false);
@@ -89,6 +92,22 @@ void Game::release()
 }
 
 bool Game::handleEvent(vorl::EventSender* sender, vorl::Event* event) { return true; }
+
+void Game::requireScreens(std::size_t found)
+{
+    if (found > 0) return;
+    // Without its screens the game would run on with an empty frame: stop,
+    // naming the first folder on the way to them that is not there.
+    const std::string tail = ": the game has no screens to show.";
+    for (const char* folder : {"data\\", "data\\gui\\"}) {
+        const std::string path = plat::nativePath(KAppTools::makeFilePath(folder));
+        if (plat::isFolder(path)) continue;
+        if (plat::exists(path)) throw vorl::Exception(path + " is not a folder" + tail);
+        throw vorl::Exception("The folder " + path + " is missing" + tail);
+    }
+    throw vorl::Exception("The folder " + plat::nativePath(KAppTools::makeFilePath("data\\gui\\")) +
+                          " holds no screen files" + tail);
+}
 
 void Game::showScreen(const std::string& name, bool shown)
 {

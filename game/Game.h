@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
 private:
     // Shows or hides a screen by name; a missing screen is skipped.
     static void showScreen(const std::string& name, bool shown);
+    // Throws when the resource walks found no screen (found is how many they
+    // added), naming the data folder that is missing or empty.
+    static void requireScreens(std::size_t found);
 
     float arrowOffset_ = 0.0f;
     vorl::LinearIpol<float> arrowIpol_;

@@ -76,8 +76,8 @@ void BorderWidget::render()
 {
     checkInit();
     const Vector2 position = getAbsolutePosition();
-    const int x = static_cast<int>(position.x);
-    const int y = static_cast<int>(position.y);
+    const int x = toPixel(position.x);
+    const int y = toPixel(position.y);
     const int w = width_;
     const int h = height_;
     const int tlw = widthOf(topLeft_);

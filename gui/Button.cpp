@@ -43,6 +43,8 @@ void vorlButton::init()
     const int height = static_cast<int>(rect_.getHeight());
     border_ = new BorderWidget(name_ + "_border", root, this);
     border_->init();
+    // The pressed look's pictures are checked now, not at the first press.
+    border_->setStyle(style_->downborder);
     border_->setStyle(style_->outborder);
     border_->setSize(width, height);
     border_->setPosition(0, 0);

@@ -87,10 +87,9 @@ void GuiManager::loadGuiFile(const std::string& path)
 {
     checkInit();
     TiXmlDocument document;
-    if (!xml::loadFile(document, path)) {
-        throw Exception("Screen file " + path + " could not be read: " +
-                        (document.Error() ? document.ErrorDesc() : "no root element"));
-    }
+    std::string problem;
+    if (!xml::loadFile(document, path, &problem))
+        throw Exception("Screen file " + path + " could not be read: " + problem);
     for (const TiXmlNode* node = document.RootElement()->FirstChild(); node != nullptr; node = node->NextSibling()) {
         const TiXmlElement* element = node->ToElement();
         if (element == nullptr || element->ValueStr() != "overlay") continue;

@@ -50,7 +50,7 @@ void GuiScreen::render()
     if (background_ == nullptr) return;
     KGraphic::resetView();
     const Vector2 position = getAbsolutePosition();
-    background_->draw(static_cast<int>(position.x), static_cast<int>(position.y));
+    background_->draw(toPixel(position.x), toPixel(position.y));
 }
 
 // ---------------------------------------------------------------- Window

@@ -19,9 +19,10 @@ void Image::init()
     xml::Parsed parsed(elementText_);
     const TiXmlElement* root = parsed.root();
     const TiXmlElement* animation = root != nullptr ? root->FirstChildElement("animation") : nullptr;
-    const TiXmlNode* animationName = animation != nullptr ? animation->FirstChild() : nullptr;
+    // The first text node: a comment is no animation's name.
+    const char* animationName = xml::firstText(animation);
     if (animationName == nullptr) throw Exception("animation parameter missing in Image widget " + name_);
-    sprite_ = new AnimatedSprite(animationName->ValueStr(), z_, Vector2(rect_.left, rect_.top));
+    sprite_ = new AnimatedSprite(animationName, z_, Vector2(rect_.left, rect_.top));
     sprite_->init();
     const char* sequence = animation->Attribute("sequence");
     setSequence(sequence != nullptr ? sequence : "idle", true, 0);

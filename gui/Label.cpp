@@ -44,10 +44,8 @@ void Label::init()
     const TiXmlElement* root = parsed.root();
     const std::string align = xml::attribute(root, "align");
     align_ = align == "right" ? RIGHT : align == "center" ? CENTER : align == "justify" ? JUSTIFY : LEFT;
-    if (const TiXmlElement* text = root != nullptr ? root->FirstChildElement("text") : nullptr) {
-        const TiXmlNode* first = text->FirstChild();
-        if (first != nullptr && first->ToText() != nullptr) text_ = first->ValueStr();
-    }
+    // The first text node: a comment before it does not blank the text.
+    if (const char* text = xml::firstText(root != nullptr ? root->FirstChildElement("text") : nullptr)) text_ = text;
     const std::string styleName = xml::attribute(root, "style");
     style_ = Singleton<GuiManager>::instance()->getStyleAs<LabelStyle>(styleName);
     if (style_ == nullptr) throw Exception("Style " + styleName + " for Label widget " + name_ + " could not be found.");
@@ -79,14 +77,14 @@ void Label::render()
 {
     checkInit();
     const Vector2 position = getAbsolutePosition();
-    const int x = static_cast<int>(position.x);
-    const int y = static_cast<int>(position.y);
+    const int x = toPixel(position.x);
+    const int y = toPixel(position.y);
     const int s = style_->spacing;
     switch (align_) {
     case CENTER: {
         const int w = font_->getTextWidth(text_, s);
-        const int x1 = static_cast<int>(static_cast<float>(x) - static_cast<float>(w) * 0.5f);
-        const int x2 = static_cast<int>(static_cast<float>(w) * 0.5f + static_cast<float>(x));
+        const int x1 = toPixel(static_cast<float>(x) - static_cast<float>(w) * 0.5f);
+        const int x2 = toPixel(static_cast<float>(w) * 0.5f + static_cast<float>(x));
         font_->drawTextCentered(text_, x1, x2, y, s);
         break;
     }
@@ -108,7 +106,7 @@ void TextArea::init()
 {
     Label::init();
     xml::Parsed parsed(elementText_);
-    if (xml::hasAttribute(parsed.root(), "width")) maxWidth_ = xml::intAttribute(parsed.root(), "width");
+    if (xml::hasAttribute(parsed.root(), "width")) maxWidth_ = xml::coordinateAttribute(parsed.root(), "width");
     setText(text_);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
 #include "engine/fonts/Font.h"
+#include "engine/fonts/FontManager.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
 #include "gui/BorderWidget.h"
@@ -84,8 +85,15 @@ Label* ItemListWidget::appendItem(const TiXmlElement& root, const Vector2& home)
 
 void ItemListWidget::readItems(TiXmlElement& root, const Vector2* home)
 {
+    // Each item is built from the box's attributes and its own "text" child
+    // only, as if it were the first remaining one: the whole element for
+    // every item would make loading quadratic in the number of items.
+    const TiXmlElement own = xml::attributesOf(root);
+    itemElement_ = std::make_unique<TiXmlElement>(own);
     while (TiXmlElement* text = root.FirstChildElement("text")) {
-        Label* item = appendItem(root, home != nullptr ? *home : Vector2());
+        TiXmlElement element = own;
+        element.InsertEndChild(*text);
+        Label* item = appendItem(element, home != nullptr ? *home : Vector2());
         if (home == nullptr) item->setPosition(homePosition(*item));
         root.RemoveChild(text);
     }
@@ -105,23 +113,42 @@ void ItemListWidget::buildScrollBar(TiXmlElement& root, int x, int y, int height
     scrollBar_->setScrollPosition(0);
 }
 
-int ItemListWidget::itemHeight() const { return items_.empty() ? 0 : items_.front()->getFont()->getHeight(); }
+int ItemListWidget::lookUpItemHeight() const
+{
+    // The font an item Label would take: the bar and the page are sized
+    // from it also while the list is empty.
+    const std::string itemName = name_ + "_label";
+    const LabelStyle* labels = Singleton<GuiManager>::instance()->getStyleAs<LabelStyle>(style_->textLabel);
+    if (labels == nullptr) {
+        throw Exception("Style " + style_->textLabel + " for Label widget " + itemName + " could not be found.");
+    }
+    const Font* font = Singleton<FontManager>::instance()->getFont(labels->font);
+    if (font == nullptr) {
+        throw Exception("Font " + labels->font + " for Label widget " + itemName + " could not be found.");
+    }
+    return font->getHeight();
+}
+
+int ItemListWidget::itemHeight() const { return rowHeight_; }
 
 int ItemListWidget::itemsPerPage() const { return style_->itemsPerPage; }
+
+int ItemListWidget::pageHeight() const
+{
+    const long long page = static_cast<long long>(itemHeight()) * itemsPerPage();
+    return static_cast<int>(std::clamp(page, 0LL, static_cast<long long>(xml::kMaxCoordinate)));
+}
 
 void ItemListWidget::addItem(const std::string& text)
 {
     checkInit();
-    // An item of the box's own element, as a declared item would be: the
+    // An item of the box's own attributes, as a declared item would be: the
     // items' style and the text as the one "text" child.
-    xml::Parsed parsed(elementText_);
-    TiXmlElement* root = parsed.root();
-    root->SetAttribute("style", style_->textLabel);
-    while (TiXmlElement* old = root->FirstChildElement("text")) root->RemoveChild(old);
+    TiXmlElement element = *itemElement_;
     auto* textElement = new TiXmlElement("text");
     textElement->LinkEndChild(new TiXmlText(text));
-    root->LinkEndChild(textElement);
-    Label* item = appendItem(*root, Vector2());
+    element.LinkEndChild(textElement);
+    Label* item = appendItem(element, Vector2());
     item->setPosition(homePosition(*item));
     // Reading XML folds runs of spaces: the item gets the text as given.
     item->setText(text);
@@ -215,11 +242,13 @@ void ListBox::init()
     border_->setSize(width, height);
 
     root->SetAttribute("style", style_->textLabel);
+    rowHeight_ = lookUpItemHeight();
     readItems(*root, nullptr);
 
-    // The bar stands at the right edge of the dropped list.
+    // The bar stands at the right edge of the dropped list, a page high
+    // also while there are no items yet.
     buildScrollBar(*root, static_cast<int>(rect_.getWidth() - 17.0f), static_cast<int>(rect_.getHeight() + 1.0f),
-                   itemHeight() * itemsPerPage());
+                   pageHeight());
     setSelectedIndex(0);
     scrollTo(0);
     border_->setPosition(0, 0);
@@ -229,6 +258,12 @@ Vector2 ListBox::homePosition(const Label& item) const
 {
     return Vector2(static_cast<float>(border_->getBorderWidth() + 2),
                    static_cast<float>(static_cast<int>(rect_.getHeight() * 0.5f - item.getRect().getHeight() * 0.5f)));
+}
+
+void ListBox::itemsChanged()
+{
+    ItemListWidget::itemsChanged();
+    if (items_.empty()) state_ = CLOSED;
 }
 
 Rect ListBox::getListArea() const
@@ -290,17 +325,19 @@ void ListBox::render()
     border_->render();
     if (selected_ >= 0) items_[static_cast<std::size_t>(selected_)]->render();
     Graphic* arrow = state_ == HEADER_PRESSED ? arrowDown_ : arrow_;
-    arrow->draw(static_cast<int>(header.right - static_cast<float>(border_->getBorderWidth()) - arrow->getWidth()),
-                static_cast<int>(header.top + static_cast<float>(border_->getBorderHeight())));
+    arrow->draw(toPixel(header.right - static_cast<float>(border_->getBorderWidth()) - arrow->getWidth()),
+                toPixel(header.top + static_cast<float>(border_->getBorderHeight())));
     if (state_ == CLOSED || items_.empty()) return;
 
     const int height = itemHeight();
     const int page = itemsPerPage();
-    const float length = static_cast<float>(std::min(count(), page) * height);
+    const float length = static_cast<float>(static_cast<long long>(std::min(count(), page)) * height);
     fill(Rect(header.left, header.bottom, header.right, header.bottom + length + 2.0f), style_->listborder);
     fill(Rect(header.left + 1.0f, header.bottom + 1.0f, header.right - 1.0f, header.bottom + 1.0f + length),
          style_->listbkg);
-    if (count() > page) scrollBar_->render();
+    // Only a bar with something to scroll: more items than rows, and a
+    // track between its arrows.
+    if (scrollBar_->isActive()) scrollBar_->render();
     if (first_ < 0) return;
     for (int i = 0; i < page && first_ + i < count(); ++i) {
         Label* item = items_[static_cast<std::size_t>(first_ + i)];
@@ -337,10 +374,10 @@ void ComboBox::init()
     const int bw = border_->getBorderWidth();
     const int bh = border_->getBorderHeight();
     const Vector2 start(static_cast<float>(bw + 2), 0.0f);
+    rowHeight_ = lookUpItemHeight();
     readItems(*root, &start);
-    rowHeight_ = itemHeight();
 
-    const int page = rowHeight_ * itemsPerPage();
+    const int page = pageHeight();
     rect_.bottom = rect_.top + static_cast<float>(2 * bh + page);
     border_->setSize(static_cast<int>(rect_.getWidth()), static_cast<int>(rect_.getHeight()));
 
@@ -394,7 +431,7 @@ void ComboBox::render()
     border_->render();
     if (items_.empty()) return;
     const int page = itemsPerPage();
-    if (count() > page) scrollBar_->render();
+    if (scrollBar_->isActive()) scrollBar_->render();
     if (first_ < 0) return;
     const int bw = border_->getBorderWidth();
     const int bh = border_->getBorderHeight();

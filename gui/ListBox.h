@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,17 @@ protected:
     void buildScrollBar(TiXmlElement& root, int x, int y, int height);
     // Where addItem places a new item.
     virtual Vector2 homePosition(const Label& item) const = 0;
-    // The items' font height; 0 without items.
+    // The items' font height, from the style's "textLabel", items or not.
+    // Throws the messages of an item Label whose style or font is missing.
+    int lookUpItemHeight() const;
+    // The same, as init looked it up.
     int itemHeight() const;
     int itemsPerPage() const;
+    // A page of rows: itemHeight() x itemsPerPage, held within the widest
+    // size a widget may have.
+    int pageHeight() const;
+    // After addItem and removeItem.
+    virtual void itemsChanged();
     int count() const { return static_cast<int>(items_.size()); }
     static Graphic* picture(const std::string& name);
 
@@ -82,9 +91,11 @@ protected:
     ListBoxStyle* style_ = nullptr;
     BorderWidget* border_ = nullptr;
     ScrollBar* scrollBar_ = nullptr;
+    int rowHeight_ = 0;
 
 private:
-    void itemsChanged();
+    // The box's attributes with the items' style: what addItem builds from.
+    std::unique_ptr<TiXmlElement> itemElement_;
 };
 
 // A drop-down list. Its own area is the header, which shows the selected
@@ -110,6 +121,8 @@ public:
 
 protected:
     Vector2 homePosition(const Label& item) const override;
+    // An emptied list closes.
+    void itemsChanged() override;
 
 private:
     int state_ = CLOSED;
@@ -138,9 +151,6 @@ public:
 
 protected:
     Vector2 homePosition(const Label& item) const override;
-
-private:
-    int rowHeight_ = 0;
 };
 
 }  // namespace vorl

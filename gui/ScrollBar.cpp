@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
@@ -89,7 +90,10 @@ void ScrollBar::setTotal(int count)
     total_ = count;
     if (count <= 0) return;
     const int width = static_cast<int>(rect_.getWidth());
-    const int height = std::max(0, rows_ * getTrack() / total_);
+    // In 64 bits: a page of 65535 rows over a long track passes an int. The
+    // face never outgrows the track (a page holding every item fills it).
+    const long long track = getTrack();
+    const int height = static_cast<int>(std::clamp(static_cast<long long>(rows_) * track / total_, 0LL, track));
     faceBorder_->setSize(width, height);
     face_.setSize(static_cast<float>(width), static_cast<float>(height));
     updateFace();
@@ -104,7 +108,7 @@ void ScrollBar::updateFace()
     if (position_ == total_ - rows_) {
         top = rect_.bottom - static_cast<float>(heightOf(down_)) - height;
     } else {
-        top = rect_.top + static_cast<float>(heightOf(up_) + position_ * getTrack() / total_);
+        top = rect_.top + static_cast<float>(heightOf(up_) + static_cast<long long>(position_) * getTrack() / total_);
     }
     face_ = Rect(rect_.left, top, rect_.left + face_.getWidth(), top + height);
     faceBorder_->setPosition(0, static_cast<int>(top - rect_.top));
@@ -121,9 +125,9 @@ void ScrollBar::render()
     checkInit();
     const Rect area = getAbsoluteRect();
     background_->drawTiled(area);
-    (press_ == UP ? upDown_ : up_)->draw(static_cast<int>(area.left), static_cast<int>(area.top));
+    (press_ == UP ? upDown_ : up_)->draw(toPixel(area.left), toPixel(area.top));
     Graphic* down = press_ == DOWN ? downDown_ : down_;
-    down->draw(static_cast<int>(area.left), static_cast<int>(area.bottom - down->getHeight()));
+    down->draw(toPixel(area.left), toPixel(area.bottom - down->getHeight()));
     facePicture_->drawTiled(absoluteFace());
     faceBorder_->render();
 }
@@ -166,9 +170,10 @@ bool ScrollBar::handleEvent(EventSender*, Event* event)
         press_ = NONE;
     }
     if (code == MouseEvent::MOVED && press_ == DRAG) {
-        const float along = p.y - area.top - static_cast<float>(heightOf(up_));
-        position_ = static_cast<int>(along * static_cast<float>(total_) / static_cast<float>(getTrack()));
-        position_ = std::clamp(position_, 0, total_ - rows_);
+        const double along = static_cast<double>(p.y) - area.top - heightOf(up_);
+        // Clamped before it becomes an int: far below the bar it is huge.
+        const double row = std::trunc(along * total_ / getTrack());
+        position_ = static_cast<int>(std::clamp(row, 0.0, static_cast<double>(std::max(0, total_ - rows_))));
         updateFace();
         acted = true;
     }

@@ -33,13 +33,16 @@ void Selector::init()
     arrows_.listen(left_, GUI_CLICKED);
     arrows_.listen(right_, GUI_CLICKED);
 
+    // Each option's Label takes the selector's attributes ("style", "align")
+    // and nothing of its children.
+    const TiXmlElement own = xml::attributesOf(*root);
     int widest = 0;
     for (const TiXmlElement* option = root->FirstChildElement("option"); option != nullptr;
          option = option->NextSiblingElement("option")) {
-        auto* label = new Label(name_ + "option" + std::to_string(options_.size()), root, this);
+        auto* label = new Label(name_ + "option" + std::to_string(options_.size()), &own, this);
         options_.push_back(label);
         label->init();
-        const char* text = option->GetText();
+        const char* text = xml::firstText(option);
         label->setText(text != nullptr ? text : "");
         label->setPosition(0, 0);
         widest = std::max(widest, static_cast<int>(label->getRect().getWidth()));

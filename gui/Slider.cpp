@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
@@ -41,9 +40,9 @@ void Slider::init()
     InteractiveWidget::init();
     xml::Parsed parsed(elementText_);
     const TiXmlElement* root = parsed.root();
-    length_ = xml::intAttribute(root, "width");
+    length_ = xml::coordinateAttribute(root, "width");
     std::string value;
-    if (xml::childText(root, "value", value)) value_ = std::atoi(value.c_str());
+    if (xml::childText(root, "value", value)) value_ = xml::toInt(value.c_str());
     const std::string styleName = xml::attribute(root, "style");
     style_ = Singleton<GuiManager>::instance()->getStyleAs<SliderStyle>(styleName);
     if (style_ == nullptr) {

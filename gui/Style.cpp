@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Exception.h"
@@ -28,10 +28,13 @@ public:
         name(key, value);
         if (value.empty()) fail(literal);
     }
+    // A 16-bit number: one outside 0..65535 is held at the nearer end, not
+    // wrapped (-1 would read as 65535).
     void number(const char* key, std::uint16_t& value) const
     {
         std::string text;
-        if (xml::childText(element_, key, text)) value = static_cast<std::uint16_t>(std::atoi(text.c_str()));
+        if (xml::childText(element_, key, text))
+            value = static_cast<std::uint16_t>(std::clamp(xml::toInt(text.c_str()), 0, 65535));
     }
     // A present child sets all three channels; a missing one of them is 0.
     void colour(const char* key, Colour& value) const
@@ -58,7 +61,7 @@ public:
     {
         const TiXmlElement* child = element_ != nullptr ? element_->FirstChildElement(key) : nullptr;
         if (child != nullptr) {
-            const char* text = child->GetText();
+            const char* text = xml::firstText(child);
             value = text != nullptr ? sheet_.getAs<T>(text) : nullptr;
         }
         if (value == nullptr) fail(std::string(literal), " not found.");
@@ -288,10 +291,9 @@ Style* StyleSheet::get(const std::string& name) const
 void StyleSheet::loadFile(const std::string& path)
 {
     TiXmlDocument document;
-    if (!xml::loadFile(document, path)) {
-        throw Exception("Style file " + path + " could not be read: " +
-                        (document.Error() ? document.ErrorDesc() : "no root element"));
-    }
+    std::string problem;
+    if (!xml::loadFile(document, path, &problem))
+        throw Exception("Style file " + path + " could not be read: " + problem);
     for (const TiXmlNode* node = document.RootElement()->FirstChild(); node != nullptr; node = node->NextSibling()) {
         const TiXmlElement* element = node->ToElement();
         if (element == nullptr) continue;

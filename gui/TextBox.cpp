@@ -153,9 +153,9 @@ void TextBox::render()
     const float h = rect_.getHeight();
     KGraphic* picture = background_->getPicture();
     if (picture != nullptr && picture->getWidth() > 0.0f) {
-        picture->drawRotated(static_cast<float>(static_cast<int>(position.x)),
-                             static_cast<float>(static_cast<int>(position.y)), static_cast<float>(static_cast<int>(w)),
-                             static_cast<float>(static_cast<int>(h)), w / picture->getWidth() + 1.0f, 0.0f);
+        picture->drawRotated(static_cast<float>(toPixel(position.x)), static_cast<float>(toPixel(position.y)),
+                             static_cast<float>(toPixel(w)), static_cast<float>(toPixel(h)),
+                             w / picture->getWidth() + 1.0f, 0.0f);
     }
     border_->render();
     label_->render();

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <memory>
 
 #include "engine/core/Exception.h"
@@ -46,13 +47,15 @@ void Widget::init()
     if (xml::hasAttribute(root, "zorder")) {
         z_ = xml::intAttribute(root, "zorder");
     } else if (parent_ != nullptr) {
-        z_ = parent_->getZ() + 1;
+        // Above the parent, unless the parent is as high as a depth goes.
+        z_ = parent_->getZ() == INT_MAX ? INT_MAX : parent_->getZ() + 1;
     }
-    rect_.left = static_cast<float>(xml::intAttribute(root, "x"));
-    rect_.top = static_cast<float>(xml::intAttribute(root, "y"));
-    if (xml::hasAttribute(root, "width")) rect_.right = rect_.left + static_cast<float>(xml::intAttribute(root, "width"));
+    rect_.left = static_cast<float>(xml::coordinateAttribute(root, "x"));
+    rect_.top = static_cast<float>(xml::coordinateAttribute(root, "y"));
+    if (xml::hasAttribute(root, "width"))
+        rect_.right = rect_.left + static_cast<float>(xml::coordinateAttribute(root, "width"));
     if (xml::hasAttribute(root, "height"))
-        rect_.bottom = rect_.top + static_cast<float>(xml::intAttribute(root, "height"));
+        rect_.bottom = rect_.top + static_cast<float>(xml::coordinateAttribute(root, "height"));
 }
 
 std::string Widget::getName() const

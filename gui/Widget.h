@@ -41,7 +41,8 @@ public:
     ~Widget() override;
 
     // Reads "zorder", "x", "y", "width" and "height" from the element text
-    // (numbers as atoi reads them). Without "zorder" the depth is the
+    // (numbers as atoi reads them, held within an int and the positions and
+    // sizes within +-xml::kMaxCoordinate). Without "zorder" the depth is the
     // parent's + 1 (or the layer without a parent). Throws when called twice
     // or when the text is not an XML element.
     void init() override;

@@ -1,16 +1,17 @@
 #include "gui/Xml.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "Platform.h"
+#include <algorithm>
 
 namespace vorl::xml {
 
-int intAttribute(const TiXmlElement* element, const char* name)
+int clampedAttribute(const TiXmlElement* element, const char* name, int lo, int hi)
 {
-    const char* value = element != nullptr ? element->Attribute(name) : nullptr;
-    return value != nullptr ? std::atoi(value) : 0;
+    return std::clamp(intAttribute(element, name), lo, hi);
+}
+
+int coordinateAttribute(const TiXmlElement* element, const char* name)
+{
+    return clampedAttribute(element, name, -kMaxCoordinate, kMaxCoordinate);
 }
 
 std::string attribute(const TiXmlElement* element, const char* name)
@@ -24,22 +25,29 @@ bool hasAttribute(const TiXmlElement* element, const char* name)
     return element != nullptr && element->Attribute(name) != nullptr;
 }
 
+const char* firstText(const TiXmlElement* element)
+{
+    if (element == nullptr) return nullptr;
+    for (const TiXmlNode* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
+        if (const TiXmlText* text = node->ToText()) return text->Value();
+    return nullptr;
+}
+
 bool childText(const TiXmlElement* element, const char* name, std::string& text)
 {
     const TiXmlElement* child = element != nullptr ? element->FirstChildElement(name) : nullptr;
-    const char* value = child != nullptr ? child->GetText() : nullptr;
+    const char* value = firstText(child);
     if (value == nullptr) return false;
     text = value;
     return true;
 }
 
-bool loadFile(TiXmlDocument& document, const std::string& path)
+TiXmlElement attributesOf(const TiXmlElement& element)
 {
-    std::FILE* file = plat::fopen(path, "rb");
-    if (file == nullptr) return false;
-    const bool ok = document.LoadFile(file);
-    std::fclose(file);
-    return ok && document.RootElement() != nullptr;
+    TiXmlElement copy(element.ValueStr());
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next())
+        copy.SetAttribute(a->NameTStr(), a->ValueStr());
+    return copy;
 }
 
 std::string print(const TiXmlNode& node)

@@ -26,6 +26,7 @@ struct Capture {
     int width = 0;
     int height = 0;
     int flips = 0;
+    long long copies = 0;
     std::vector<std::string> screenshots;
 };
 
@@ -91,6 +92,8 @@ void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height) {
 }
 
 void countFlip() { ++capture().flips; }
+
+void countCopy() { ++capture().copies; }
 
 std::vector<std::string>& pendingScreenshots() { return capture().screenshots; }
 
@@ -207,6 +210,8 @@ bool saveFramePng(const std::string& path) {
 }
 
 int flipCount() { return capture().flips; }
+
+long long copyCount() { return capture().copies; }
 
 const std::vector<std::pair<std::string, std::string>>& messageBoxes() { return recorders().messageBoxes; }
 

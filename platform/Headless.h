@@ -61,6 +61,9 @@ std::uint32_t pixel(int x, int y);
 bool saveFramePng(const std::string& path);
 // Number of flips since configure/reset.
 int flipCount();
+// Picture copies handed to the renderer since configure/reset (blits and the
+// tiles of drawRotated): what a frame costs.
+long long copyCount();
 
 // Recorders.
 const std::vector<std::pair<std::string, std::string>>& messageBoxes();
@@ -134,6 +137,9 @@ bool isSoftwareRasteriser(const std::string& glRenderer);
 // Pure pieces of the input mapping, for tests of the tables.
 // The SDL scancodes that answer for a key index under the current layout.
 std::vector<int> keyScancodes(int keyIndex);
+// Whether the key index counts as held with these SDL scancodes down and Num
+// Lock on or off, as the devices answer it.
+bool keyHeldWith(int keyIndex, const std::vector<int>& heldScancodes, bool numLock);
 struct StickDirections {
     bool up = false, down = false, left = false, right = false;
 };

@@ -71,6 +71,8 @@ std::deque<PostedEvent>& postedEvents();
 bool captureWanted();
 void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height);
 void countFlip();
+// One picture copy handed to the renderer.
+void countCopy();
 // Screenshots asked for by the script, saved at the next flip.
 std::vector<std::string>& pendingScreenshots();
 
@@ -80,6 +82,8 @@ bool scriptActive();
 void runScriptFrame();
 // True while steps for later frames remain.
 bool scriptHasMoreSteps();
+// The running script's file name as it was loaded; empty without one.
+const std::string& scriptFile();
 void clearScript();
 // Reads VORL_SCRIPT at start-up; exits with status 2 on a malformed file.
 void loadScriptFromEnvironment();
@@ -113,13 +117,21 @@ RendererChoice chooseRenderer();
 void setRendererSummary(const std::string& text);
 const std::string& rendererSummary();
 
-// ---- pictures (KGraphic.cpp, PicturePrefetch.cpp)
+// ---- pictures (KGraphic.cpp)
 void destroyAllTextures();
-// Pictures larger than this on a side are refused.
+// Pictures larger than this on a side are refused, before they are decoded.
 constexpr int kMaxPictureSide = 4096;
-// A whole picture file as ARGB8888 pixels, or null with the reason. path is
-// native; TGA when the name says so. Touches no renderer, so it may run on
-// any thread.
+enum class PictureType { PNG, JPEG, BMP, TGA };
+// Reads the header of the picture file at rw's position (and goes back
+// there): PNG, JPEG and BMP are told by their contents, a file without any
+// of their marks is a TGA when tga is set. True when it claims 1 to
+// kMaxPictureSide pixels on each side; else false with the reason. Every
+// decode must pass it first: a few bytes can claim gigabytes of pixels.
+bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string& problem);
+// A whole picture file as ARGB8888 pixels, or null with the reason: only a
+// regular file of a data file's size whose header passes the check above,
+// decoded by its format's own decoder. path is native; tga as for
+// loadPicture. Touches no renderer, so it may run on any thread.
 SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
 
 // ---- decoding ahead (Prefetch.cpp)

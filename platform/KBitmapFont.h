@@ -28,7 +28,8 @@ public:
     void drawStringRight(const char* text, int x, int y, int spacing);
     void drawStringCentered(const char* text, int x1, int x2, int y, int spacing);
     // -1 without picture or table or for an empty text; else the sum of
-    // (width + spacing) over the characters that have a glyph.
+    // (width + spacing) over the characters that have a glyph, held within
+    // the range of int. Drawing skips what lies a billion pixels out.
     int getStringWidth(const char* text, int spacing);
     void freeGraphic();
 

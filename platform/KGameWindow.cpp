@@ -321,8 +321,13 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             continue;
         }
         if (synthetic) {
-            if (!plat::detail::scriptHasMoreSteps())
-                throw std::logic_error("flip would block for ever: the window is inactive and nothing is left to activate it");
+            if (!plat::detail::scriptHasMoreSteps()) {
+                const std::string& file = plat::detail::scriptFile();
+                throw std::logic_error(
+                    (file.empty() ? std::string("The window is left inactive with nothing")
+                                  : "The script " + file + " leaves the window inactive with no step") +
+                    " to activate it again: the game would wait for ever.");
+            }
             // Each wait of a blocked flip counts as a frame of the script.
             plat::detail::idleTick(100);
             plat::detail::runScriptFrame();
@@ -343,6 +348,10 @@ bool KGameWindow::setFullscreen(bool fullScreen) {
         aimAtFrame(w);
     }
     return done;
+}
+
+bool KGameWindow::isFullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void KGameWindow::setFadeLevel(float level) {

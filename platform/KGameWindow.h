@@ -54,6 +54,8 @@ public:
 
     // Desktop full screen (true) or windowed; true on success.
     bool setFullscreen(bool fullScreen);
+    // Whether the window is in full screen now.
+    bool isFullscreen() const;
 
     // 1 = normal; lower values darken the frame with black of opacity
     // 1 - level at each flip. Clamped to [0, 1]; NaN is ignored.

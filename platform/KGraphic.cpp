@@ -1,6 +1,7 @@
 #include "KGraphic.h"
 
 #include "Headless.h"
+#include "KGameWindow.h"
 #include "Internal.h"
 #include "Platform.h"
 
@@ -175,26 +176,137 @@ void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureAlphaMod(t, alpha);
     SDL_RenderCopyEx(plat::detail::renderer(), t, &src, &dst, angle, nullptr, flip);
+    plat::detail::countCopy();
+}
+
+}  // namespace
+
+namespace {
+
+std::uint32_t le16(const Uint8* b) { return b[0] | (b[1] << 8); }
+std::uint32_t be16(const Uint8* b) { return (b[0] << 8) | b[1]; }
+std::uint32_t le32(const Uint8* b) { return le16(b) | (le16(b + 2) << 16); }
+std::uint32_t be32(const Uint8* b) { return (be16(b) << 16) | be16(b + 2); }
+
+bool readAt(SDL_RWops* rw, Sint64 at, Uint8* out, std::size_t count) {
+    return SDL_RWseek(rw, at, RW_SEEK_SET) == at && SDL_RWread(rw, out, 1, count) == count;
+}
+
+// Width and height from the frame header of a JPEG, found by walking its
+// segments; false when the file ends first.
+bool jpegSize(SDL_RWops* rw, std::int64_t& width, std::int64_t& height) {
+    Sint64 at = 2;
+    Uint8 b[9];
+    for (;;) {
+        if (!readAt(rw, at, b, 2) || b[0] != 0xFF) return false;
+        const Uint8 marker = b[1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;  // the image data before any frame header
+        if (!readAt(rw, at + 2, b, 2)) return false;
+        const std::uint32_t length = be16(b);
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (!readAt(rw, at + 4, b, 5)) return false;
+            height = be16(b + 1);
+            width = be16(b + 3);
+            return true;
+        }
+        at += 2 + static_cast<Sint64>(length);
+    }
 }
 
 }  // namespace
 
 namespace plat::detail {
 
+bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string& problem) {
+    Uint8 head[26] = {};
+    const Sint64 start = SDL_RWtell(rw);
+    const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    static const Uint8 kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::int64_t width = -1, height = -1;
+    if (got >= 24 && SDL_memcmp(head, kPng, 8) == 0 && SDL_memcmp(head + 12, "IHDR", 4) == 0) {
+        type = PictureType::PNG;
+        width = be32(head + 16);
+        height = be32(head + 20);
+    } else if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+        type = PictureType::JPEG;
+        if (!jpegSize(rw, width, height)) width = height = -1;
+    } else if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
+        type = PictureType::BMP;
+        if (le32(head + 14) == 12) {  // the old OS/2 header: 16-bit sides
+            width = le16(head + 18);
+            height = le16(head + 20);
+        } else {
+            // Signed; a negative height is a picture stored top row first.
+            width = static_cast<std::int32_t>(le32(head + 18));
+            height = static_cast<std::int32_t>(le32(head + 22));
+            if (height < 0) height = -height;
+        }
+    } else if (tga) {
+        type = PictureType::TGA;
+        if (got >= 18) {
+            width = le16(head + 12);
+            height = le16(head + 14);
+        }
+    } else {
+        problem = "it is not a PNG, JPEG or BMP picture";
+        return false;
+    }
+    SDL_RWseek(rw, start, RW_SEEK_SET);
+    if (width < 0 || height < 0) {
+        problem = "its header is cut short";
+        return false;
+    }
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) {
+        problem = "its header gives " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, and a picture must have 1 to " + std::to_string(kMaxPictureSide) + " on each side";
+        return false;
+    }
+    return true;
+}
+
 SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
+    const plat::DataFileCheck check = plat::checkDataFile(path);
+    if (check.kind != plat::DataFileCheck::FINE) {
+        problem = check.problem;
+        return nullptr;
+    }
+    // TGA has no magic number, so it must be named; the others are
+    // recognised by their contents.
+    const bool tga = namedTga(path);
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
         return nullptr;
     }
-    SDL_Surface* decoded = namedTga(path) ? IMG_LoadTyped_RW(rw, 1, "TGA") : IMG_Load_RW(rw, 1);
-    if (!decoded) {
-        problem = std::string("it cannot be decoded (") + IMG_GetError() + ")";
-        return nullptr;
+    PictureType type = PictureType::PNG;
+    SDL_Surface* decoded = nullptr;
+    if (checkPictureHeader(rw, tga, type, problem)) {
+        // Each format by its own decoder: nothing else may sniff the file
+        // and decode a size the check did not see.
+        switch (type) {
+        case PictureType::PNG: decoded = IMG_LoadPNG_RW(rw); break;
+        case PictureType::JPEG: decoded = IMG_LoadJPG_RW(rw); break;
+        case PictureType::BMP: decoded = IMG_LoadBMP_RW(rw); break;
+        case PictureType::TGA: decoded = IMG_LoadTGA_RW(rw); break;
+        }
+        if (!decoded) problem = std::string("it cannot be decoded (") + IMG_GetError() + ")";
     }
+    SDL_RWclose(rw);
+    if (!decoded) return nullptr;
+    // A decoder that disagrees with the header gives nothing larger.
     if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
         SDL_FreeSurface(decoded);
-        problem = "it is larger than " + std::to_string(kMaxPictureSide) + " pixels on a side";
+        problem = "it decodes to more than " + std::to_string(kMaxPictureSide) + " pixels on a side";
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -245,7 +357,7 @@ void KGraphic::freePicture() {
     delete s;
 }
 
-bool KGraphic::loadPicture(const std::string& file, bool, bool) {
+bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* problem) {
     freePicture();
     const std::string path = plat::nativePath(file);
     std::string why;
@@ -261,7 +373,10 @@ bool KGraphic::loadPicture(const std::string& file, bool, bool) {
         }
     }
     SDL_Surface* argb = decodedAhead ? ahead : plat::detail::decodePictureFile(path, why);
-    if (!argb) return false;
+    if (!argb) {
+        if (problem) *problem = why;
+        return false;
+    }
     plat::PictureSource* s = newSource(*impl_, identified ? path : std::string(), argb);
     s->identity = id;
     textureOf(*s);
@@ -320,34 +435,68 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, i
     copy(*impl_, src, dst, -static_cast<double>(angle), flips(flipX, flipY), SDL_BLENDMODE_BLEND, unitToByte(alpha));
 }
 
+namespace {
+
+// A float pixel coordinate as an int, truncated, held within +-2^30 (NaN 0).
+int pixelOf(float v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(v), -1073741824.0, 1073741824.0));
+}
+
+// The tiles [first, end) of size `size` from `origin` that meet [low, high).
+void tilesWithin(int origin, double size, int count, long long low, long long high, int& first, int& end) {
+    const double n = count;
+    first = static_cast<int>(std::clamp(std::floor((low - origin) / size), 0.0, n));
+    end = static_cast<int>(std::clamp(std::ceil((high - origin) / size), static_cast<double>(first), n));
+}
+
+}  // namespace
+
 void KGraphic::drawRotated(float x, float y, float w, float h, float extent, float) {
     SDL_Renderer* r = plat::detail::renderer();
     SDL_Texture* t = textureOf(*impl_);
-    if (!r || !t || !(extent > 0.0f)) return;
-    const SDL_Rect quad{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+    int frameW = 0, frameH = 0;
+    if (!r || !t || !(extent > 0.0f) || !getFrameSize(frameW, frameH)) return;
+    const SDL_Rect quad{pixelOf(x), pixelOf(y), pixelOf(w), pixelOf(h)};
     if (quad.w <= 0 || quad.h <= 0) return;
     // SDL has no repeating texture coordinates: lay the tiles by hand and
-    // clip them to the quad.
-    const int tiles = std::min(static_cast<int>(std::ceil(extent)), 1024);
+    // clip them to the quad. Only the tiles within the frame are laid.
+    const int tiles = std::min(static_cast<int>(std::ceil(std::min(extent, 1024.0f))), 1024);
     const double tileW = quad.w / static_cast<double>(extent);
     const double tileH = quad.h / static_cast<double>(extent);
+    // The part of the quad in the frame: the clip, and where tiles count.
+    const long long clipLeft = std::max(quad.x, 0), clipTop = std::max(quad.y, 0);
+    const long long clipRight = std::min<long long>(quad.x + 0LL + quad.w, frameW);
+    const long long clipBottom = std::min<long long>(quad.y + 0LL + quad.h, frameH);
+    if (clipRight <= clipLeft || clipBottom <= clipTop) return;
+    const SDL_Rect clip{static_cast<int>(clipLeft), static_cast<int>(clipTop), static_cast<int>(clipRight - clipLeft),
+                        static_cast<int>(clipBottom - clipTop)};
+    int firstColumn = 0, endColumn = 0, firstRow = 0, endRow = 0;
+    tilesWithin(quad.x, tileW, tiles, clipLeft, clipRight, firstColumn, endColumn);
+    tilesWithin(quad.y, tileH, tiles, clipTop, clipBottom, firstRow, endRow);
     const SDL_Rect src{0, 0, static_cast<int>(getWidth()), static_cast<int>(getHeight())};
     const bool hadClip = SDL_RenderIsClipEnabled(r);
     SDL_Rect oldClip{};
     SDL_RenderGetClipRect(r, &oldClip);
-    SDL_RenderSetClipRect(r, &quad);
+    SDL_RenderSetClipRect(r, &clip);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(t, 255);
-    for (int j = 0; j < tiles; ++j) {
-        const int top = quad.y + static_cast<int>(std::floor(j * tileH));
-        const int bottom = quad.y + static_cast<int>(std::floor((j + 1) * tileH));
-        if (bottom <= top) continue;
-        for (int i = 0; i < tiles; ++i) {
-            const int left = quad.x + static_cast<int>(std::floor(i * tileW));
-            const int right = quad.x + static_cast<int>(std::floor((i + 1) * tileW));
-            if (right <= left) continue;
-            const SDL_Rect dst{left, top, right - left, bottom - top};
+    // Tiles reaching beyond +-2^30 (only a direct call can ask for them) are
+    // left out rather than overflow the rectangle.
+    const auto edge = [](int origin, double offset, long long& out) {
+        out = origin + static_cast<long long>(std::min(std::floor(offset), 4.0e18));
+        return out >= -(1LL << 30) && out <= (1LL << 30);
+    };
+    for (int j = firstRow; j < endRow; ++j) {
+        long long top = 0, bottom = 0;
+        if (!edge(quad.y, j * tileH, top) || !edge(quad.y, (j + 1) * tileH, bottom) || bottom <= top) continue;
+        for (int i = firstColumn; i < endColumn; ++i) {
+            long long left = 0, right = 0;
+            if (!edge(quad.x, i * tileW, left) || !edge(quad.x, (i + 1) * tileW, right) || right <= left) continue;
+            const SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                               static_cast<int>(bottom - top)};
             SDL_RenderCopy(r, t, &src, &dst);
+            plat::detail::countCopy();
         }
     }
     SDL_RenderSetClipRect(r, hadClip ? &oldClip : nullptr);
@@ -389,3 +538,14 @@ void KGraphic::setView(float, float, float, float, bool clear) {
 }
 
 void KGraphic::resetView() {}
+
+bool KGraphic::getFrameSize(int& width, int& height) {
+    // The frame may be drawn straight into the window: its size is the
+    // window's frame size, not the render target's.
+    width = height = 0;
+    const KGameWindow* window = KGameWindow::current();
+    if (!plat::detail::renderer() || !window) return false;
+    width = window->getWidth();
+    height = window->getHeight();
+    return width > 0 && height > 0;
+}

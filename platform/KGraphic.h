@@ -22,8 +22,11 @@ public:
     KGraphic& operator=(const KGraphic&) = delete;
 
     // PNG, JPEG, BMP by their contents, TGA when the name says ".tga".
-    // Pictures larger than 4096 x 4096 are refused. False when unreadable.
-    bool loadPicture(const std::string& file, bool trueColour, bool alpha);
+    // Pictures larger than 4096 on a side are refused from their header,
+    // before decoding, and so is anything but a regular file of at most
+    // plat::kMaxDataFileBytes. False when unreadable, with the reason in
+    // problem when given.
+    bool loadPicture(const std::string& file, bool trueColour, bool alpha, std::string* problem = nullptr);
     // Pixels 0xAARRGGBB row by row from the top; the array must stay alive.
     bool makePictureFromArray(std::uint32_t* pixels, int width, int height, bool quality);
     void freePicture();
@@ -49,6 +52,9 @@ public:
     static void setTextureQuality(bool smooth);
     // Screen-pixel view; clears the frame with the clear colour when asked.
     static void setView(float x, float y, float angle, float zoom, bool clear);
+    // The size of the frame being drawn (the window's 800 x 600); false, and
+    // nothing is drawn, while there is none.
+    static bool getFrameSize(int& width, int& height);
     static void resetView();
 
 private:

@@ -84,6 +84,21 @@ KeyScancodes scancodesFor(int index) {
     return k;
 }
 
+// Whether key row keyIndex is held, by the scancodes held and Num Lock.
+// Windows reports the keypad's digits and its decimal key only with Num Lock
+// on: with it off they are the editing keys (Insert, End, Delete ...), which
+// have no row here, and the keypad's 5 is the Clear key.
+template <class Held>
+bool keyRowHeld(int keyIndex, const Held& held, bool numLock) {
+    const bool keypadNumber = (keyIndex >= 61 && keyIndex <= 70) || keyIndex == 74;
+    if (keypadNumber && !numLock) return false;
+    if (keyIndex == 76 && !numLock && held(SDL_SCANCODE_KP_5)) return true;
+    const KeyScancodes k = scancodesFor(keyIndex);
+    for (std::size_t i = 0; i < k.count; ++i)
+        if (held(k.codes[i])) return true;
+    return false;
+}
+
 SDL_Joystick* g_joysticks[2] = {nullptr, nullptr};
 bool g_captured[2] = {false, false};
 
@@ -165,6 +180,14 @@ std::vector<int> keyScancodes(int keyIndex) {
     return out;
 }
 
+bool keyHeldWith(int keyIndex, const std::vector<int>& heldScancodes, bool numLock) {
+    if (keyIndex < 0 || keyIndex >= kKeyCount) return false;
+    const auto held = [&](SDL_Scancode s) {
+        return std::find(heldScancodes.begin(), heldScancodes.end(), static_cast<int>(s)) != heldScancodes.end();
+    };
+    return keyRowHeld(keyIndex, held, numLock);
+}
+
 StickDirections stickDirections(int sdlAxisX, int sdlAxisY) {
     StickDirections d;
     plat::detail::directionsFromKitAxes(sdlAxisX + 32768, sdlAxisY + 32768, d.up, d.down, d.left, d.right);
@@ -180,15 +203,7 @@ bool KInputDevices::isKeyDown(int keyIndex) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     auto held = [&](SDL_Scancode s) { return s > SDL_SCANCODE_UNKNOWN && s < count && state[s] != 0; };
-    // Windows reports the keypad's digits only with Num Lock on; with it off
-    // the keypad's 5 is the Clear key.
-    const bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
-    if (keyIndex >= 61 && keyIndex <= 70 && !numLock) return false;
-    if (keyIndex == 76 && !numLock && held(SDL_SCANCODE_KP_5)) return true;
-    const KeyScancodes k = scancodesFor(keyIndex);
-    for (std::size_t i = 0; i < k.count; ++i)
-        if (held(k.codes[i])) return true;
-    return false;
+    return keyRowHeld(keyIndex, held, (SDL_GetModState() & KMOD_NUM) != 0);
 }
 
 int KInputDevices::getMouseX() {

@@ -5,8 +5,11 @@
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace plat {
 
@@ -36,6 +39,41 @@ std::string nativePath(const std::string& path) {
 }
 
 std::FILE* fopen(const std::string& path, const char* mode) { return std::fopen(nativePath(path).c_str(), mode); }
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    // "data/" of a file named data: the file is there, whatever the slash says.
+    std::string native = nativePath(path);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    struct stat st;
+    return stat(native.c_str(), &st) == 0;
+}
+
+DataFileCheck checkDataFile(const std::string& path) {
+    DataFileCheck check;
+    struct stat st;
+    if (stat(nativePath(path).c_str(), &st) != 0) {
+        check.kind = DataFileCheck::MISSING;
+        check.problem = std::string("it cannot be found (") + std::strerror(errno) + ")";
+        return check;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        check.kind = DataFileCheck::NOT_REGULAR;
+        check.problem = S_ISDIR(st.st_mode) ? "it is a folder, not a regular file" : "it is not a regular file";
+        return check;
+    }
+    check.size = static_cast<std::uint64_t>(st.st_size);
+    if (check.size > kMaxDataFileBytes) {
+        check.kind = DataFileCheck::TOO_LARGE;
+        check.problem = "it is " + std::to_string(check.size) + " bytes long, more than the " +
+                        std::to_string(kMaxDataFileBytes) + " a data file may have";
+    }
+    return check;
+}
 
 const char* rendererName() {
     static char name[64];

@@ -1,5 +1,6 @@
 #pragma once
 // Platform helpers that the engine and the game use beside the K* classes.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,26 @@ std::string nativePath(const std::string& path);
 
 // fopen on a native form of path.
 std::FILE* fopen(const std::string& path, const char* mode);
+
+// Data files (pictures, sounds, XML) are read whole into memory: none may be
+// larger than this.
+constexpr std::uint64_t kMaxDataFileBytes = std::uint64_t{256} << 20;
+
+// What a data file is before anything opens it. Links are followed. Only a
+// regular file may be read: a pipe would block the reader for ever and a
+// device would never end.
+struct DataFileCheck {
+    enum Kind { FINE, MISSING, NOT_REGULAR, TOO_LARGE };
+    Kind kind = FINE;
+    std::uint64_t size = 0;
+    // Empty when fine; else what is wrong, e.g. "it is not a regular file".
+    std::string problem;
+};
+DataFileCheck checkDataFile(const std::string& path);
+// Whether path names a folder (links followed); false when nothing is there.
+bool isFolder(const std::string& path);
+// Whether anything is there (a trailing separator is not read as "a folder").
+bool exists(const std::string& path);
 
 // The 93 key names, index 0..92 ("left" .. "oem7"), and the index of a name
 // (-1 when unknown).

@@ -25,6 +25,7 @@ struct Step {
 
 struct Script {
     bool active = false;
+    std::string file;
     std::vector<Step> steps;
     std::size_t next = 0;
     int frame = 0;
@@ -187,6 +188,8 @@ void runScriptFrame() {
 
 bool scriptHasMoreSteps() { return script().active && script().next < script().steps.size(); }
 
+const std::string& scriptFile() { return script().file; }
+
 void clearScript() { script() = Script{}; }
 
 void loadScriptFromEnvironment() {
@@ -219,12 +222,20 @@ bool loadScriptText(const std::string& text, const std::string& fileName, std::s
     Script& s = script();
     s = Script{};
     s.active = true;
+    s.file = fileName;
     s.steps = std::move(steps);
     detail::scriptedInput().active = true;
     return true;
 }
 
 bool loadScript(const std::string& path, std::string& error) {
+    // A folder opens as an empty stream: it would pass for a script with no
+    // steps, and the run would never end.
+    const DataFileCheck check = checkDataFile(path);
+    if (check.kind == DataFileCheck::NOT_REGULAR || check.kind == DataFileCheck::TOO_LARGE) {
+        error = path + ": cannot be read: " + check.problem;
+        return false;
+    }
     std::ifstream file(nativePath(path), std::ios::binary);
     if (!file) {
         error = path + ": cannot be read";

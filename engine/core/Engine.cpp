@@ -66,6 +66,9 @@ Engine::~Engine()
 
 void Engine::init()
 {
+    // Before any step: a second init must not recreate the live window (its
+    // textures would be lost) or restart the clock.
+    if (Logger::isInitialised()) throw Exception("Object being initialised twice.");
     Logger::log("Initialising Misc Tools", 3);
     KAppTools::init();
     Logger::log("Initialising Misc Tools .. OK", 3);

@@ -11,6 +11,14 @@ float signOf(float value) { return value < 0.0f ? -1.0f : 1.0f; }
 float cosine(float radians) { return std::cos(radians); }
 float sine(float radians) { return std::sin(radians); }
 
+int toPixel(double value)
+{
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value, -static_cast<double>(kPixelLimit), static_cast<double>(kPixelLimit)));
+}
+
+int toPixel(float value) { return toPixel(static_cast<double>(value)); }
+
 float Vector2::length() const { return squareRoot(x * x + y * y); }
 
 float Vector2::normalise()

@@ -10,6 +10,13 @@ float signOf(float value);
 float cosine(float radians);
 float sine(float radians);
 
+// Whole pixels from a float coordinate, truncated toward zero and held within
+// +-kPixelLimit (NaN gives 0): converting a float beyond an int's range is
+// undefined, and sums of such a pixel with a picture's size stay inside one.
+constexpr int kPixelLimit = 1 << 30;
+int toPixel(float value);
+int toPixel(double value);
+
 struct Vector2 {
     float x = 0.0f;
     float y = 0.0f;

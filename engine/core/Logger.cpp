@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "KAppTools.h"
 #include "KSystemInfo.h"
 #include "Platform.h"
@@ -45,15 +48,17 @@ Logger::~Logger()
     }
 }
 
-void Logger::open()
+std::string Logger::open()
 {
     KAppTools::init();
     const std::string path = KAppTools::makeFilePath("VORL.log.html");
     file_ = plat::fopen(path, "w+");
-    if (file_ == nullptr) return;
+    if (file_ == nullptr) return path + " cannot be opened for writing (" + std::strerror(errno) + ").";
 
     if (captureStderr_) {
         std::fflush(stderr);
+        // Kept, so that stderr is the terminal's again once the log closes.
+        if (savedStderr_ < 0) savedStderr_ = dup(STDERR_FILENO);
         dup2(fileno(file_), STDERR_FILENO);
     }
 
@@ -76,11 +81,19 @@ void Logger::open()
                  os.build, os.platformId);
     std::fputs(kSpecsRule, file_);
     std::fflush(file_);
+    return std::string();
 }
 
 void Logger::close()
 {
     for (const char* line : kFooter) std::fputs(line, file_);
+    std::fflush(stderr);
+    if (savedStderr_ >= 0) {
+        // Nothing written to stderr from now on may land after the footer.
+        dup2(savedStderr_, STDERR_FILENO);
+        ::close(savedStderr_);
+        savedStderr_ = -1;
+    }
     std::fclose(file_);
     file_ = nullptr;
 }
@@ -88,16 +101,17 @@ void Logger::close()
 void Logger::init()
 {
     Object::init();
-    if (file_ == nullptr) open();
-    if (file_ != nullptr) std::fflush(file_);
-    try {
-        log("New Logger Registered", 3);
-    } catch (const Exception&) {
+    std::string problem;
+    if (file_ == nullptr) problem = open();
+    if (file_ == nullptr) {
         // Not registered: leave the object as it was, so its destructor has
-        // nothing to undo.
+        // nothing to undo. The message says where the log was to go and why
+        // it could not: it is the last word of a program that stops here.
         Object::release();
-        throw;
+        throw Exception("Trying to log a message to a null (probably could not be opened) file: " + problem);
     }
+    std::fflush(file_);
+    log("New Logger Registered", 3);
     ++count_;
 }
 

@@ -15,6 +15,8 @@ public:
     Logger() = default;
     ~Logger() override;
 
+    // The first logger opens the log; when it cannot, init throws naming the
+    // log's path and the reason, and the logger stays unregistered.
     void init() override;
     void release() override;
 
@@ -31,12 +33,16 @@ public:
     static void setCaptureStderr(bool capture) { captureStderr_ = capture; }
 
 private:
-    static void open();
+    // Opens the log and writes its head; on failure the file stays null and
+    // the answer says which path failed and why.
+    static std::string open();
     static void close();
 
     static inline std::FILE* file_ = nullptr;
     static inline int count_ = 0;
     static inline bool captureStderr_ = false;
+    // The process's own stderr while it is sent into the log; -1 otherwise.
+    static inline int savedStderr_ = -1;
 };
 
 }  // namespace vorl

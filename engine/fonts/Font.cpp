@@ -3,26 +3,25 @@
 #include <tinyxml.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "engine/core/Logger.h"
 #include "engine/core/SafeDelete.h"
+#include "engine/core/XmlFile.h"
 
 namespace vorl {
 
 namespace {
 
-// An integer attribute as atoi reads it; 0 when absent.
-int intAttribute(const TiXmlElement* element, const char* name)
+std::int16_t to16(int value)
 {
-    const char* value = element->Attribute(name);
-    return value != nullptr ? std::atoi(value) : 0;
+    return static_cast<std::int16_t>(value < INT16_MIN ? INT16_MIN : value > INT16_MAX ? INT16_MAX : value);
 }
 
 }  // namespace
 
-Font::Font(std::string texturePath, const TiXmlElement* element)
-    : texturePath_(std::move(texturePath)), element_(element)
+Font::Font(std::string texturePath, const TiXmlElement* element, std::string file)
+    : texturePath_(std::move(texturePath)), element_(element), file_(std::move(file))
 {
 }
 
@@ -35,19 +34,24 @@ void Font::init()
     if (element_ != nullptr) {
         for (const TiXmlElement* c = element_->FirstChildElement("char"); c != nullptr;
              c = c->NextSiblingElement("char")) {
-            const int x = intAttribute(c, "x");
-            const int y = intAttribute(c, "y");
-            const int width = intAttribute(c, "width");
-            const int height = intAttribute(c, "height");
+            const int id = xml::intAttribute(c, "id");
+            if (id < 1 || id > 255) {
+                const char* given = c->Attribute("id");
+                Logger::log("Font file " + file_ + ": the glyph " +
+                                (given != nullptr ? "with id " + std::string(given) : std::string("without an id")) +
+                                " is outside 1..255 and is left out.",
+                            1);
+                continue;
+            }
             Glyph g{};
-            g.code = static_cast<std::uint8_t>(intAttribute(c, "id") & 0xff);
+            g.code = static_cast<std::uint8_t>(id);
             g.pad = 0;
-            g.x = static_cast<std::int16_t>(x);
-            g.y = static_cast<std::int16_t>(y);
-            g.x2 = static_cast<std::int16_t>(static_cast<std::int16_t>(x) + static_cast<std::int16_t>(width) - 1);
-            g.y2 = static_cast<std::int16_t>(static_cast<std::int16_t>(y) + static_cast<std::int16_t>(height) - 1);
-            g.width = static_cast<std::int16_t>(width);
-            g.height = static_cast<std::int16_t>(height);
+            g.x = to16(xml::intAttribute(c, "x"));
+            g.y = to16(xml::intAttribute(c, "y"));
+            g.width = to16(xml::intAttribute(c, "width"));
+            g.height = to16(xml::intAttribute(c, "height"));
+            g.x2 = to16(g.x + g.width - 1);
+            g.y2 = to16(g.y + g.height - 1);
             records.push_back(g);
         }
     }

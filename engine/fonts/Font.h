@@ -20,14 +20,16 @@ using Glyph = KGlyph;
 class Font : public Object {
 public:
     // element is the font file's root element; it is read by init only, so it
-    // must stay alive until then.
-    Font(std::string texturePath, const TiXmlElement* element);
+    // must stay alive until then. file names the font file in log lines.
+    Font(std::string texturePath, const TiXmlElement* element, std::string file = std::string());
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     // Builds the glyph table from the element's "char" children and the
-    // drawer on the picture. Throws when called twice.
+    // drawer on the picture. A glyph whose id is outside 1..255 (0 would end
+    // the table) is left out with a warning; positions and sizes are held
+    // within 16 bits. Throws when called twice.
     void init() override;
     void release() override;
 
@@ -50,6 +52,7 @@ public:
 private:
     std::string texturePath_;
     const TiXmlElement* element_;
+    std::string file_;
     Glyph* glyphs_ = nullptr;
     KBitmapFont* drawer_ = nullptr;
 };

@@ -2,12 +2,10 @@
 
 #include <tinyxml.h>
 
-#include <cstdio>
-
-#include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/XmlFile.h"
 
 namespace vorl {
 
@@ -35,11 +33,10 @@ void FontManager::loadFonts()
 {
     for (const std::string& path : queue_) {
         TiXmlDocument document;
-        std::FILE* file = plat::fopen(path, "rb");
-        const bool read = file != nullptr && document.LoadFile(file);
-        if (file != nullptr) std::fclose(file);
-        const TiXmlElement* root = read ? document.RootElement() : nullptr;
-        if (root == nullptr) throw Exception("Font file " + path + " could not be read.");
+        std::string problem;
+        if (!xml::loadFile(document, path, &problem))
+            throw Exception("Font file " + path + " could not be read: " + problem);
+        const TiXmlElement* root = document.RootElement();
         const char* name = root->Attribute("name");
         if (name == nullptr) throw Exception("Font file " + path + " has no \"name\" attribute on its root element.");
         const std::string fontName = name;
@@ -47,8 +44,13 @@ void FontManager::loadFonts()
             throw Exception("Font " + fontName + " defined in file " + path + " needs its associated PNG bitmap.");
         }
         const std::string texture = path.substr(0, path.size() - 3) + "tga";
-        auto* font = new Font(texture, root);
-        if (Font* old = put(fontName, font)) replaced_.push_back(old);
+        auto* font = new Font(texture, root, path);
+        if (Font* old = put(fontName, font)) {
+            Logger::log("There are two fonts with the name " + fontName + ", the one in file " + path +
+                            " replaces the other.",
+                        1);
+            replaced_.push_back(old);
+        }
         font->init();
     }
     queue_.clear();

@@ -24,7 +24,8 @@ public:
     void addFontFile(const std::string& path) override;
     // Loads the queued files in order, then empties the queue. Throws on a
     // file that cannot be read, a root without "name" and a missing picture
-    // resource, naming the file (the queue is then left as it was).
+    // resource, naming the file (the queue is then left as it was). A font
+    // of a name loaded before replaces it, with a warning.
     void loadFonts() override;
 
     // Null when there is none; requires init.

@@ -1,5 +1,8 @@
 #include "engine/resources/Graphic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "KAppTools.h"
 #include "KGraphic.h"
 #include "engine/core/Exception.h"
@@ -37,8 +40,9 @@ void Graphic::init()
     if (path_.empty()) return;
     Object::init();
     picture_ = new KGraphic();
-    if (!picture_->loadPicture(KAppTools::makeFilePath(path_), true, true))
-        throw Exception("Failed to load " + path_ + " graphic.");
+    std::string problem;
+    if (!picture_->loadPicture(KAppTools::makeFilePath(path_), true, true, &problem))
+        throw Exception("Failed to load " + path_ + " graphic: " + problem + ".");
 }
 
 void Graphic::release()
@@ -83,7 +87,7 @@ void Graphic::draw(int x, int y, const Rect* source)
 
 void Graphic::draw(const Vector2& position, const Rect* source)
 {
-    draw(static_cast<int>(position.x), static_cast<int>(position.y), source);
+    draw(toPixel(position.x), toPixel(position.y), source);
 }
 
 void Graphic::blitPiece(float width, float height, int x, int y)
@@ -94,35 +98,58 @@ void Graphic::blitPiece(float width, float height, int x, int y)
         picture_->blitRect(0.0f, 0.0f, width, height, x, y, flipX_, flipY_);
 }
 
+namespace {
+
+// The run of cells [first, end) of size `size` laid from `origin` that can
+// show within [-margin, extent + margin), out of `count`.
+void visibleCells(long long origin, long long size, long long count, long long extent, long long margin,
+                  long long& first, long long& end)
+{
+    const auto floorDiv = [](long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); };
+    first = std::clamp(floorDiv(-margin - origin, size), 0LL, count);
+    end = std::clamp(floorDiv(extent + margin - origin, size) + 1, first, count);
+}
+
+}  // namespace
+
 void Graphic::drawTiled(const Rect& area)
 {
     const int w = static_cast<int>(getWidth());
     const int h = static_cast<int>(getHeight());
     if (picture_ == nullptr) throw Exception("Trying to draw a null-data Graphic.");
-    const int areaWidth = static_cast<int>(area.right - area.left);
-    const int areaHeight = static_cast<int>(area.bottom - area.top);
+    const int areaWidth = toPixel(area.right - area.left);
+    const int areaHeight = toPixel(area.bottom - area.top);
     // A picture or an area without size has nothing to tile (and would divide
     // by zero or count negative pieces).
     if (w <= 0 || h <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
+    // Only what can fall in the frame is drawn: a widget a billion pixels
+    // wide would otherwise cost a billion copies a frame. A whole copy may
+    // be zoomed and turned about its centre, so it counts from further out.
+    int frameWidth = 0, frameHeight = 0;
+    if (!KGraphic::getFrameSize(frameWidth, frameHeight)) return;
+    const double zoom = std::min(std::max(1.0, std::fabs(static_cast<double>(zoom_))), 65536.0);
+    const long long margin = static_cast<long long>((w + h) * zoom) + 1;
 
-    const int columns = areaWidth / w;
-    const int rows = areaHeight / h;
-    const int restWidth = areaWidth - w * columns;
-    const int restHeight = areaHeight - h * rows;
-    const int left = static_cast<int>(area.left);
-    int x = left;
-    int y = static_cast<int>(area.top);
+    const long long columns = areaWidth / w;
+    const long long rows = areaHeight / h;
+    const int restWidth = areaWidth - w * static_cast<int>(columns);
+    const int restHeight = areaHeight - h * static_cast<int>(rows);
+    const long long left = toPixel(area.left);
+    const long long top = toPixel(area.top);
+    long long firstColumn = 0, endColumn = 0, firstRow = 0, endRow = 0;
+    visibleCells(left, w, columns + (restWidth != 0 ? 1 : 0), frameWidth, margin, firstColumn, endColumn);
+    visibleCells(top, h, rows + (restHeight != 0 ? 1 : 0), frameHeight, margin, firstRow, endRow);
 
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column, x += w) draw(x, y);
-        if (restWidth != 0) blitPiece(static_cast<float>(restWidth), static_cast<float>(h), x, y);
-        x = left;
-        y += h;
-    }
-    if (restHeight != 0) {
-        for (int column = 0; column < columns; ++column, x += w)
-            blitPiece(static_cast<float>(w), static_cast<float>(restHeight), x, y);
-        if (restWidth != 0) blitPiece(static_cast<float>(restWidth), static_cast<float>(restHeight), x, y);
+    for (long long row = firstRow; row < endRow; ++row) {
+        const int y = static_cast<int>(top + row * h);
+        const int pieceHeight = row < rows ? h : restHeight;
+        for (long long column = firstColumn; column < endColumn; ++column) {
+            const int x = static_cast<int>(left + column * w);
+            if (column < columns && row < rows)
+                draw(x, y);
+            else
+                blitPiece(static_cast<float>(column < columns ? w : restWidth), static_cast<float>(pieceHeight), x, y);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "KAppTools.h"
 #include "KPrefetch.h"
+#include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
@@ -76,9 +77,10 @@ void ResourceManager::load(const std::string& folder, bool flag)
         std::vector<KPrefetch::File> decoded;
         for (const ListedFile& file : files) {
             const std::string path = KAppTools::makeFilePath(file.folder + file.name);
-            if (isPictureName(file.name))
+            const Handling handling = handlingOf(file.name);
+            if (handling == GRAPHIC)
                 decoded.push_back({KPrefetch::PICTURE, path});
-            else if (isSoundName(file.name) && !isStreamName(file.name))
+            else if (handling == SOUND && !isStreamName(file.name))
                 decoded.push_back({KPrefetch::SAMPLE, path});
         }
         const KPrefetch decodingAhead(decoded);
@@ -101,14 +103,16 @@ void ResourceManager::listCurrentFolder(std::vector<ListedFile>& files)
     });
 }
 
-bool ResourceManager::isPictureName(const std::string& name)
+ResourceManager::Handling ResourceManager::handlingOf(const std::string& name)
 {
-    return contains(name, ".jpg") || contains(name, ".tga") || contains(name, ".png") || contains(name, ".bmp");
-}
-
-bool ResourceManager::isSoundName(const std::string& name)
-{
-    return !isPictureName(name) && (contains(name, ".wav") || contains(name, ".ogg"));
+    // The first suffix in the table's order decides.
+    static const std::pair<const char*, Handling> kinds[] = {
+        {".jpg", GRAPHIC}, {".tga", GRAPHIC},     {".png", GRAPHIC}, {".bmp", GRAPHIC},  {".wav", SOUND},
+        {".ogg", SOUND},   {".anim.xml", ANIMATION}, {".gui.xml", GUI}, {".sty.xml", STYLE}, {".font.xml", FONT},
+    };
+    for (const auto& kind : kinds)
+        if (contains(name, kind.first)) return kind.second;
+    return NONE;
 }
 
 bool ResourceManager::isStreamName(const std::string& name) { return contains(name, ".music.ogg"); }
@@ -123,20 +127,32 @@ bool ResourceManager::onFileFound(const std::string& name, unsigned flags)
         return true;
     }
 
+    const Handling handling = handlingOf(name);
+    if (handling != NONE && !isReadable(name)) return true;
+
     removeExisting(name);
-    if (isPictureName(name))
-        addGraphic(name);
-    else if (isSoundName(name))
-        addSound(name);
-    else if (contains(name, ".anim.xml"))
-        loadAnimationFile(name);
-    else if (contains(name, ".gui.xml"))
-        queueGuiFile(name);
-    else if (contains(name, ".sty.xml"))
-        queueStyleFile(name);
-    else if (contains(name, ".font.xml"))
-        queueFontFile(name);
+    switch (handling) {
+    case GRAPHIC: addGraphic(name); break;
+    case SOUND: addSound(name); break;
+    case ANIMATION: loadAnimationFile(name); break;
+    case GUI: queueGuiFile(name); break;
+    case STYLE: queueStyleFile(name); break;
+    case FONT: queueFontFile(name); break;
+    case NONE: break;
+    }
     return true;
+}
+
+bool ResourceManager::isReadable(const std::string& name)
+{
+    const std::string path = currentFolder_ + name;
+    const plat::DataFileCheck check = plat::checkDataFile(KAppTools::makeFilePath(path));
+    switch (check.kind) {
+    case plat::DataFileCheck::NOT_REGULAR: log(path + " is skipped: " + check.problem + ".", 1); return false;
+    case plat::DataFileCheck::TOO_LARGE: log(path + " is skipped: " + check.problem + ".", 0); return false;
+    // A file that cannot be found is its loader's failure, reported there.
+    default: return true;
+    }
 }
 
 void ResourceManager::queueFolder(const std::string& parent, const std::string& name)

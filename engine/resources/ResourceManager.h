@@ -53,9 +53,11 @@ public:
     // entries in listing order, then its sub-folders in the order met, then
     // theirs. Folders whose name begins with "." and links to folders are not
     // entered. The flag changes nothing. A picture or stream that cannot be
-    // loaded throws and ends the walk. Pictures and samples are decoded
-    // ahead on worker threads (KPrefetch) while the files are handled here,
-    // one by one in the walk's order.
+    // loaded throws and ends the walk. Only regular files of at most
+    // plat::kMaxDataFileBytes are loaded; other entries of a loadable name
+    // are logged and skipped. Pictures and samples are decoded ahead on
+    // worker threads (KPrefetch) while the files are handled here, one by one
+    // in the walk's order.
     virtual void load(const std::string& folder, bool flag = false);
 
     // Null when no resource has that name.
@@ -85,12 +87,15 @@ private:
     // files are appended to files for handling later.
     void listCurrentFolder(std::vector<ListedFile>& files);
     bool onFileFound(const std::string& name, unsigned flags);
-    // By name, in the walk's order of tests: a picture (".jpg", ".tga",
-    // ".png" or ".bmp" in it), else a sound (".wav" or ".ogg"), which is a
-    // music stream when ".music.ogg" is in it and a sample otherwise.
-    static bool isPictureName(const std::string& name);
-    static bool isSoundName(const std::string& name);
+    // What the walk does with a file, by its name.
+    enum Handling { NONE, GRAPHIC, SOUND, ANIMATION, GUI, STYLE, FONT };
+    static Handling handlingOf(const std::string& name);
+    // A sound that is a music stream (".music.ogg" in its name), not a sample.
     static bool isStreamName(const std::string& name);
+    // False, with a log line, for an entry that must not be opened: one that
+    // is not a regular file (a pipe would block the walk for ever, a device
+    // never ends) or a file larger than a data file may be.
+    bool isReadable(const std::string& name);
     void queueFolder(const std::string& parent, const std::string& name);
     void removeExisting(const std::string& name);
     ResourceMap& getTargetMap() { return selector_ ? secondary_ : primary_; }

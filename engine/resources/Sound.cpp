@@ -67,6 +67,10 @@ Stream::~Stream() { Stream::release(); }
 void Stream::init()
 {
     Object::init();
+    // The piece is read whole: no pipe, device or oversized file.
+    const plat::DataFileCheck check = plat::checkDataFile(path_);
+    if (check.kind == plat::DataFileCheck::NOT_REGULAR || check.kind == plat::DataFileCheck::TOO_LARGE)
+        throw Exception("Stream file " + path_ + " could not be opened: " + check.problem + ".");
     std::FILE* file = plat::fopen(path_, "rb");
     if (file == nullptr) throw Exception("Stream file " + path_ + " could not be opened.");
     long length = -1;

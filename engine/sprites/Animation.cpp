@@ -5,23 +5,11 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/XmlFile.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
 
 namespace vorl {
-
-namespace {
-
-// TinyXML leaves the value alone when the attribute is missing or not a
-// number: a missing integer reads as 0.
-int intAttribute(const TiXmlElement& element, const char* name)
-{
-    int value = 0;
-    element.Attribute(name, &value);
-    return value;
-}
-
-}  // namespace
 
 Frame::Frame(const TiXmlElement& element)
 {
@@ -31,8 +19,8 @@ Frame::Frame(const TiXmlElement& element)
     const char* fileName = element.Attribute("file");
     if (fileName == nullptr) throw Exception("Animation frame filename missing.");
     file = fileName;
-    xoffset = intAttribute(element, "xoffset");
-    yoffset = intAttribute(element, "yoffset");
+    xoffset = xml::intAttribute(&element, "xoffset");
+    yoffset = xml::intAttribute(&element, "yoffset");
 }
 
 Graphic* Frame::getGraphic() const
@@ -64,7 +52,7 @@ Sequence::Sequence(const TiXmlElement& element, const Animation& owner)
                         1);
             continue;
         }
-        steps_.emplace_back(frame, intAttribute(*step, "delay"));
+        steps_.emplace_back(frame, xml::intAttribute(step, "delay"));
     }
     if (steps_.empty()) Logger::log("Sequence " + name_ + " of animation " + owner.name_ + " has no steps.", 1);
     Object::init();

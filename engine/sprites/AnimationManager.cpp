@@ -2,9 +2,9 @@
 
 #include <tinyxml.h>
 
-#include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
+#include "engine/core/XmlFile.h"
 #include "engine/sprites/Animation.h"
 
 namespace vorl {
@@ -31,9 +31,13 @@ void AnimationManager::release()
 void AnimationManager::load(const std::string& path)
 {
     TiXmlDocument document;
-    if (!document.LoadFile(plat::nativePath(path))) return;
-    const TiXmlElement* root = document.FirstChildElement();
-    if (root == nullptr) return;
+    std::string problem;
+    if (!xml::loadFile(document, path, &problem)) {
+        // The file adds nothing; what needed its animations reports that.
+        Logger::log("Animation file " + path + " could not be read, so it adds no animation: " + problem, 0);
+        return;
+    }
+    const TiXmlElement* root = document.RootElement();
 
     for (const TiXmlElement* e = root->FirstChildElement("animation"); e != nullptr;
          e = e->NextSiblingElement("animation")) {

@@ -19,6 +19,8 @@ TEST(GameStart, TheLoopingSoundPlaysAtVolume40)
     testkit::TempDir dir;
     testkit::writeOgg(dir.file("data/sound/roce.loop.ogg"), 100);
     testkit::writeOgg(dir.file("data/sound/other.loop.ogg"), 100);
+    // A game without screens stops at start-up.
+    testkit::writeFile(dir.file("data/gui/menu.gui.xml"), R"(<gui><overlay type="GuiScreen" name="MainMenu"/></gui>)");
     testkit::startHeadless(dir.path());
     Singleton<Game>::create();
     Singleton<Game>::instance()->init();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -117,6 +119,96 @@ TEST(Program, AMalformedScriptStopsAtStartNamingTheLine)
     EXPECT_NE(run.status, 0);
     const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
     EXPECT_NE(out.find("script.txt:2"), std::string::npos) << out;
+}
+
+// The log of a run that ended: its last entry, and whether the footer closes it.
+void expectClosedLog(const GameRun& run)
+{
+    const std::string footer = "</font>\n</body>\n</html>\n";
+    ASSERT_GE(run.log.size(), footer.size());
+    EXPECT_EQ(run.log.substr(run.log.size() - footer.size()), footer);
+}
+
+TEST(Program, AScriptThatLeavesTheWindowInactiveEndsWithAMessageAndAClosedLog)
+{
+    TempDir dir;
+    installData(dir);
+    // Nothing activates the window again: the flip would wait for ever.
+    const GameRun run = runGame(dir, "0 clock fake\n5 deactivate\n");
+    EXPECT_EQ(run.status, 1);
+    const std::string message = "The script " + dir.file("script.txt") +
+                                " leaves the window inactive with no step to activate it again: the game would wait "
+                                "for ever.";
+    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+    EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
+    const auto entries = vorl::testkit::logEntries(run.log);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
+    EXPECT_EQ(entries.back(), "3:Logger Released");
+    expectClosedLog(run);
+}
+
+TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> make;
+        const char* message;  // FOLDER: the program folder
+    };
+    const Case cases[] = {
+        {"no data folder", [](const TempDir&) {}, "The folder FOLDER/data/ is missing: the game has no screens to show."},
+        {"data is a file", [](const TempDir& d) { vorl::testkit::writeFile(d.file("data"), "x"); },
+         "FOLDER/data/ is not a folder: the game has no screens to show."},
+        {"no data/gui",
+         [](const TempDir& d) { std::filesystem::create_directories(d.file("data/sound")); },
+         "The folder FOLDER/data/gui/ is missing: the game has no screens to show."},
+        {"an empty data/gui",
+         [](const TempDir& d) { std::filesystem::create_directories(d.file("data/gui")); },
+         "The folder FOLDER/data/gui/ holds no screen files: the game has no screens to show."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make(dir);
+        const GameRun run = runGame(dir, "0 clock fake\n60 close\n");
+        EXPECT_EQ(run.status, 1);
+        std::string message = c.message;
+        message.replace(message.find("FOLDER"), 6, dir.path());
+        const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+        EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
+        const auto entries = vorl::testkit::logEntries(run.log);
+        EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
+        expectClosedLog(run);
+    }
+}
+
+TEST(Program, ALogThatCannotBeOpenedIsNamedWithTheReason)
+{
+    TempDir dir;
+    installData(dir);
+    std::filesystem::create_directories(dir.file("VORL.log.html"));
+    const GameRun run = runGame(dir, "0 clock fake\n60 close\n");
+    EXPECT_EQ(run.status, 1);
+    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+    EXPECT_NE(out.find("Wendrath: Trying to log a message to a null (probably could not be opened) file: " +
+                       dir.file("VORL.log.html") + " cannot be opened for writing (Is a directory)."),
+              std::string::npos)
+        << out;
+}
+
+TEST(Program, AScriptThatIsAFolderIsRefused)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("script.txt"));
+    const std::string command = "cd '" + dir.path() + "' && VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" +
+                                dir.file("script.txt") +
+                                "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 60 '" +
+                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(vorl::testkit::readFile(dir.file("out.txt"))
+                  .find(dir.file("script.txt") + ": cannot be read: it is a folder, not a regular file"),
+              std::string::npos);
 }
 
 TEST(Program, TheSplashScreenIsUpWhileTheDataLoads)

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "Headless.h"
 #include "engine/core/Exception.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -379,10 +380,52 @@ TEST_F(Buttons, AnImageAdvancesItsFramesOnTheEngineClockAButtonDoesNot)
     EXPECT_EQ(rgb(605, 205), kIdle);
 }
 
+TEST_F(Buttons, ACommentBeforeTheAnimationNameIsPassedOver)
+{
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="Noted">
+        <widget type="Image" name="n/image" x="600" y="100"><animation sequence="down"><!-- the button's --> btn</animation></widget>
+        </overlay></gui>)",
+                 "data/gui/noted.gui.xml");
+    start();
+    show("Noted");
+    frame();
+    EXPECT_EQ(rgb(605, 105), kDown);
+}
+
+TEST_F(Buttons, HugeButtonsAndWindowsCostOnlyWhatTheFrameShows)
+{
+    // 99999999999 pixels each way: tiling all of it would be some 10^9
+    // copies a frame. What the frame shows is drawn as ever.
+    writeScreens(R"(<gui>
+        <overlay type="GuiScreen" name="Huge" zorder="40">
+          <widget type="Button" name="h/button" x="-1000" y="300" width="99999999999" height="99999999999" style="btn"><text>AB</text></widget>
+        </overlay>
+        <overlay type="Window" name="HugeWindow" x="10" y="10" width="99999999999" height="99999999999" zorder="30" style="win"/>
+        </gui>)",
+                 "data/gui/huge.gui.xml");
+    start();
+    show("Huge");
+    show("HugeWindow");
+    const long long before = plat::test::copyCount();
+    frame();
+    // A frame of 4 x 4 tiles is 30,000 copies, of 16 x 16 ones under 2,000.
+    EXPECT_LT(plat::test::copyCount() - before, 40000);
+    EXPECT_EQ(rgb(0, 400), kButtonBackground);
+    EXPECT_EQ(rgb(799, 599), kButtonBackground);
+    EXPECT_EQ(rgb(10, 10), kTopLeft);
+    EXPECT_EQ(rgb(100, 100), kWindowBackground);
+    EXPECT_EQ(rgb(100, 13), kHeader);
+}
+
 TEST_F(Buttons, InitFailuresNameTheWidgetAndWhatIsMissing)
 {
     writeStylesWith(R"(
-      <style type="Button" name="btnNoBkg"><textLabel>lbl</textLabel><bkg>none.tga</bkg><outborder>brd</outborder><downborder>brd</downborder></style>)");
+      <style type="Button" name="btnNoBkg"><textLabel>lbl</textLabel><bkg>none.tga</bkg><outborder>brd</outborder><downborder>brd</downborder></style>
+      <style type="Border" name="holes">
+        <corners><topLeft>b_tl.tga</topLeft><topRight>b_tr.tga</topRight><bottomLeft>b_bl.tga</bottomLeft><bottomRight>gone.tga</bottomRight></corners>
+        <sides><left>b_l.tga</left><right>b_r.tga</right><top>b_t.tga</top><bottom>b_b.tga</bottom></sides>
+      </style>
+      <style type="Button" name="btnNoDown"><textLabel>lbl</textLabel><bkg>btnbg.tga</bkg><outborder>brd</outborder><downborder>holes</downborder></style>)");
     loadTree();
     const std::pair<const char*, const char*> cases[] = {
         {R"(<widget type="Image" name="w/x" x="1"/>)", "animation parameter missing in Image widget w/x"},
@@ -392,6 +435,12 @@ TEST_F(Buttons, InitFailuresNameTheWidgetAndWhatIsMissing)
         {R"(<widget type="Button" name="w/x" style="btnNoBkg"/>)",
          "Specified background image for Button widget w/x could not be found."},
         {R"(<widget type="TextButton" name="w/x" style="btn"/>)", "Style btn for TextButon widget w/x could not be found."},
+        // The pressed look is checked at load: the first press would throw.
+        {R"(<widget type="Button" name="w/x" width="40" height="20" style="btnNoDown"/>)",
+         "Images for BorderStyle holes could not be found."},
+        // A comment is no animation's name.
+        {R"(<widget type="Image" name="w/x"><animation><!-- btn --></animation></widget>)",
+         "animation parameter missing in Image widget w/x"},
     };
     for (const auto& c : cases) {
         writeScreens(std::string("<gui><overlay type=\"GuiScreen\" name=\"Bad\">") + c.first + "</overlay></gui>",

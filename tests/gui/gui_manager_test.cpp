@@ -6,8 +6,10 @@
 
 #include "engine/core/Exception.h"
 #include "engine/events/EventManager.h"
+#include "engine/fonts/FontManager.h"
 #include "engine/overlays/Cursor.h"
 #include "gui/GuiScreen.h"
+#include "gui/Label.h"
 #include "gui/WidgetFactory.h"
 #include "support/GuiFixture.h"
 
@@ -181,6 +183,53 @@ TEST_F(Manager, ALaterHolderOfTheSameNameReplacesTheEarlier)
     EXPECT_EQ(gui()->getModalHolder(), nullptr);
     show("Options");
     EXPECT_TRUE(send(2));
+}
+
+// Counts its deletions.
+class Counted : public Widget {
+public:
+    Counted(const std::string& name, const TiXmlElement* element, Widget* parent) : Widget(name, element, parent) {}
+    ~Counted() override { ++deleted; }
+    static inline int deleted = 0;
+};
+
+TEST_F(Manager, AReplacedHolderGoesAtOnceWhileReplacedStylesAndFontsLiveOn)
+{
+    WidgetType counted;
+    counted.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* { return new Counted(n, e, p); };
+    WidgetFactory::registerType("TestCounted", counted);
+    Counted::deleted = 0;
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="Gone"><widget type="TestCounted" name="g/c"/></overlay>
+        <overlay type="GuiScreen" name="Keep" zorder="50"><widget type="Label" name="k/l" x="10" y="300" style="lbl">
+        <text>AB</text></widget></overlay></gui>)",
+                 "data/gui/keep.gui.xml");
+    walk("data\\gui\\");
+    auto* label = dynamic_cast<Label*>(gui()->getWidget("k/l"));
+    ASSERT_NE(label, nullptr);
+    LabelStyle* firstStyle = label->getStyle();
+    Font* firstFont = label->getFont();
+
+    // A later walk brings "Gone", "lbl" and "mono" again: a font twice as
+    // wide, a style with more spacing.
+    writeFont("data/later", R"(<char id="65" x="0" y="0" width="8" height="7"/><char id="66" x="0" y="0" width="9" height="7"/>)");
+    writeStyles(R"(<styles><style type="Label" name="lbl"><font>mono</font><spacing>4</spacing></style></styles>)",
+                "data/later/later.sty.xml");
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="Gone"/></gui>)", "data/later/later.gui.xml");
+    walk("data\\later\\");
+    // The holder was deleted with its widget at once, not at release.
+    EXPECT_EQ(Counted::deleted, 1);
+    EXPECT_NE(gui()->getStyle("lbl"), firstStyle);
+    EXPECT_NE(Singleton<FontManager>::instance()->getFont("mono"), firstFont);
+    // The label of the screen kept goes on with the replaced style and font.
+    EXPECT_EQ(label->getStyle(), firstStyle);
+    EXPECT_EQ(firstStyle->spacing, 1);
+    EXPECT_EQ(firstFont->getTextWidth("AB", 1), 11);
+    show("Keep");
+    frame();
+    std::vector<int> lit;
+    for (int x = 0; x < 40; ++x)
+        if (rgb(x, 300) == kGlyph) lit.push_back(x);
+    EXPECT_EQ(lit, (std::vector<int>{10, 11, 12, 13, 15, 16, 17, 18, 19}));
 }
 
 TEST_F(Manager, LookupsGoByNameOrderHolderBeforeItsChildren)

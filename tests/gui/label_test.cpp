@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <memory>
 
 #include "engine/core/Exception.h"
@@ -93,6 +94,49 @@ TEST_F(Labels, AlignmentAnchorsTheTextAtThePosition)
     EXPECT_EQ(litColumns(30, 0, 10), (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
     // A single justified label draws as a left-aligned one.
     EXPECT_EQ(litColumns(50, 15, 40), (std::vector<int>{20, 21, 22, 23, 29, 30, 31, 32, 33}));
+}
+
+TEST_F(Labels, ACommentBeforeTheTextIsPassedOver)
+{
+    auto noted = make<Label>(R"(<widget name="n" x="10" y="10" style="lbl"><text><!-- shown as -->AB</text></widget>)");
+    EXPECT_EQ(noted->getText(), "AB");
+    EXPECT_EQ(noted->getRect().getWidth(), 11.0f);
+    auto only = make<Label>(R"(<widget name="o" style="lbl"><text><!-- nothing --></text></widget>)");
+    EXPECT_EQ(only->getText(), "");
+    PaintOverlay paint([&] { noted->render(); });
+    paint.draw();
+    frame();
+    EXPECT_EQ(litColumns(10, 0, 30), (std::vector<int>{10, 11, 12, 13, 15, 16, 17, 18, 19}));
+}
+
+TEST_F(Labels, TextFarOutOfTheFrameDrawsNothingAndStaysWithinTheInts)
+{
+    // A letter spacing of -1 is held at 0 (not read as 65535), one of 70000 at
+    // 65535; a long text in it passes an int and is held at its end.
+    writeStyles(R"(<styles><style type="Label" name="back"><font>mono</font><spacing>-1</spacing></style>
+                   <style type="Label" name="wide"><font>mono</font><spacing>70000</spacing></style></styles>)",
+                "data/gui/spacing.sty.xml");
+    walk("data\\gui\\");
+    auto back = make<Label>(R"(<widget name="b" x="10" y="10" style="back"><text>AB</text></widget>)");
+    EXPECT_EQ(back->getSpacing(), 0);
+    EXPECT_EQ(back->getRect().getWidth(), 9.0f);
+    auto wide = make<Label>(R"(<widget name="w" style="wide" align="center"/>)");
+    EXPECT_EQ(wide->getSpacing(), 65535);
+    wide->setText(std::string(40000, 'A'));
+    EXPECT_EQ(wide->getRect().getWidth(), static_cast<float>(INT_MAX));
+    // Centred and left-aligned at the far ends of the coordinates.
+    auto left = make<Label>(R"(<widget name="l" x="-2147483648" y="30" style="wide"><text>AAAA</text></widget>)");
+    auto right = make<Label>(R"(<widget name="r" x="2147483647" y="30" style="wide" align="right"><text>AB</text></widget>)");
+    PaintOverlay paint([&] {
+        back->render();
+        wide->render();
+        left->render();
+        right->render();
+    });
+    paint.draw();
+    frame();
+    EXPECT_EQ(litColumns(10, 0, 30), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_TRUE(litColumns(30, 0, 799).empty());
 }
 
 TEST_F(Labels, InitNamesTheMissingStyleOrFont)

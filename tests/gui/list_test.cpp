@@ -534,4 +534,139 @@ TEST_F(Lists, AStyleOfNoRowsLoadsAndItsListsChooseNothing)
     frame();
 }
 
+class LateItems : public PeripheryTest {
+protected:
+    void SetUp() override
+    {
+        PeripheryTest::SetUp();
+        writePeripheryTree();
+        // A list box declared without items, its header 80 x 15 at (300, 300).
+        writeScreens(R"(<gui><overlay type="GuiScreen" name="Late" zorder="10">
+          <widget type="ListBox" name="late/list" x="300" y="300" width="80" height="15" style="lst"/>
+        </overlay></gui>)",
+                     "data/gui/late.gui.xml");
+        loadTree();
+        list = dynamic_cast<ListBox*>(gui()->getWidget("late/list"));
+        ASSERT_NE(list, nullptr);
+    }
+    ListBox* list = nullptr;
+};
+
+TEST_F(LateItems, AListDeclaredEmptyScrollsTheItemsAddedLater)
+{
+    // The bar is a page of three rows of 7 high from the start, items or not.
+    EXPECT_EQ(list->getScrollBar()->getRect().getHeight(), 21.0f);
+    for (const char* text : {"A", "B", "AB", "BA", "BB"}) list->addItem(text);
+    EXPECT_TRUE(list->getScrollBar()->isActive());
+
+    show("Late");
+    click(320, 307);
+    ASSERT_EQ(list->getState(), ListBox::OPEN);
+    // The bar stands beside the dropped list (316-337), not over the header.
+    EXPECT_EQ(rgb(363, 316), kUp);
+    EXPECT_EQ(rgb(363, 336), kDown);
+    EXPECT_EQ(rgb(365, 312), kListHeader);
+    // Its down arrow twice: the last page, "AB", "BA", "BB".
+    click(365, 334);
+    click(365, 334);
+    EXPECT_EQ(list->getFirstVisibleIndex(), 2);
+    EXPECT_EQ(rgb(301, 316), kGlyph);    // "AB" starts with "A"
+    EXPECT_EQ(rgb(307, 330), kGlyph);    // "BB": the second "B" from 307
+    // Releasing on the last row chooses "BB".
+    click(320, 333);
+    EXPECT_EQ(list->getSelectedText(), "BB");
+    EXPECT_EQ(list->getState(), ListBox::CLOSED);
+}
+
+TEST_F(LateItems, ABarIsPaintedOnlyWithSomethingToScroll)
+{
+    list->addItem("A");
+    list->addItem("B");
+    show("Late");
+    click(320, 307);
+    ASSERT_EQ(list->getState(), ListBox::OPEN);
+    // Two items on a page of three: the list shows both and no bar.
+    EXPECT_FALSE(list->getScrollBar()->isActive());
+    EXPECT_EQ(rgb(363, 316), kListBackground);
+    EXPECT_EQ(rgb(363, 325), kListBackground);
+}
+
+TEST_F(LateItems, AnEmptiedOpenListCloses)
+{
+    list->addItem("A");
+    list->addItem("B");
+    show("Late");
+    click(320, 307);
+    ASSERT_EQ(list->getState(), ListBox::OPEN);
+    list->removeItem("A");
+    EXPECT_EQ(list->getState(), ListBox::OPEN);
+    list->removeItem("B");
+    EXPECT_EQ(list->getState(), ListBox::CLOSED);
+    frame();
+    // Nothing drops below the header any more.
+    EXPECT_EQ(rgb(300, 315), kClear);
+    EXPECT_EQ(rgb(340, 320), kClear);
+    EXPECT_EQ(rgb(320, 307), kListHeader);
+}
+
+TEST_F(LateItems, EachItemIsBuiltFromItsOwnText)
+{
+    // Items built from the whole box would each copy (and parse) every item
+    // after them: quadratic loading.
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="Many">
+      <widget type="ListBox" name="many/list" x="300" y="100" width="80" height="15" style="lst" zorder="40">
+        <text>A</text><text>B</text><text>AB</text><!-- --><text>BA</text></widget>
+      <widget type="ComboBox" name="many/combo" x="500" y="100" width="80" style="lst">
+        <text>A</text><text>B</text><text>AB</text></widget>
+    </overlay></gui>)",
+                 "data/gui/many.gui.xml");
+    walk("data\\gui\\");
+    for (const char* name : {"many/list", "many/combo"}) {
+        auto* box = dynamic_cast<ItemListWidget*>(gui()->getWidget(name));
+        ASSERT_NE(box, nullptr) << name;
+        for (const Label* item : box->getItems()) {
+            const std::string& element = item->getElementText();
+            std::size_t texts = 0;
+            for (std::size_t at = element.find("<text>"); at != std::string::npos; at = element.find("<text>", at + 1))
+                ++texts;
+            EXPECT_EQ(texts, 1u) << name << ": " << element;
+            EXPECT_EQ(element.find("<!--"), std::string::npos) << name << ": " << element;
+        }
+    }
+    auto* many = dynamic_cast<ListBox*>(gui()->getWidget("many/list"));
+    ASSERT_EQ(many->getItems().size(), 4u);
+    EXPECT_EQ(many->getItems()[3]->getText(), "BA");
+    // The items keep the box's attributes: its depth and the items' style.
+    EXPECT_EQ(many->getItems()[3]->getZ(), 40);
+    EXPECT_EQ(many->getItems()[3]->getStyle()->getName(), "lbl");
+    many->addItem("BB");
+    EXPECT_EQ(many->getItems()[4]->getZ(), 40);
+    EXPECT_EQ(many->getItems()[4]->getElementText().find("BA"), std::string::npos);
+}
+
+TEST_F(LateItems, APageOfTheLargestRowCountStaysWithinAnInt)
+{
+    // 65535 rows of 7: a bar 458745 high, whose rows x track passes an int.
+    writeStyles(R"(<styles><style type="ListBox" name="tall" parent="lst"><itemsPerPage>65535</itemsPerPage>
+      <border>brd</border><scrollbar>sb</scrollbar></style></styles>)",
+                "data/gui/zzz.sty.xml");
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="Tall">
+      <widget type="ListBox" name="tall/list" x="300" y="100" width="80" height="15" style="tall">
+        <text>A</text><text>B</text></widget>
+      <widget type="ComboBox" name="tall/combo" x="500" y="100" width="80" style="tall"><text>A</text></widget>
+    </overlay></gui>)",
+                 "data/gui/tall.gui.xml");
+    walk("data\\gui\\");
+    auto* tall = dynamic_cast<ListBox*>(gui()->getWidget("tall/list"));
+    ASSERT_NE(tall, nullptr);
+    ScrollBar* bar = tall->getScrollBar();
+    EXPECT_EQ(bar->getRect().getHeight(), 458745.0f);
+    // A page that holds every item: the face fills the track.
+    EXPECT_EQ(bar->getFace().getHeight(), static_cast<float>(bar->getTrack()));
+    EXPECT_FALSE(bar->isActive());
+    show("Tall");
+    click(320, 107);
+    EXPECT_EQ(tall->getState(), ListBox::OPEN);
+}
+
 }  // namespace

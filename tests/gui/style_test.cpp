@@ -182,6 +182,32 @@ TEST_F(Styles, ValuesComeFromTheParentUnlessTheStyleGivesThem)
     EXPECT_EQ(gui()->getStyleAs<WindowStyle>("base"), nullptr);
 }
 
+TEST_F(Styles, SixteenBitNumbersAreHeldAtTheirEndsNotWrapped)
+{
+    std::string styles = kBorder;
+    styles += R"(<style type="ScrollBar" name="sb"><face>f</face><bkg>b</bkg><arrUp>u</arrUp><arrUpDown>ud</arrUpDown>
+        <arrDown>d</arrDown><arrDownDown>dd</arrDownDown><border>brd</border></style>)";
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3}, {"-1", 0}, {"65535", 65535}, {"65536", 65535}, {"70000", 65535}, {"99999999999", 65535},
+        {"-99999999999", 0}, {"12px", 12},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(n++);
+        styles += "<style type=\"Label\" name=\"l" + id + "\"><font>f</font><spacing>" + c.first + "</spacing></style>";
+        styles += "<style type=\"ListBox\" name=\"b" + id + "\"><arrow>a</arrow><arrowDown>b</arrowDown><textLabel>l" +
+                  id + "</textLabel><itemsPerPage>" + c.first +
+                  "</itemsPerPage><border>brd</border><scrollbar>sb</scrollbar><bkg>k</bkg></style>";
+    }
+    ASSERT_EQ(load(styles), "");
+    n = 0;
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(n++);
+        EXPECT_EQ(style<LabelStyle>("l" + id)->spacing, c.second) << c.first;
+        EXPECT_EQ(style<ListBoxStyle>("b" + id)->itemsPerPage, c.second) << c.first;
+    }
+}
+
 TEST_F(Styles, ALaterStyleOfTheSameNameWinsAndTheEarlierStaysUsable)
 {
     ASSERT_EQ(load(R"(<style type="Label" name="t"><font>one</font></style>)", "data/gui/a.sty.xml"), "");

@@ -189,6 +189,27 @@ TEST_F(Values, TheAlignmentPlacesTheWholeSelector)
     EXPECT_EQ(lit(250, 690, 709), columns({{697, 700}}));
 }
 
+TEST_F(Values, EachOptionIsBuiltFromTheSelectorsAttributesAlone)
+{
+    // Options built from the whole selector would each copy (and parse)
+    // every option: quadratic loading.
+    writeScreens(R"(<gui><overlay type="GuiScreen" name="Noted">
+        <widget type="Selector" name="n/sel" x="500" y="400" style="lbl" zorder="60"><animation>arrow</animation>
+          <option><!-- first -->A</option><option>AB</option><option>B</option></widget>
+        </overlay></gui>)",
+                 "data/gui/noted.gui.xml");
+    start();
+    auto* s = widget<Selector>("n/sel");
+    ASSERT_EQ(s->getOptionCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s->getOption(i)->getElementText().find("<option"), std::string::npos) << i;
+        EXPECT_EQ(s->getOption(i)->getZ(), 60) << i;
+    }
+    // A comment before an option's text is passed over.
+    EXPECT_EQ(s->getOption(0)->getText(), "A");
+    EXPECT_EQ(s->getOption(1)->getText(), "AB");
+}
+
 TEST_F(Values, TheKnobDragsAlongTheTrackAndTheValueFollowsThePointersX)
 {
     start();

@@ -2,6 +2,8 @@
 // show, hide and the modal holder, and GUI events cast to listeners.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <tinyxml.h>
 
 #include <functional>
@@ -100,6 +102,28 @@ TEST_F(Widgets, PlacementAndDepthFollowTheParent)
     EXPECT_EQ(t->getLines()[1]->getAbsolutePosition(), Vector2(300, 357));
     // Without a parent and "zorder" the layer (0) stays.
     EXPECT_EQ(screen(R"(<overlay name="T"/>)")->getZ(), 0);
+}
+
+TEST_F(Widgets, NumbersBeyondTheirFieldsAreHeldAtTheirEnds)
+{
+    loadTree();
+    // Depths within an int, positions and sizes within +-2^22 pixels: past
+    // them a child's depth or a drawn coordinate would overflow.
+    auto s = screen(R"(<overlay name="S" zorder="2147483647">
+        <widget type="TestPlain" name="top"/>
+        <widget type="TestPlain" name="low" zorder="-99999999999"/>
+        <widget type="TestPlain" name="far" x="99999999999" y="-2147483648" width="99999999999" height="-5"/>
+        <widget type="TestPlain" name="near" x="4194303" width="1"/>
+    </overlay>)");
+    EXPECT_EQ(s->getZ(), INT_MAX);
+    EXPECT_EQ(s->getWidget("top")->getZ(), INT_MAX);
+    EXPECT_EQ(s->getWidget("low")->getZ(), INT_MIN);
+    const Rect far = s->getWidget("far")->getRect();
+    EXPECT_EQ(far.left, 4194304.0f);
+    EXPECT_EQ(far.top, -4194304.0f);
+    EXPECT_EQ(far.right, 8388608.0f);
+    EXPECT_EQ(far.bottom, -4194309.0f);
+    EXPECT_EQ(s->getWidget("near")->getRect().right, 4194304.0f);
 }
 
 TEST_F(Widgets, TheFactoryBuildsKnownTypesInOrderAndSkipsOthers)

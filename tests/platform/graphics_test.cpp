@@ -1,5 +1,7 @@
 // Pictures and drawing, checked on the pixels of the shown frame (software
 // renderer under the dummy video driver).
+#include <sys/stat.h>
+
 #include "PlatformTestSupport.h"
 #include "platform/KGraphic.h"
 
@@ -198,6 +200,125 @@ TEST(PictureFiles, LoadingByNameAndContents) {
     KGraphic g;
     EXPECT_FALSE(g.makePictureFromArray(big.data(), 4097, 1, true));
     EXPECT_TRUE(g.makePictureFromArray(big.data(), 4096, 1, true));
+}
+
+namespace {
+
+std::string fromHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+// A 32-bit uncompressed TGA header claiming w x h, without the pixels.
+std::string tgaHeader(unsigned w, unsigned h) {
+    return std::string("\0\0\2", 3) + std::string(9, '\0') + le16(w) + le16(h) + "\x20\x28";
+}
+
+// A 24-bit BMP with a Windows header claiming w x h, and the pixel bytes.
+std::string bmp(std::int32_t w, std::int32_t h, const std::string& pixels) {
+    return "BM" + le32(54 + static_cast<std::uint32_t>(pixels.size())) + le32(0) + le32(54) + le32(40) +
+           le32(static_cast<std::uint32_t>(w)) + le32(static_cast<std::uint32_t>(h)) + le16(1) + le16(24) + le32(0) +
+           le32(static_cast<std::uint32_t>(pixels.size())) + le32(2835) + le32(2835) + le32(0) + le32(0) + pixels;
+}
+
+// A white 3 x 2 JPEG, and the same with its frame header claiming 65535 x
+// 65535.
+const std::string kJpeg = fromHex(
+    "ffd8ffe000104a46494600010100000100010000ffdb0043000302020302020303030304030304050805050404050a070706080c0a0c0c0b"
+    "0a0b0b0d0e12100d0e110e0b0b1016101113141515150c0f171816141812141514ffdb00430103040405040509050509140d0b0d14141414"
+    "14141414141414141414141414141414141414141414141414141414141414141414141414141414141414141414ffc00011080002000303"
+    "012200021101031101ffc4001f0000010501010101010100000000000000000102030405060708090a0bffc400b510000201030302040305"
+    "0504040000017d01020300041105122131410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a2526272829"
+    "2a3435363738393a434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a9293949596979899"
+    "9aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8f9"
+    "faffc4001f0100030101010101010101010000000000000102030405060708090a0bffc400b5110002010204040304070504040001027700"
+    "0102031104052131061241510761711322328108144291a1b1c109233352f0156272d10a162434e125f11718191a262728292a3536373839"
+    "3a434445464748494a535455565758595a636465666768696a737475767778797a82838485868788898a92939495969798999aa2a3a4a5a6"
+    "a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9faffda000c030100"
+    "02110311003f00fd53a28a2803ffd9");
+
+std::string jpegClaiming(unsigned w, unsigned h) {
+    std::string out = kJpeg;
+    const std::size_t frame = out.find(std::string("\xff\xc0", 2));
+    out[frame + 5] = static_cast<char>(h >> 8);
+    out[frame + 6] = static_cast<char>(h & 0xFF);
+    out[frame + 7] = static_cast<char>(w >> 8);
+    out[frame + 8] = static_cast<char>(w & 0xFF);
+    return out;
+}
+
+}  // namespace
+
+TEST(PictureFiles, SizesAreCheckedFromTheHeaderBeforeDecoding) {
+    ensurePlatform();
+    plat::test::reset();
+    const TempDir temp;
+    const std::string dir = temp.path() + "/";
+    // 72 bytes of PNG claiming 65535 x 65535: decoding it first would fill
+    // 16 GB with zeros.
+    const std::string hugePng = fromHex(
+        "89504e470d0a1a0a0000000d494844520000ffff0000ffff0806000000b605d9500000000f4944415478da636840030ca40b00004080"
+        "200173facafc0000000049454e44ae426082");
+    const std::string white2x2 = std::string(6, '\xff') + std::string(2, '\0') + std::string(6, '\xff') + std::string(2, '\0');
+    struct Case {
+        const char* file;
+        std::string bytes;
+        float width, height;  // 0: refused
+        const char* problem;
+    };
+    const std::string tooBig = "its header gives 65535 x 65535 pixels, and a picture must have 1 to 4096 on each side";
+    const Case cases[] = {
+        {"huge.png", hugePng, 0, 0, tooBig.c_str()},
+        {"huge.tga", tgaHeader(65535, 65535) + std::string(64, '\xff'), 0, 0, tooBig.c_str()},
+        {"huge.bmp", bmp(65535, 65535, white2x2), 0, 0, tooBig.c_str()},
+        {"huge.jpg", jpegClaiming(65535, 65535), 0, 0, tooBig.c_str()},
+        {"tall.bmp", bmp(2, -70000, white2x2), 0, 0,
+         "its header gives 2 x 70000 pixels, and a picture must have 1 to 4096 on each side"},
+        {"flat.tga", tgaHeader(5, 0), 0, 0, "its header gives 5 x 0 pixels, and a picture must have 1 to 4096 on each side"},
+        // PNG bytes in a file named like a TGA are read as the PNG they are.
+        {"png.tga", hugePng, 0, 0, tooBig.c_str()},
+        {"cut.jpg", kJpeg.substr(0, 100), 0, 0, "its header is cut short"},
+        {"anim.png", "GIF89a\xff\xff\xff\xff", 0, 0, "it is not a PNG, JPEG or BMP picture"},
+        {"photo.jpg", kJpeg, 3, 2, ""},
+        {"small.bmp", bmp(2, 2, white2x2), 2, 2, ""},
+        {"upside.bmp", bmp(2, -2, white2x2), 2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(dir + c.file, c.bytes);
+        KGraphic g;
+        std::string problem;
+        EXPECT_EQ(g.loadPicture(dir + c.file, true, true, &problem), c.width > 0);
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(g.getWidth(), c.width);
+        EXPECT_EQ(g.getHeight(), c.height);
+    }
+}
+
+TEST(PictureFiles, OnlyRegularFilesAreOpened) {
+    ensurePlatform();
+    const TempDir temp;
+    const std::string dir = temp.path() + "/";
+    // A pipe would block the reader for ever, a device never ends.
+    ASSERT_EQ(mkfifo((dir + "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir + "zero.tga");
+    std::filesystem::create_directories(dir + "folder.png");
+    for (const char* name : {"pipe.png", "zero.tga"}) {
+        KGraphic g;
+        std::string problem;
+        EXPECT_FALSE(g.loadPicture(dir + name, true, true, &problem)) << name;
+        EXPECT_EQ(problem, "it is not a regular file") << name;
+    }
+    KGraphic g;
+    std::string problem;
+    EXPECT_FALSE(g.loadPicture(dir + "folder.png", true, true, &problem));
+    EXPECT_EQ(problem, "it is a folder, not a regular file");
+    EXPECT_FALSE(g.loadPicture(dir + "none.png", true, true, &problem));
+    EXPECT_EQ(problem, "it cannot be found (No such file or directory)");
 }
 
 TEST(PictureFiles, TgaPixelsAndAlphaArriveIntact) {

@@ -77,6 +77,33 @@ TEST(KeyTable, EveryKeyHasItsOwnScancodes) {
     for (const auto& [index, codes] : fixed) EXPECT_EQ(plat::test::keyScancodes(index), codes) << plat::kKeyNames[index];
 }
 
+TEST(KeyTable, TheKeypadsNumbersCountOnlyWithNumLock) {
+    ensurePlatform();
+    // Scancodes: keypad 0 98, 5 93, 8 96, decimal 99, the keypad's other
+    // decimal 220, Clear 156, the main row's period 55.
+    struct Case {
+        const char* key;
+        std::vector<int> held;
+        bool withNumLock, withoutNumLock;
+    };
+    const Case cases[] = {
+        {"num0", {98}, true, false},
+        {"num8", {96}, true, false},
+        {"decimal", {99}, true, false},
+        {"decimal", {220}, true, false},
+        {"clear", {93}, false, true},   // keypad 5 without Num Lock
+        {"clear", {156}, true, true},
+        {"period", {55}, true, true},
+        {"multiply", {85}, true, true},  // the operators do not depend on it
+        {"num5", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        const int key = plat::keyIndex(c.key);
+        EXPECT_EQ(plat::test::keyHeldWith(key, c.held, true), c.withNumLock) << c.key;
+        EXPECT_EQ(plat::test::keyHeldWith(key, c.held, false), c.withoutNumLock) << c.key;
+    }
+}
+
 TEST(Joystick, AxisThresholds) {
     struct Case {
         int sdlX, sdlY;

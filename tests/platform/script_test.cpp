@@ -1,5 +1,7 @@
 // Scripted runs: the step parser, and steps driving input, window events and
 // screenshots frame by frame.
+#include <sys/stat.h>
+
 #include "PlatformTestSupport.h"
 #include "platform/KGraphic.h"
 #include "platform/KInputDevices.h"
@@ -79,6 +81,13 @@ TEST(Script, RefusedLinesNameTheFileAndLine) {
     std::string error;
     EXPECT_FALSE(plat::test::loadScript(programDir() + "no-such-script.txt", error));
     EXPECT_EQ(error, programDir() + "no-such-script.txt: cannot be read");
+    // A folder would read as a script without steps, and a pipe would block.
+    const TempDir folder;
+    EXPECT_FALSE(plat::test::loadScript(folder.path(), error));
+    EXPECT_EQ(error, folder.path() + ": cannot be read: it is a folder, not a regular file");
+    ASSERT_EQ(mkfifo(folder.file("pipe.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(plat::test::loadScript(folder.file("pipe.txt"), error));
+    EXPECT_EQ(error, folder.file("pipe.txt") + ": cannot be read: it is not a regular file");
 }
 
 TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {

@@ -117,6 +117,19 @@ TEST_F(WindowMessages, InactiveWithNothingToWakeItThrowsInsteadOfHanging) {
     plat::test::postActivation(false);
     window->processEvents();
     EXPECT_THROW(window->flipBackBuffer(), std::logic_error);
+    // A script's own words name it.
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("1 deactivate\n", "s.txt", error)) << error;
+    plat::test::postActivation(true);
+    window->processEvents();
+    window->processEvents();
+    try {
+        window->flipBackBuffer();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "The script s.txt leaves the window inactive with no step to activate it again: the "
+                               "game would wait for ever.");
+    }
 }
 
 TEST_F(WindowMessages, PostedEventsAreDeliveredInOrderByTheNextProcessEvents) {

@@ -8,9 +8,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
+#include "engine/resources/Graphic.h"
 #include "engine/variables/Variable.h"
 #include "support/CodeRecorder.h"
 #include "support/EngineFixture.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -107,13 +109,40 @@ TEST_F(EngineRun, ApplicationEventsReachTheEnginesOwnList)
 
 TEST_F(EngineRun, ToggleFullscreenGoesBothWays)
 {
-    engine()->toggleFullscreen();
+    ASSERT_FALSE(engine()->getWindow()->isFullscreen());
+    EXPECT_TRUE(engine()->toggleFullscreen());
     EXPECT_EQ(engine()->getDisplaySettings().windowed, 0);
-    engine()->toggleFullscreen();
+    EXPECT_TRUE(engine()->getWindow()->isFullscreen());
+    EXPECT_TRUE(engine()->toggleFullscreen());
     EXPECT_EQ(engine()->getDisplaySettings().windowed, 1);
+    EXPECT_FALSE(engine()->getWindow()->isFullscreen());
     const auto entries = logEntries(logText());
     EXPECT_NE(std::find(entries.begin(), entries.end(), "3:Toggling from windowed to fullscreen"), entries.end());
     EXPECT_NE(std::find(entries.begin(), entries.end(), "3:Toggling from fullscreen to windowed"), entries.end());
+}
+
+TEST_F(EngineRun, ASecondInitThrowsBeforeItTouchesAnything)
+{
+    // A picture drawn before: its texture lives on the window's renderer.
+    Graphic dot(2, 2, 0xFF00FF00u, 0xFF00FF00u, true);
+    plat::test::setFrameCapture(true);
+    testkit::PaintOverlay paint([&] { dot.draw(10, 10); });
+    paint.draw();
+    frame();
+    ASSERT_EQ(plat::test::pixel(10, 10) & 0xFFFFFFu, 0x00FF00u);
+    KGameWindow* window = engine()->getWindow();
+    plat::test::advance(250);
+    engine()->update(engine()->getTime());
+    const std::uint32_t time = engine()->getTime();
+    const std::size_t lines = logEntries(logText()).size();
+
+    EXPECT_EQ(testkit::messageOf([&] { engine()->init(); }), "Object being initialised twice.");
+    EXPECT_EQ(logEntries(logText()).size(), lines);
+    EXPECT_EQ(engine()->getWindow(), window);
+    EXPECT_EQ(engine()->getTime(), time);  // the clock was not restarted
+    paint.draw();
+    frame();
+    EXPECT_EQ(plat::test::pixel(10, 10) & 0xFFFFFFu, 0x00FF00u);
 }
 
 TEST_F(EngineRun, DisplaySettingsAreFixedAfterInit)
@@ -154,6 +183,28 @@ TEST(EngineFailure, NoRendererThrowsAndReleaseUndoesTheRest)
     plat::test::forceNoAcceleration(false);
     const std::string log = testkit::readFile(dir.file("VORL.log.html"));
     EXPECT_NE(log.find("</html>"), std::string::npos);  // the last logger closed it
+    EXPECT_EQ(Logger::loggerCount(), 0);
+}
+
+TEST(EngineFailure, AWindowThatCannotBeMadeThrowsAndReleaseUndoesTheRest)
+{
+    testkit::TempDir dir;
+    testkit::startHeadless(dir.path());
+    {
+        Logger game;
+        game.init();
+        Singleton<Engine>::create();
+        DisplaySettings display;
+        display.width = 0;  // no window has no pixels
+        Singleton<Engine>::instance()->setDisplaySettings(display);
+        EXPECT_EQ(testkit::messageOf([] { Singleton<Engine>::instance()->init(); }), "Creating game window");
+        const auto entries = logEntries(testkit::readFile(dir.file("VORL.log.html")));
+        EXPECT_EQ(entries.back(), "3:Creating window");
+        EXPECT_FALSE(Singleton<EventManager>::isCreated());
+        Singleton<Engine>::destroy();
+        game.release();
+    }
+    EXPECT_NE(testkit::readFile(dir.file("VORL.log.html")).find("</html>"), std::string::npos);
     EXPECT_EQ(Logger::loggerCount(), 0);
 }
 

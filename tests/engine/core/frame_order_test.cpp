@@ -1,13 +1,16 @@
 // One engine update runs its steps in a fixed order: the window message and
 // the clock, input (whose events are delivered at once), triggers on the
-// game clock, sprites queuing themselves, the GUI, then the queued overlays'
-// own updates.
+// game clock, sprites queuing themselves, the GUI queuing its visible
+// screens, the queued overlays' own updates, then the collision test.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Headless.h"
+#include "KAppTools.h"
+#include "engine/collision/CollisionManager.h"
+#include "engine/collision/HitObject.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"
 #include "engine/overlays/Overlay.h"
@@ -15,7 +18,10 @@
 #include "engine/sprites/SpriteGroup.h"
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/Trigger.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/triggers/TriggerManager.h"
+#include "gui/GuiManager.h"
+#include "gui/WidgetFactory.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -52,10 +58,45 @@ public:
     void update(int time) override { steps.push_back("overlay"); }
 };
 
+// A widget of a visible screen: the GUI step queues it.
+class GuiStep : public Widget {
+public:
+    using Widget::Widget;
+    void draw() override
+    {
+        steps.push_back("gui");
+        Widget::draw();
+    }
+};
+
+// Tested against itself in each collision test.
+class CollisionStep : public HitObject {
+public:
+    explicit CollisionStep(int group) : HitObject(group, false) {}
+    Vector2 getPosition() const override { return Vector2(); }
+    bool collides(HitObject*) override
+    {
+        steps.push_back("collision");
+        return false;
+    }
+};
+
 class FrameOrder : public testkit::EngineTest {};
 
-TEST_F(FrameOrder, InputThenTriggersThenSpritesThenOverlays)
+TEST_F(FrameOrder, InputTriggersSpritesGuiOverlaysThenCollisions)
 {
+    WidgetType kind;
+    kind.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* { return new GuiStep(n, e, p); };
+    WidgetFactory::registerType("TestGuiStep", kind);
+    testkit::writeFile(dir.file("data/gui/steps.gui.xml"),
+                       R"(<gui><overlay type="GuiScreen" name="Steps"><widget type="TestGuiStep" name="s"/></overlay></gui>)");
+    Singleton<ResourceManager>::instance()->load(KAppTools::makeFilePath("data\\gui\\"), false);
+    Singleton<GuiManager>::instance()->getHolder("Steps")->show();
+    CollisionStep first(0), second(1);
+    first.init();
+    second.init();
+    Singleton<CollisionManager>::instance()->setGroupPair(0, 1, true);
+
     KeyStep keys;
     keys.init();
     Singleton<TriggerManager>::instance()->addTrigger(new TriggerStep());
@@ -69,7 +110,7 @@ TEST_F(FrameOrder, InputThenTriggersThenSpritesThenOverlays)
     plat::test::setKey(4, true);  // space goes down in this frame
     overlay.draw();                // queued before the frame, as the game queues its maze
     engine()->update(engine()->getTime());
-    EXPECT_EQ(steps, (std::vector<std::string>{"input", "trigger", "sprite", "overlay"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"input", "trigger", "sprite", "gui", "overlay", "collision"}));
     engine()->render();  // paints and empties the queue
 
     // While the game clock is paused no trigger runs.
@@ -77,7 +118,7 @@ TEST_F(FrameOrder, InputThenTriggersThenSpritesThenOverlays)
     engine()->getTimer().pause();
     overlay.draw();
     engine()->update(engine()->getTime());
-    EXPECT_EQ(steps, (std::vector<std::string>{"sprite", "overlay"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"sprite", "gui", "overlay", "collision"}));
     engine()->getTimer().resume();
     engine()->render();
 }

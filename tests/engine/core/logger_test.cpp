@@ -88,7 +88,10 @@ TEST_F(LoggerTest, NoOpenLogThrowsAndLeavesTheLoggerUnregistered)
         l.init();
         FAIL() << "init should throw";
     } catch (const vorl::Exception& e) {
-        EXPECT_EQ(e.getMessage(), "Trying to log a message to a null (probably could not be opened) file.");
+        // Where the log was to go and why it could not.
+        EXPECT_EQ(e.getMessage(), "Trying to log a message to a null (probably could not be opened) file: " +
+                                      dir.file("missing/folder") +
+                                      "/VORL.log.html cannot be opened for writing (No such file or directory).");
     }
     EXPECT_FALSE(l.isInitialised());
     EXPECT_EQ(Logger::loggerCount(), 0);

@@ -4,6 +4,11 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+
+#include "KAppTools.h"
 #include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/fonts/FontManager.h"
@@ -24,7 +29,8 @@ protected:
         writeFont("data/fonts", chars);
         document_ = std::make_unique<TiXmlDocument>();
         document_->Parse(("<font name=\"mono\">" + chars + "</font>").c_str());
-        font_ = std::make_unique<Font>(data("data/fonts/mono.font.tga"), document_->RootElement());
+        font_ = std::make_unique<Font>(data("data/fonts/mono.font.tga"), document_->RootElement(),
+                                       data("data/fonts/mono.font.xml"));
         font_->init();
         return *font_;
     }
@@ -39,31 +45,77 @@ protected:
     std::unique_ptr<Font> font_;
 };
 
-TEST_F(Fonts, TheGlyphTableEndsAtTheFirstZeroCode)
+TEST_F(Fonts, GlyphIdsOutsideOneTo255AreLeftOutAndTheRestKept)
 {
+    // 0 would end the table and 321 would pose as "A" (its low 8 bits).
     Font& font = make(R"(<char id="65" x="1" y="2" width="3" height="4"/>
         <char id="321" x="4" width="2" height="6"/>
         <char id="65" x="8" width="1" height="1"/>
         <char x="0" width="9" height="7"/>
+        <char id="0" width="9" height="7"/>
+        <char id="256" width="9" height="7"/>
+        <char id="-3" width="9" height="7"/>
         <char id="67" width="1" height="9"/>)");
     const Glyph* g = font.getGlyphs();
     ASSERT_NE(g, nullptr);
-    // {code, x, y, x2, y2, width, height}; 321 keeps its low 8 bits (65).
     EXPECT_EQ(g[0].code, 65);
     EXPECT_EQ(g[0].x2, 3);
     EXPECT_EQ(g[0].y2, 5);
     EXPECT_EQ(g[1].code, 65);
-    EXPECT_EQ(g[1].y, 0);
-    EXPECT_EQ(g[1].y2, 5);
-    EXPECT_EQ(g[3].code, 0);  // no "id": the end of the table
-    EXPECT_EQ(g[4].code, 67);
-    EXPECT_EQ(g[5].code, 0);
-    // The tallest glyph before the end: "C" (9 high) lies after it.
-    EXPECT_EQ(font.getHeight(), 6);
+    EXPECT_EQ(g[1].x, 8);
+    EXPECT_EQ(g[1].y2, 0);
+    EXPECT_EQ(g[2].code, 67);
+    EXPECT_EQ(g[3].code, 0);  // the end of the table
+    EXPECT_EQ(font.getHeight(), 9);
     // The first of two glyphs of one code is used: "A" advances 3.
     EXPECT_EQ(font.getTextWidth("A", 0), 3);
-    EXPECT_EQ(font.getTextWidth("C", 0), 0);
+    EXPECT_EQ(font.getTextWidth("C", 0), 1);
+    const std::string file = data("data/fonts/mono.font.xml");
+    std::vector<std::string> warnings;
+    for (const std::string& e : logEntries(logText()))
+        if (e.rfind("1:", 0) == 0) warnings.push_back(e);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "1:Font file " + file + ": the glyph with id 321 is outside 1..255 and is left out.",
+                            "1:Font file " + file + ": the glyph without an id is outside 1..255 and is left out.",
+                            "1:Font file " + file + ": the glyph with id 0 is outside 1..255 and is left out.",
+                            "1:Font file " + file + ": the glyph with id 256 is outside 1..255 and is left out.",
+                            "1:Font file " + file + ": the glyph with id -3 is outside 1..255 and is left out.",
+                        }));
     EXPECT_THROW(font.init(), Exception);
+}
+
+TEST_F(Fonts, PositionsAndSizesAreHeldWithinSixteenBitsAndWidthsDoNotOverflow)
+{
+    // Sizes past 16 bits are held at 32767, not wrapped to negative ones.
+    Font& font = make(R"(<char id="65" x="0" width="99999" height="7"/><char id="66" x="-70000" y="40000" width="1"
+        height="-99999999999"/>)");
+    const Glyph* g = font.getGlyphs();
+    EXPECT_EQ(g[0].width, 32767);
+    EXPECT_EQ(g[0].x2, 32766);
+    EXPECT_EQ(g[1].x, -32768);
+    EXPECT_EQ(g[1].y, 32767);
+    EXPECT_EQ(g[1].height, -32768);
+    // 100,000 glyphs of 32767 pixels, and a spacing of 65535 after each:
+    // far beyond an int, the width is held at its largest value.
+    EXPECT_EQ(font.getTextWidth(std::string(100000, 'A'), 0), INT_MAX);
+    EXPECT_EQ(font.getTextWidth(std::string(100000, 'B'), 65535), INT_MAX);
+    EXPECT_EQ(font.getTextWidth(std::string(100000, 'B'), -65535), INT_MIN);
+    // Drawing such a text, or at the ends of the int range, paints what
+    // falls in the frame and nothing else.
+    PaintOverlay text([&] {
+        font.drawText(std::string(70000, 'A'), INT_MAX - 5, 0, 65535);
+        font.drawText("AB", INT_MIN, 0, 0);
+        font.drawTextRight(std::string(70000, 'A'), INT_MIN + 5, 0, 65535);
+        font.drawTextCentered(std::string(70000, 'A'), INT_MIN, INT_MAX, 20, 65535);
+        font.drawTextCentered("A", INT_MAX - 1, INT_MAX, 20, 0);
+    });
+    PaintOverlay shown([&] { font.drawText("A", 10, 40, 65535); });
+    text.draw();
+    shown.draw();
+    frame();
+    for (int x = 0; x < 800; x += 7) EXPECT_EQ(rgb(x, 30), kClear) << x;
+    // The wide glyph is cut at the picture's edge (its white columns 0-8).
+    EXPECT_EQ(litColumns(40, 0, 40), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
 }
 
 TEST_F(Fonts, Measures)
@@ -134,6 +186,11 @@ TEST_F(Fonts, AReplacedFontStaysUsable)
     walk("data\\fonts\\");
     EXPECT_NE(fonts()->getFont("mono"), first);
     EXPECT_EQ(first->getTextWidth("AB", 0), 9);
+    // The later file wins with a warning, as with every other kind of name.
+    const std::string warning = "1:There are two fonts with the name mono, the one in file " +
+                                KAppTools::makeFilePath("data\\fonts\\mono.font.xml") + " replaces the other.";
+    const auto entries = logEntries(logText());
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), warning), 1) << warning;
 }
 
 TEST_F(Fonts, MalformedFontFilesNameTheFile)
@@ -147,9 +204,17 @@ TEST_F(Fonts, MalformedFontFilesNameTheFile)
         {"nopic.font.xml", R"(<font name="lost"/>)",
          "Font lost defined in file PATH needs its associated PNG bitmap."},
         {"noname.font.xml", R"(<font><char id="65"/></font>)", "Font file PATH has no \"name\" attribute on its root element."},
-        {"broken.font.xml", "<font name=\"x\">", "Font file PATH could not be read."},
-        {"gone.font.xml", nullptr, "Font file PATH could not be read."},
+        {"broken.font.xml", "<font name=\"x\">", "Font file PATH could not be read: Error reading Element value."},
+        {"gone.font.xml", nullptr, "Font file PATH could not be read: it cannot be found (No such file or directory)"},
+        {"deep.font.xml", nullptr, "Font file PATH could not be read: its elements nest deeper than 256 levels"},
+        {"folder.font.xml", nullptr, "Font file PATH could not be read: it is a folder, not a regular file"},
     };
+    // 257 levels are refused before TinyXML's recursive parser sees them.
+    std::string deep = "<font name=\"deep\">";
+    for (int i = 0; i < 256; ++i) deep += "<a>";
+    for (int i = 0; i < 256; ++i) deep += "</a>";
+    writeFile(data("data/bad/deep.font.xml"), deep + "</font>");
+    std::filesystem::create_directories(data("data/bad/folder.font.xml"));
     for (const Case& c : cases) {
         const std::string path = data(std::string("data/bad/") + c.file);
         if (c.contents != nullptr) writeFile(path, c.contents);

@@ -2,6 +2,7 @@
 // kinds of names, the hand-overs to other managers and the failure messages.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "Headless.h"
 #include "KAppTools.h"
+#include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
@@ -23,6 +25,13 @@ namespace {
 
 using namespace vorl;
 using namespace vorl::testkit;
+
+// Makes an empty file and answers its path.
+std::string writeEmpty(const std::string& path)
+{
+    writeFile(path, "");
+    return path;
+}
 
 const char* const kReplaced =
     " has been replaced due to name matching. Filenames in the resources directory tree must be unique.";
@@ -158,7 +167,8 @@ TEST_F(ResourceWalk, DecodingAheadKeepsTheWalksOrderWinnersAndFailure)
     // what the workers decoded past it is never registered.
     for (int i = 0; i < 40; ++i) writePng(data("data/n/q" + std::to_string(100 + i) + ".png"), Picture(i + 1, 1));
     writeFile(data("data/n/q120.png"), "not a picture");
-    EXPECT_EQ(messageOf([&] { walk("data\\n\\"); }), "Failed to load " + walkPath("data\\n\\") + "q120.png graphic.");
+    EXPECT_EQ(messageOf([&] { walk("data\\n\\"); }),
+              "Failed to load " + walkPath("data\\n\\") + "q120.png graphic: it is not a PNG, JPEG or BMP picture.");
     EXPECT_EQ(widthOf("q119.png"), 20u);
     EXPECT_EQ(resources()->get("q121.png"), nullptr);
     EXPECT_EQ(resources()->get("q139.png"), nullptr);
@@ -293,14 +303,27 @@ TEST_F(ResourceWalk, FailuresNameThePathAsTheWalkBuiltIt)
     writeFile(data("data/f2/sub/bad.tga"), "xx");
     std::filesystem::create_directories(data("data/f3"));
     std::filesystem::create_symlink(data("data/f3/nowhere.ogg"), data("data/f3/gone.music.ogg"));
+    // 72 bytes claiming 65535 x 65535 pixels: refused from the header, before
+    // anything is decoded.
+    const unsigned char hugePng[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0xff, 0xff, 0x00, 0x00, 0xff, 0xff, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb6, 0x05, 0xd9, 0x50, 0x00, 0x00, 0x00,
+        0x0f, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0x68, 0x40, 0x03, 0x0c, 0xa4, 0x0b, 0x00, 0x00, 0x40, 0x80,
+        0x20, 0x01, 0x73, 0xfa, 0xca, 0xfc, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
+    };
+    writeFile(data("data/f4/huge.png"), std::string(reinterpret_cast<const char*>(hugePng), sizeof hugePng));
 
     struct Case {
         const char* folder;
         std::string message;
     };
     const Case cases[] = {
-        {"data\\f1\\", "Failed to load " + walkPath("data\\f1\\") + "bad.png graphic."},
-        {"data\\f2\\", "Failed to load " + walkPath("data\\f2\\") + "sub\\bad.tga graphic."},
+        {"data\\f1\\",
+         "Failed to load " + walkPath("data\\f1\\") + "bad.png graphic: it is not a PNG, JPEG or BMP picture."},
+        {"data\\f2\\", "Failed to load " + walkPath("data\\f2\\") + "sub\\bad.tga graphic: its header is cut short."},
+        {"data\\f4\\", "Failed to load " + walkPath("data\\f4\\") +
+                             "huge.png graphic: its header gives 65535 x 65535 pixels, and a picture must have 1 to 4096 "
+                             "on each side."},
         {"data\\f3\\", "Stream file " + walkPath("data\\f3\\") + "gone.music.ogg could not be opened."},
     };
     for (const Case& c : cases) {
@@ -324,6 +347,46 @@ TEST_F(ResourceWalk, FailuresNameThePathAsTheWalkBuiltIt)
               (std::vector<std::string>{"2:Loading Resources", "2:Resource Loading Finished", "2:Loading Style Files",
                                         "2:Style Files Loading Finished", "2:Loading Gui Files",
                                         "2:Gui Files Loading Finished"}));
+}
+
+TEST_F(ResourceWalk, OnlyRegularFilesOfADataFilesSizeAreLoaded)
+{
+    // A pipe named like a picture or a screen would block the walk for ever,
+    // a link to a device named like a sound would grow without end, and a
+    // music file is read whole.
+    writePng(data("data/s/keep.png"), Picture(2, 2));
+    ASSERT_EQ(mkfifo(data("data/s/pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(data("data/s/pipe.gui.xml").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", data("data/s/zero.ogg"));
+    std::filesystem::create_symlink("/dev/zero", data("data/s/zero.music.ogg"));
+    // Sparse: no disk space is taken.
+    std::filesystem::resize_file(writeEmpty(data("data/s/big.music.ogg")), plat::kMaxDataFileBytes + 1);
+    // Not loadable by name anyway: left alone without a line.
+    ASSERT_EQ(mkfifo(data("data/s/notes.txt").c_str(), 0600), 0);
+    // An earlier picture of a skipped file's name stays as it is.
+    writePng(data("data/early/pipe.png"), Picture(3, 3));
+    walk("data\\early\\");
+
+    RecordingHandler handler(dir.file("VORL.log.html"), "keep.png");
+    resources()->setGuiHandler(&handler);
+    walk("data\\s\\");
+    EXPECT_EQ(widthOf("keep.png"), 2u);
+    EXPECT_EQ(widthOf("pipe.png"), 3u);
+    for (const char* name : {"zero.ogg", "zero.music.ogg", "big.music.ogg"})
+        EXPECT_EQ(resources()->get(name), nullptr) << name;
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"loadAll"}));
+    const std::string s = walkPath("data\\s\\");
+    std::vector<std::string> skipped;
+    for (const std::string& e : logEntries(logText()))
+        if (e.find(" is skipped: ") != std::string::npos) skipped.push_back(e);
+    EXPECT_EQ(skipped, (std::vector<std::string>{
+                           "0:" + s + "big.music.ogg is skipped: it is 268435457 bytes long, more than the 268435456 a "
+                                      "data file may have.",
+                           "1:" + s + "pipe.gui.xml is skipped: it is not a regular file.",
+                           "1:" + s + "pipe.png is skipped: it is not a regular file.",
+                           "1:" + s + "zero.music.ogg is skipped: it is not a regular file.",
+                           "1:" + s + "zero.ogg is skipped: it is not a regular file.",
+                       }));
 }
 
 TEST_F(ResourceWalk, ReleaseStopsTheMusicBeforeFreeingItAndLogsOnce)

@@ -1,0 +1,33 @@
+#pragma once
+// Reading the XML data files (screens, styles, fonts, animations) and the
+// numbers in them.
+#include <tinyxml.h>
+
+#include <string>
+
+namespace vorl::xml {
+
+// Deeper nesting than any data file needs; TinyXML parses (and frees)
+// elements recursively, so a deeper file could exhaust the stack.
+constexpr int kMaxNesting = 256;
+
+// A number as atoi reads it (leading blanks and sign, then digits; "12abc"
+// is 12, "abc" is 0), held within the range of int instead of overflowing.
+int toInt(const char* text);
+// An attribute read by toInt; 0 when absent.
+int intAttribute(const TiXmlElement* element, const char* name);
+
+// How deep the elements of an XML text nest (0 for a text without elements),
+// counting no further than stopAbove + 1. A cheap scan of the tags that
+// skips comments, CDATA, declarations and quoted attribute values; it
+// neither checks nor needs well-formed text.
+int nestingDepth(const std::string& text, int stopAbove = kMaxNesting);
+
+// Loads a data file named by an engine path (either separator) into
+// document. False when it is not a readable regular file of a data file's
+// size, nests deeper than kMaxNesting, cannot be parsed or has no root
+// element; problem (when given) then says which, in words that follow "could
+// not be read: ".
+bool loadFile(TiXmlDocument& document, const std::string& path, std::string* problem = nullptr);
+
+}  // namespace vorl::xml
