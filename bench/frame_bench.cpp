@@ -29,10 +29,12 @@ void EmptyFrame(benchmark::State& state)
 }
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-// A quiet frame at the main menu of the game's own data tree: nothing moves
-// but the cursor's picture being drawn where the pointer rests.
+// Frames at the main menu of the game's own data tree. Quiet (range 0):
+// nothing moves, so the frame on the screen stays; with the pointer moving
+// (range 1) every frame is drawn and shown.
 void MainMenuFrame(benchmark::State& state)
 {
+    const bool pointerMoves = state.range(0) != 0;
     vorl::bench::HeadlessEngine run(VORL_BENCH_BUILD_DIR);
     vorl::ResourceManager* resources = vorl::Singleton<vorl::ResourceManager>::instance();
     for (const char* folder : {"data\\base\\", "data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\",
@@ -43,13 +45,15 @@ void MainMenuFrame(benchmark::State& state)
     if (vorl::WidgetHolder* menu = gui->getHolder("MainMenu")) menu->show();
     plat::test::setMouse(400, 300);
     vorl::Engine* engine = vorl::Singleton<vorl::Engine>::instance();
+    int x = 400;
     for (auto _ : state) {
+        if (pointerMoves) plat::test::setMouse(x = x == 400 ? 401 : 400, 300);
         plat::test::advance(16);
         engine->update(engine->getTime());
         engine->render();
     }
 }
-BENCHMARK(MainMenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MainMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 double threadCpuUs()
 {

@@ -61,6 +61,9 @@ std::uint32_t pixel(int x, int y);
 bool saveFramePng(const std::string& path);
 // Number of flips since configure/reset.
 int flipCount();
+// Flips that drew and showed their frame: a frame like the one on the screen
+// is neither drawn nor shown again.
+int drawnFlipCount();
 // Picture copies handed to the renderer since configure/reset (blits and the
 // tiles of drawRotated): what a frame costs.
 long long copyCount();

@@ -70,7 +70,8 @@ std::deque<PostedEvent>& postedEvents();
 // ---- frame capture (Headless.cpp)
 bool captureWanted();
 void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height);
-void countFlip();
+// A flip; drawn when it drew and showed the frame (not a repeat of the last).
+void countFlip(bool drawn);
 // One picture copy handed to the renderer.
 void countCopy();
 // Screenshots asked for by the script, saved at the next flip.
@@ -119,6 +120,12 @@ const std::string& rendererSummary();
 
 // ---- pictures (KGraphic.cpp)
 void destroyAllTextures();
+// Runs the frame's draws, unless they and the fade are those of the frame
+// on the screen: true when something was drawn and must be shown.
+bool drawFrame(float fadeLevel);
+// The screen's contents are not known any more (exposed, resized, another
+// target): the next frame is drawn whatever it holds.
+void forgetShownFrame();
 // Pictures larger than this on a side are refused, before they are decoded.
 constexpr int kMaxPictureSide = 4096;
 enum class PictureType { PNG, JPEG, BMP, TGA };

@@ -82,7 +82,9 @@ void ignoreInputEvents() {
 bool aimAtFrame(plat::WindowImpl& w) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-    w.direct = w.software && outW == w.width && outH == w.height;
+    const bool direct = w.software && outW == w.width && outH == w.height;
+    if (direct != w.direct) plat::detail::forgetShownFrame();
+    w.direct = direct;
     if (w.direct) {
         if (w.frame) SDL_DestroyTexture(w.frame);
         w.frame = nullptr;
@@ -229,6 +231,21 @@ void dispatch(KGameWindow* self, plat::WindowImpl& w, unsigned message, std::uin
         w.quitRequested = true;
 }
 
+// Events after which the window's contents must be drawn again.
+void noteRedraw(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) plat::detail::forgetShownFrame();
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: plat::detail::forgetShownFrame(); break;
+    default: break;
+    }
+}
+
 void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
@@ -264,23 +281,27 @@ void KGameWindow::processEvents() {
     deliverPosted(this, w);
     const bool scripted = plat::detail::scriptActive();
     SDL_Event e;
-    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e))
+    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e)) {
+        noteRedraw(e);
         if (!scripted) dispatchSdl(this, w, e);
+    }
 }
 
 bool KGameWindow::isQuitRequested() { return impl_->quitRequested; }
 
 void KGameWindow::flipBackBuffer(bool, bool) {
     plat::WindowImpl& w = *impl_;
+    bool drawn = false;
     if (w.renderer && (w.direct || w.frame)) {
-        SDL_RenderSetClipRect(w.renderer, nullptr);
-        if (w.fadeLevel < 1.0f) {
+        // A frame like the one on the screen is not drawn or shown again.
+        drawn = plat::detail::drawFrame(w.fadeLevel);
+        if (drawn && w.fadeLevel < 1.0f) {
             SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, static_cast<Uint8>(std::lround((1.0f - w.fadeLevel) * 255.0f)));
             SDL_RenderFillRect(w.renderer, nullptr);
         }
         if (plat::detail::captureWanted()) captureFrame(w);
-        if (!w.direct) {
+        if (drawn && !w.direct) {
             SDL_SetRenderTarget(w.renderer, nullptr);
             int outW = 0, outH = 0;
             SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
@@ -292,10 +313,12 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             }
             SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
         }
-        SDL_RenderPresent(w.renderer);
-        aimAtFrame(w);
+        if (drawn) {
+            SDL_RenderPresent(w.renderer);
+            aimAtFrame(w);
+        }
     }
-    plat::detail::countFlip();
+    plat::detail::countFlip(drawn);
 
     if (w.maxFrameRate > 0) {
         const double period = 1000.0 / w.maxFrameRate;
@@ -334,7 +357,10 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             continue;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) dispatchSdl(this, w, e);
+        if (SDL_WaitEventTimeout(&e, 100)) {
+            noteRedraw(e);
+            dispatchSdl(this, w, e);
+        }
     }
 }
 
@@ -346,6 +372,7 @@ bool KGameWindow::setFullscreen(bool fullScreen) {
     if (w.renderer) {
         SDL_SetRenderTarget(w.renderer, nullptr);
         aimAtFrame(w);
+        plat::detail::forgetShownFrame();
     }
     return done;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace plat {
@@ -44,6 +45,7 @@ struct PictureSource {
     int users = 0;
     bool lost = false;               // the file could not be decoded again
     bool opaque = false;             // every pixel has alpha 255
+    std::uint64_t serial = 0;        // never reused: tells frames apart
 };
 
 struct PictureImpl {
@@ -133,8 +135,6 @@ SDL_Texture* textureOf(plat::PictureSource& s) {
     return s.texture;
 }
 
-SDL_Texture* textureOf(plat::PictureImpl& p) { return p.source ? textureOf(*p.source) : nullptr; }
-
 plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
     ++s->users;
     p.source = s;
@@ -142,7 +142,9 @@ plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
 }
 
 plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels) {
+    static std::uint64_t serials = 0;
     auto* s = new plat::PictureSource;
+    s->serial = ++serials;
     s->path = std::move(path);
     s->pixels = pixels;
     s->width = static_cast<float>(pixels->w);
@@ -164,18 +166,99 @@ SDL_RendererFlip flips(bool flipX, bool flipY) {
     return static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
 }
 
+// ---- the frame's draws
+//
+// Draws are kept as a list and run at the flip. A frame whose list is the
+// one shown last (same pictures, places and looks, same fade) is already on
+// the screen: it is neither drawn nor shown again. An idle screen then costs
+// next to nothing.
+struct Draw {
+    enum Op : Uint8 { CLEAR, COPY, FILL, CLIP, UNCLIP } op = CLEAR;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Uint8 alpha = 255;
+    Uint8 colour[4] = {0, 0, 0, 0};
+    std::uint64_t serial = 0;                 // the picture (COPY)
+    plat::PictureSource* source = nullptr;    // null once the picture is gone
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect dst{0, 0, 0, 0};
+    double angle = 0;
+
+    bool operator==(const Draw& o) const {
+        return op == o.op && blend == o.blend && flip == o.flip && alpha == o.alpha &&
+               std::memcmp(colour, o.colour, sizeof colour) == 0 && serial == o.serial && angle == o.angle &&
+               std::memcmp(&src, &o.src, sizeof src) == 0 && std::memcmp(&dst, &o.dst, sizeof dst) == 0;
+    }
+};
+
+struct FrameDraws {
+    std::vector<Draw> pending;   // this frame's, not yet run
+    std::vector<Draw> shown;     // the frame on the screen
+    std::size_t ran = 0;         // pending draws already run (a picture went mid-frame)
+    bool shownKnown = false;     // shown is what the screen holds
+    float shownFade = 1.0f;
+};
+
+FrameDraws& frameDraws() {
+    static FrameDraws& f = *new FrameDraws;
+    return f;
+}
+
+void record(const Draw& d) {
+    if (plat::detail::renderer()) frameDraws().pending.push_back(d);
+}
+
+void run(const Draw& d) {
+    SDL_Renderer* r = plat::detail::renderer();
+    switch (d.op) {
+    case Draw::CLEAR:
+    case Draw::FILL:
+        SDL_SetRenderDrawBlendMode(r, d.op == Draw::CLEAR ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, d.colour[0], d.colour[1], d.colour[2], d.colour[3]);
+        if (d.op == Draw::CLEAR)
+            SDL_RenderClear(r);
+        else
+            SDL_RenderFillRect(r, &d.dst);
+        return;
+    case Draw::CLIP: SDL_RenderSetClipRect(r, &d.dst); return;
+    case Draw::UNCLIP: SDL_RenderSetClipRect(r, nullptr); return;
+    case Draw::COPY: {
+        SDL_Texture* t = d.source ? textureOf(*d.source) : nullptr;
+        if (!t) return;
+        SDL_BlendMode blend = d.blend;
+        // Blending an opaque picture, unscaled and unturned, gives its own
+        // pixels: a plain copy draws the same for a fraction of the work.
+        if (blend == SDL_BLENDMODE_BLEND && d.alpha == 255 && d.angle == 0.0 && d.src.w == d.dst.w &&
+            d.src.h == d.dst.h && d.source->opaque)
+            blend = SDL_BLENDMODE_NONE;
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureAlphaMod(t, d.alpha);
+        SDL_RenderCopyEx(r, t, &d.src, &d.dst, d.angle, nullptr, d.flip);
+        return;
+    }
+    }
+}
+
+// Runs the pending draws not run yet.
+void runPending() {
+    FrameDraws& f = frameDraws();
+    for (; f.ran < f.pending.size(); ++f.ran) run(f.pending[f.ran]);
+}
+
 void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double angle, SDL_RendererFlip flip,
           SDL_BlendMode blend, Uint8 alpha) {
-    SDL_Texture* t = textureOf(p);
-    if (!t) return;
-    // Blending an opaque picture, unscaled and unturned, gives its own
-    // pixels: a plain copy draws the same for a fraction of the work.
-    if (blend == SDL_BLENDMODE_BLEND && alpha == 255 && angle == 0.0 && src.w == dst.w && src.h == dst.h &&
-        p.source->opaque)
-        blend = SDL_BLENDMODE_NONE;
-    SDL_SetTextureBlendMode(t, blend);
-    SDL_SetTextureAlphaMod(t, alpha);
-    SDL_RenderCopyEx(plat::detail::renderer(), t, &src, &dst, angle, nullptr, flip);
+    if (!p.source || !plat::detail::renderer()) return;
+    Draw d;
+    d.op = Draw::COPY;
+    d.source = p.source;
+    d.serial = p.source->serial;
+    d.src = src;
+    d.dst = dst;
+    d.angle = angle;
+    d.flip = flip;
+    d.blend = blend;
+    d.alpha = alpha;
+    record(d);
     plat::detail::countCopy();
 }
 
@@ -315,7 +398,33 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
     return argb;
 }
 
+bool drawFrame(float fadeLevel) {
+    FrameDraws& f = frameDraws();
+    const bool same = f.ran == 0 && f.shownKnown && f.shownFade == fadeLevel && f.pending == f.shown;
+    if (!same) {
+        runPending();
+        // The frame ends unclipped, whatever its draws left.
+        SDL_RenderSetClipRect(renderer(), nullptr);
+    }
+    f.shown.swap(f.pending);
+    f.pending.clear();
+    f.ran = 0;
+    f.shownKnown = true;
+    f.shownFade = fadeLevel;
+    return !same;
+}
+
+void forgetShownFrame() {
+    FrameDraws& f = frameDraws();
+    f.shownKnown = false;
+    f.shown.clear();
+}
+
 void destroyAllTextures() {
+    runPending();
+    frameDraws().pending.clear();
+    frameDraws().ran = 0;
+    forgetShownFrame();
     for (plat::PictureSource* s : sources()) {
         if (s->texture) SDL_DestroyTexture(s->texture);
         s->texture = nullptr;
@@ -350,6 +459,15 @@ void KGraphic::freePicture() {
     plat::PictureSource* s = impl_->source;
     impl_->source = nullptr;
     if (!s || --s->users > 0) return;
+    // Draws of this frame that use it run now, while it exists.
+    FrameDraws& f = frameDraws();
+    for (std::size_t i = f.ran; i < f.pending.size(); ++i)
+        if (f.pending[i].source == s) {
+            runPending();
+            break;
+        }
+    for (Draw& d : f.pending)
+        if (d.source == s) d.source = nullptr;
     if (s->texture) SDL_DestroyTexture(s->texture);
     if (s->pixels) SDL_FreeSurface(s->pixels);
     std::vector<plat::PictureSource*>& all = sources();
@@ -453,10 +571,8 @@ void tilesWithin(int origin, double size, int count, long long low, long long hi
 }  // namespace
 
 void KGraphic::drawRotated(float x, float y, float w, float h, float extent, float) {
-    SDL_Renderer* r = plat::detail::renderer();
-    SDL_Texture* t = textureOf(*impl_);
     int frameW = 0, frameH = 0;
-    if (!r || !t || !(extent > 0.0f) || !getFrameSize(frameW, frameH)) return;
+    if (!impl_->source || !(extent > 0.0f) || !getFrameSize(frameW, frameH)) return;
     const SDL_Rect quad{pixelOf(x), pixelOf(y), pixelOf(w), pixelOf(h)};
     if (quad.w <= 0 || quad.h <= 0) return;
     // SDL has no repeating texture coordinates: lay the tiles by hand and
@@ -475,12 +591,10 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
     tilesWithin(quad.x, tileW, tiles, clipLeft, clipRight, firstColumn, endColumn);
     tilesWithin(quad.y, tileH, tiles, clipTop, clipBottom, firstRow, endRow);
     const SDL_Rect src{0, 0, static_cast<int>(getWidth()), static_cast<int>(getHeight())};
-    const bool hadClip = SDL_RenderIsClipEnabled(r);
-    SDL_Rect oldClip{};
-    SDL_RenderGetClipRect(r, &oldClip);
-    SDL_RenderSetClipRect(r, &clip);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(t, 255);
+    Draw clipTo;
+    clipTo.op = Draw::CLIP;
+    clipTo.dst = clip;
+    record(clipTo);
     // Tiles reaching beyond +-2^30 (only a direct call can ask for them) are
     // left out rather than overflow the rectangle.
     const auto edge = [](int origin, double offset, long long& out) {
@@ -495,11 +609,12 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
             if (!edge(quad.x, i * tileW, left) || !edge(quad.x, (i + 1) * tileW, right) || right <= left) continue;
             const SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                                static_cast<int>(bottom - top)};
-            SDL_RenderCopy(r, t, &src, &dst);
-            plat::detail::countCopy();
+            copy(*impl_, src, dst, 0.0, SDL_FLIP_NONE, SDL_BLENDMODE_NONE, 255);
         }
     }
-    SDL_RenderSetClipRect(r, hadClip ? &oldClip : nullptr);
+    Draw unclip;
+    unclip.op = Draw::UNCLIP;
+    record(unclip);
 }
 
 void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -512,9 +627,14 @@ void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g
     const SDL_Rect rect{left, top, right - left, bottom - top};
     if (rect.w <= 0 || rect.h <= 0) return;
     auto channel = [](float v) { return v > 0.0f ? static_cast<Uint8>(std::min(v, 255.0f)) : Uint8{0}; };
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(ren, channel(r), channel(g), channel(b), unitToByte(a));
-    SDL_RenderFillRect(ren, &rect);
+    Draw d;
+    d.op = Draw::FILL;
+    d.dst = rect;
+    d.colour[0] = channel(r);
+    d.colour[1] = channel(g);
+    d.colour[2] = channel(b);
+    d.colour[3] = unitToByte(a);
+    record(d);
 }
 
 void KGraphic::setClearColor(float r, float g, float b, float a) {
@@ -525,16 +645,18 @@ void KGraphic::setClearColor(float r, float g, float b, float a) {
 }
 
 void KGraphic::setTextureQuality(bool smooth) {
+    if (smooth != g_smooth) plat::detail::forgetShownFrame();
     g_smooth = smooth;
     for (plat::PictureSource* s : sources())
         if (s->texture) SDL_SetTextureScaleMode(s->texture, scaleMode());
 }
 
 void KGraphic::setView(float, float, float, float, bool clear) {
-    SDL_Renderer* r = plat::detail::renderer();
-    if (!r || !clear) return;
-    SDL_SetRenderDrawColor(r, g_clearColour[0], g_clearColour[1], g_clearColour[2], g_clearColour[3]);
-    SDL_RenderClear(r);
+    if (!plat::detail::renderer() || !clear) return;
+    Draw d;
+    d.op = Draw::CLEAR;
+    std::memcpy(d.colour, g_clearColour, sizeof d.colour);
+    record(d);
 }
 
 void KGraphic::resetView() {}

@@ -84,8 +84,8 @@ TEST(PictureFiles, APictureWithoutAWindowKeepsItsPixelsUntilItsTexture) {
         plat::test::setFrameCapture(true);
         KGraphic::setView(0, 0, 0, 1, true);
         early.blitRect(0, 0, 8, 4, 0, 0);
-        EXPECT_EQ(plat::test::pictureMemory().pixelBytes, 0u);
         window.flipBackBuffer();
+        EXPECT_EQ(plat::test::pictureMemory().pixelBytes, 0u);
         EXPECT_TRUE(pixelNear(7, 3, 0x00FF00));
     }
 
@@ -95,11 +95,15 @@ TEST(PictureFiles, APictureWithoutAWindowKeepsItsPixelsUntilItsTexture) {
     KGameWindow window;
     ASSERT_TRUE(window.createGameWindow(800, 600, 16, true, "t"));
     KGraphic::setView(0, 0, 0, 1, true);
+    plat::test::setFrameCapture(true);
     ::testing::internal::CaptureStderr();
-    early.blitRect(0, 0, 8, 4, 0, 0);
-    early.blitRect(0, 0, 8, 4, 0, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        KGraphic::setView(0, 0, 0, 1, true);
+        early.blitRect(0, 0, 8, 4, 0, 0);
+        early.blitRect(0, 0, 8, 4, 10, 0);
+        window.flipBackBuffer();
+    }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    window.flipBackBuffer();
     EXPECT_TRUE(pixelNear(7, 3, 0x000000));
     const std::size_t at = said.find("early.png could not be decoded again");
     EXPECT_NE(at, std::string::npos) << said;

@@ -262,3 +262,57 @@ TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirRendererString) {
     };
     for (const auto& c : cases) EXPECT_EQ(plat::test::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
 }
+
+namespace {
+
+// A frame made of the draws of the frame on the screen is not drawn or
+// shown again; any change, a new fade, another window size or a picture
+// gone mid-frame draws it. The shown pixels are the same either way.
+TEST_F(WindowTest, AFrameLikeTheOneOnTheScreenIsNotDrawnAgain) {
+    std::uint32_t pixels[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
+    KGraphic red;
+    ASSERT_TRUE(red.makePictureFromArray(pixels, 2, 2, true));
+    auto frame = [&](int x) {
+        KGraphic::setClearColor(0, 0, 0, 1);
+        KGraphic::setView(0, 0, 0, 1, true);
+        red.blitAlphaRect(0, 0, 2, 2, x, 10);
+        KGraphic::drawRect(50, 50, 60, 60, 0, 255, 0, 0.5f);
+        window->flipBackBuffer();
+        return plat::test::drawnFlipCount();
+    };
+    EXPECT_EQ(frame(10), 1);
+    const std::vector<std::uint32_t> first = plat::test::lastFrame();
+    EXPECT_EQ(frame(10), 1);
+    EXPECT_EQ(frame(10), 1);
+    EXPECT_EQ(plat::test::flipCount(), 3);
+    EXPECT_EQ(plat::test::lastFrame(), first);
+    EXPECT_TRUE(pixelNear(10, 10, 0xFF0000));
+
+    EXPECT_EQ(frame(11), 2);
+    EXPECT_TRUE(pixelNear(10, 10, 0x000000));
+    EXPECT_TRUE(pixelNear(12, 10, 0xFF0000));
+    window->setFadeLevel(0.5f);
+    EXPECT_EQ(frame(11), 3);
+    EXPECT_TRUE(pixelNear(12, 10, 0x800000, 1));
+    window->setFadeLevel(1.0f);
+    EXPECT_EQ(frame(11), 4);
+    ASSERT_TRUE(window->setFullscreen(true));
+    EXPECT_EQ(frame(11), 5);
+    ASSERT_TRUE(window->setFullscreen(false));
+    EXPECT_EQ(frame(11), 6);
+    EXPECT_EQ(frame(11), 6);
+
+    // Drawn, then gone before the flip: it is on the frame all the same.
+    std::uint32_t blue[1] = {0xFF0000FFu};
+    {
+        KGraphic brief;
+        ASSERT_TRUE(brief.makePictureFromArray(blue, 1, 1, true));
+        KGraphic::setView(0, 0, 0, 1, true);
+        brief.blitAlphaRect(0, 0, 1, 1, 100, 100);
+    }
+    window->flipBackBuffer();
+    EXPECT_EQ(plat::test::drawnFlipCount(), 7);
+    EXPECT_TRUE(pixelNear(100, 100, 0x0000FF));
+}
+
+}  // namespace
