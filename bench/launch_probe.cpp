@@ -9,8 +9,9 @@
 //     peak resident memory and the threads S seconds after that window, and
 //     the CPU the process uses over the next seconds (idle at its first
 //     screen). Then the program is ended.
-//   vorl_launch_probe run [--runs N] -- PROGRAM ARGS...
-//     Runs the program to its end: wall time and peak resident memory.
+//   vorl_launch_probe run [--runs N] [--ready-log FILE --ready-text TEXT] -- PROGRAM ARGS...
+//     Runs the program to its end: wall time and peak resident memory, and
+//     the time until FILE (removed first) holds TEXT.
 //
 // Each figure is the median of the runs. One line of "key=value" pairs is
 // printed on standard output; the program's own output goes to /dev/null.
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -45,7 +47,7 @@ double msSince(Clock::time_point start) { return std::chrono::duration<double, s
 {
     std::fprintf(stderr,
                  "usage: vorl_launch_probe window [--runs N] [--settle S] [--idle S] -- PROGRAM ARGS...\n"
-                 "       vorl_launch_probe run [--runs N] -- PROGRAM ARGS...\n");
+                 "       vorl_launch_probe run [--runs N] [--ready-log FILE --ready-text TEXT] -- PROGRAM ARGS...\n");
     std::exit(2);
 }
 
@@ -204,17 +206,39 @@ WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS
 struct PlainRun {
     bool ok = false;
     double wallMs = 0;
+    double readyMs = -1;   // when the log first held the ready text
     double peakMb = 0;
 };
 
-PlainRun runToEnd(char** argv)
+bool fileHolds(const std::string& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+
+// Runs the program to its end; with a ready log, also notes when the log
+// (written line by line as the program goes) first holds the ready text.
+PlainRun runToEnd(char** argv, const std::string& readyLog, const std::string& readyText)
 {
     PlainRun r;
+    if (!readyLog.empty()) std::remove(readyLog.c_str());
     const Clock::time_point start = Clock::now();
     const pid_t pid = launch(argv);
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return r;
+    if (!readyLog.empty()) {
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+            if (fileHolds(readyLog, readyText)) {
+                r.readyMs = msSince(start);
+                break;
+            }
+            usleep(250);
+        }
+    }
+    if (r.readyMs < 0 && !readyLog.empty() && fileHolds(readyLog, readyText)) r.readyMs = msSince(start);
+    if (r.readyMs >= 0 || readyLog.empty())
+        if (wait4(pid, &status, 0, &usage) != pid) return r;
     r.wallMs = msSince(start);
     r.peakMb = usage.ru_maxrss / 1024.0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -238,6 +262,7 @@ int main(int argc, char** argv)
     if (mode != "window" && mode != "run") usage();
     int runs = 5;
     double settle = 5, idle = 5, timeout = 30;
+    std::string readyLog, readyText;
     int i = 2;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string opt = argv[i];
@@ -247,6 +272,8 @@ int main(int argc, char** argv)
         else if (opt == "--settle") settle = std::atof(value);
         else if (opt == "--idle") idle = std::atof(value);
         else if (opt == "--timeout") timeout = std::atof(value);
+        else if (opt == "--ready-log") readyLog = value;
+        else if (opt == "--ready-text") readyText = value;
         else usage();
     }
     if (i + 1 >= argc) usage();
@@ -279,17 +306,19 @@ int main(int argc, char** argv)
             << " peak_mb=" << median(peak) << " threads=" << median(threads) << " idle_cpu=" << median(cpu)
             << " failed=" << failed;
     } else {
-        std::vector<double> wall, peak;
+        std::vector<double> wall, ready, peak;
         int failed = 0;
         for (int k = 0; k < runs; ++k) {
-            const PlainRun r = runToEnd(program);
+            const PlainRun r = runToEnd(program, readyLog, readyText);
             if (!r.ok) ++failed;
             wall.push_back(r.wallMs);
+            if (r.readyMs >= 0) ready.push_back(r.readyMs);
             peak.push_back(r.peakMb);
         }
         out.setf(std::ios::fixed);
         out.precision(1);
-        out << "wall_ms=" << median(wall) << " peak_mb=" << median(peak) << " failed=" << failed;
+        out << "wall_ms=" << median(wall) << " ready_ms=" << (ready.empty() ? -1.0 : median(ready))
+            << " peak_mb=" << median(peak) << " failed=" << failed;
     }
     std::printf("%s\n", out.str().c_str());
     return 0;

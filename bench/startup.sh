@@ -78,7 +78,7 @@ field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 
 echo "Runs: $runs (medians), Xvfb $DISPLAY, SDL_RENDER_DRIVER=software, SDL_AUDIODRIVER=dummy, $(nproc) cores"
 echo
-echo "| program | launch to window (ms) | windows mapped | peak RSS (MB) | threads | idle CPU (% of a core) | headless start to frame 1 (ms) | headless peak RSS (MB) |"
+echo "| program | launch to window (ms) | windows mapped | peak RSS (MB) | threads | idle CPU (% of a core) | headless start to frame 1 (whole run) (ms) | headless peak RSS (MB) |"
 echo "|---|---|---|---|---|---|---|---|"
 
 row() {   # label, headless (yes/no), command...
@@ -87,9 +87,12 @@ row() {   # label, headless (yes/no), command...
   local w h="" hs="" hp=""
   w=$("$probe" window --runs "$runs" -- "$@" || true)
   if [ "$headless" = yes ]; then
+    # Frame 1 follows the log's last start-up line at once; the run then
+    # closes (the wall time includes the shutdown).
     h=$(env SDL_VIDEODRIVER=dummy VORL_SCRIPT="$scratch/close-at-frame-1.txt" DISPLAY= \
-          "$probe" run --runs "$runs" -- "$@" || true)
-    hs=$(field wall_ms "$h")
+          "$probe" run --runs "$runs" --ready-log "$(dirname "$1")/VORL.log.html" \
+          --ready-text "Initialising game .. OK" -- "$@" || true)
+    hs="$(field ready_ms "$h") (run $(field wall_ms "$h"))"
     hp=$(field peak_mb "$h")
   fi
   printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$label" \
@@ -99,6 +102,8 @@ row() {   # label, headless (yes/no), command...
 
 [ -n "$before" ] && row "wendrath (before)" yes "$before"
 row "wendrath" yes "$game"
+# The renderer chosen by the game itself rather than asked for.
+SDL_RENDER_DRIVER= row "wendrath, no renderer asked" no "$game"
 for peer in gweled lbreakout2 frozen-bubble; do
   if command -v "$peer" >/dev/null 2>&1 || [ -x "/usr/games/$peer" ]; then
     row "$peer" no "$(command -v "$peer" || echo "/usr/games/$peer")"

@@ -37,7 +37,8 @@ struct PrefetchQueue {
     };
 
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable workable;   // workers: work to start, the device, or the end
+    std::condition_variable done;       // the caller: a job decoded
     std::vector<Job> jobs;
     std::size_t next = 0;     // the next job a worker starts
     std::size_t head = 0;     // jobs before it were taken or passed over
@@ -68,18 +69,18 @@ struct PrefetchQueue {
     void work() {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            changed.wait(hold, [this] { return stopping || next >= jobs.size() || next < head + ahead; });
+            workable.wait(hold, [this] { return stopping || next >= jobs.size() || next < head + ahead; });
             if (stopping || next >= jobs.size()) return;
             Job& job = jobs[next++];
             if (job.state != Job::WAITING) continue;   // passed over already
             job.state = Job::DECODING;
             if (job.kind == KPrefetch::SAMPLE) {
-                changed.wait(hold, [this] { return stopping || soundReady || soundOff; });
+                workable.wait(hold, [this] { return stopping || soundReady || soundOff; });
                 if (stopping) return;
                 if (!soundReady) {
                     job.declined = true;
                     job.state = Job::DONE;
-                    changed.notify_all();
+                    done.notify_all();
                     continue;
                 }
             }
@@ -94,7 +95,7 @@ struct PrefetchQueue {
             job.problem = std::move(result.problem);
             job.declined = result.declined;
             job.state = Job::DONE;
-            changed.notify_all();
+            done.notify_all();
         }
     }
 
@@ -122,14 +123,14 @@ struct PrefetchQueue {
         for (std::size_t i = head; i < found; ++i)
             if (jobs[i].state == Job::WAITING || jobs[i].state == Job::DONE) drop(jobs[i]);
         head = found + 1;
-        changed.notify_all();
+        workable.notify_all();
         Job& job = jobs[found];
         if (job.state == Job::WAITING) {
             // Not started yet: decoding it here is as quick as waiting.
             job.state = Job::GONE;
             return false;
         }
-        changed.wait(hold, [&job] { return job.state == Job::DONE; });
+        done.wait(hold, [&job] { return job.state == Job::DONE; });
         out.pixels = job.pixels;
         out.chunk = job.chunk;
         out.problem = job.problem;
@@ -145,7 +146,7 @@ struct PrefetchQueue {
             std::lock_guard<std::mutex> hold(lock);
             (open ? soundReady : soundOff) = true;
         }
-        changed.notify_all();
+        workable.notify_all();
     }
 
     void stop() {
@@ -153,7 +154,7 @@ struct PrefetchQueue {
             std::lock_guard<std::mutex> hold(lock);
             stopping = true;
         }
-        changed.notify_all();
+        workable.notify_all();
         for (std::thread& t : workers) t.join();
         workers.clear();
         for (Job& job : jobs) drop(job);
