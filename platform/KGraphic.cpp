@@ -400,7 +400,10 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
 
 bool drawFrame(float fadeLevel) {
     FrameDraws& f = frameDraws();
-    const bool same = f.ran == 0 && f.shownKnown && f.shownFade == fadeLevel && f.pending == f.shown;
+    // Only a frame that starts by clearing the whole frame is the same
+    // picture whatever it is drawn over.
+    const bool same = f.ran == 0 && f.shownKnown && f.shownFade == fadeLevel && !f.pending.empty() &&
+                      f.pending.front().op == Draw::CLEAR && f.pending == f.shown;
     if (!same) {
         runPending();
         // The frame ends unclipped, whatever its draws left.
