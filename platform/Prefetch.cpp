@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace plat {
 
@@ -46,7 +44,9 @@ struct PrefetchQueue {
     bool stopping = false;
     bool soundReady = false;  // the device is open: samples may be decoded
     bool soundOff = false;    // it could not be opened
-    std::vector<std::thread> workers;
+    // SDL's own threads: SDL frees what it keeps for a thread (its error
+    // text) when one of its threads ends, not when another kind does.
+    std::vector<SDL_Thread*> workers;
     std::vector<SDL_PixelFormat*> formats;
 
     static bool regularFile(const std::string& path) {
@@ -155,7 +155,7 @@ struct PrefetchQueue {
             stopping = true;
         }
         workable.notify_all();
-        for (std::thread& t : workers) t.join();
+        for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
         workers.clear();
         for (Job& job : jobs) drop(job);
         for (SDL_PixelFormat* format : formats) SDL_FreeFormat(format);
@@ -208,7 +208,7 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
     const int device = plat::detail::soundDeviceState();
     q.soundReady = device > 0;
     q.soundOff = device == 0;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
     const std::size_t threads = std::min<std::size_t>({cores, 8, q.jobs.size()});
     q.ahead = 2 * threads;
     if (threads > 0) {
@@ -224,10 +224,17 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
                               SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565,
                               SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
             if (SDL_PixelFormat* held = SDL_AllocFormat(format)) q.formats.push_back(held);
-        try {
-            for (std::size_t i = 0; i < threads; ++i) q.workers.emplace_back([&q] { q.work(); });
-        } catch (const std::system_error&) {
-            // Fewer workers, or none: the files are then decoded by the caller.
+        // Fewer workers, or none, when threads cannot be made: the caller
+        // then decodes what no worker does.
+        for (std::size_t i = 0; i < threads; ++i) {
+            SDL_Thread* t = SDL_CreateThread(
+                [](void* queue) {
+                    static_cast<plat::PrefetchQueue*>(queue)->work();
+                    return 0;
+                },
+                "vorl-decode", &q);
+            if (!t) break;
+            q.workers.push_back(t);
         }
     }
     g_queue = queue_;

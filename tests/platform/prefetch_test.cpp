@@ -112,6 +112,30 @@ TEST(PictureFiles, APictureWithoutAWindowKeepsItsPixelsUntilItsTexture) {
     plat::test::reset();
 }
 
+// A 1 x 1 24-bit BMP.
+std::string bmpOfOneRedPixel() {
+    std::string b = "BM";
+    auto le = [&b](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    le(58, 4);               // file size
+    le(0, 4);                // reserved
+    le(54, 4);               // pixel offset
+    le(40, 4);               // header size
+    le(1, 4);                // width
+    le(1, 4);                // height
+    le(1, 2);                // planes
+    le(24, 2);               // bits per pixel
+    le(0, 4);                // no compression
+    le(4, 4);                // pixel bytes
+    le(2835, 4);
+    le(2835, 4);
+    le(0, 4);
+    le(0, 4);
+    b += std::string("\x00\x00\xff\x00", 4);   // blue, green, red, padding
+    return b;
+}
+
 // Asked for in order, out of order, never, or for files that are not
 // pictures at all: every answer is the one the file gives when it is loaded
 // alone, and nothing decoded ahead is left behind (the sanitizer build checks
@@ -133,6 +157,10 @@ TEST(DecodingAhead, EachFileLoadsAsItWouldAlone) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     files.insert(files.begin() + 5, {KPrefetch::PICTURE, pipe});
     files.push_back({KPrefetch::PICTURE, temp.path() + "/missing.png"});
+    // SDL's BMP reader clears SDL's error text, which SDL keeps per thread:
+    // the worker that decodes it must give that back when it ends.
+    files.push_back({KPrefetch::PICTURE, temp.path() + "/dot.bmp"});
+    writeFile(files.back().path, bmpOfOneRedPixel());
     files.push_back({KPrefetch::SAMPLE, temp.path() + "/never-asked.ogg"});
     vorl::testkit::writeOgg(files.back().path, 50);
 
@@ -154,6 +182,7 @@ TEST(DecodingAhead, EachFileLoadsAsItWouldAlone) {
             EXPECT_EQ(widthOf(temp.path() + "/p" + std::to_string(i) + ".png"), i + 1) << i;
         }
         EXPECT_EQ(widthOf(temp.path() + "/missing.png"), -1);
+        EXPECT_EQ(widthOf(temp.path() + "/dot.bmp"), 1);
         EXPECT_EQ(widthOf(temp.path() + "/p0.png"), 1);
     }
     EXPECT_EQ(plat::test::pictureMemory().pixelBytes, 0u);
