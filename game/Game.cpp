@@ -6,9 +6,17 @@
 #include "Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Exception.h"
+#include "engine/core/SafeDelete.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/SoundManager.h"
+#include "engine/variables/Variable.h"
+#include "game/config/ConfigWidgets.h"
+#include "game/core/Screens.h"
+#include "game/menus/GuiController.h"
+#include "game/modes/GameLogic.h"
 #include "gui/GuiManager.h"
+#include "gui/ImageButton.h"
+#include "gui/Slider.h"
 #include "gui/Widget.h"
 
 using vorl::Engine;
@@ -42,8 +50,13 @@ void Game::init()
     display.bitsPerPixel = 16;
     display.textureSmoothing = 1;
     display.maxFramesPerSecond = 60;
+
+    Logger::log("\tLoading config file", 3);
+    loadConfig();
+    Logger::log("\tLoading config file .. OK", 3);
+
     display.setTitle("Wendrath");
-    display.windowed = 1;
+    display.windowed = config_.fullScreen == 0 ? 1 : 0;
     engine->setDisplaySettings(display);
 
     Logger::log("\tInitialising engine", 3);
@@ -55,7 +68,7 @@ void Game::init()
     Logger::log("\tLoading base files", 3);
     resources->load(KAppTools::makeFilePath("data\\base\\"), false);
     KInputDevices::hideCursor();
-    showScreen("SplashScreen", true);
+    showScreen("SplashScreen");
     engine->update(0);
     engine->render();
     Logger::log("\tLoading base files .. OK", 3);
@@ -67,14 +80,34 @@ void Game::init()
     requireScreens(gui->holders().size() - baseScreens);
     Logger::log("\tLoading resources .. OK", 3);
 
-    showScreen("SplashScreen", false);
+    hideScreen("SplashScreen");
     gui->setCursor("normal.tga", "drag.tga");
+
+    // The option widgets show the record; nobody listens to their change
+    // events yet, so setting them changes nothing else.
+    if (findScreen("Options") != nullptr) {
+        if (auto* volume = findWidget<vorl::Slider>("Options", "options/volume")) volume->setValue(config_.volume);
+        Singleton<vorl::SoundManager>::instance()->setMasterVolumes(config_.volume, config_.volume);
+        if (config_.fullScreen != 0)
+            if (auto* box = findWidget<vorl::CheckBox>("Options", "options/fullscreen")) box->setChecked(true);
+        if (config_.tips != 0)
+            if (auto* box = findWidget<vorl::CheckBox>("Options", "options/tips")) box->setChecked(true);
+    }
 
     vorl::AppListener::init();
     vorl::GameListener::init();
 
+    Singleton<GuiController>::create();
+    Singleton<GuiController>::instance()->init();
+
     // The rolling loop under play sounds at 40.
     Singleton<vorl::SoundManager>::instance()->setVolume("roce.loop.ogg", 40);
+
+    Logger::log("\tCreating maze", 3);
+    vorl::VariableManager* variables = Singleton<vorl::VariableManager>::instance();
+    for (const char* flag : {"mazemode", "arcade", "puzzlemode", "puzzlemode_aux"}) variables->setb(flag, false);
+    saveConfig();
+    Logger::log("\tCreating maze .. OK", 3);
 
     Logger::log("Initialising game .. OK", 3);
 }
@@ -84,14 +117,14 @@ void Game::release()
     // Also cleans up after a start-up that failed half-way.
     if (vorl::AppListener::isInitialised()) {
         Logger::log("Deleting Game", 3);
+        vorl::safeDelete(logic_);
+        if (Singleton<GuiController>::isCreated()) Singleton<GuiController>::destroy();
         vorl::AppListener::release();
         vorl::GameListener::release();
     }
     if (Singleton<Engine>::isCreated()) Singleton<Engine>::destroy();
     Logger::release();
 }
-
-bool Game::handleEvent(vorl::EventSender* sender, vorl::Event* event) { return true; }
 
 void Game::requireScreens(std::size_t found)
 {
@@ -109,12 +142,10 @@ void Game::requireScreens(std::size_t found)
                           " holds no screen files" + tail);
 }
 
-void Game::showScreen(const std::string& name, bool shown)
+bool Game::handleEvent(vorl::EventSender* sender, vorl::Event* event)
 {
-    vorl::WidgetHolder* screen = Singleton<vorl::GuiManager>::instance()->getHolder(name);
-    if (screen == nullptr) return;
-    if (shown) screen->show();
-    else screen->hide();
+    if (logic_ != nullptr) logic_->handleEvent(sender, event);
+    return true;
 }
 
 namespace {
@@ -138,15 +169,72 @@ void Game::animateArrows(std::uint32_t deltaMs)
     placeArrow("Maze", "m/arrow", arrowOffset_ + 453);
 }
 
+bool Game::frame()
+{
+    Engine* engine = Singleton<Engine>::instance();
+    animateArrows(engine->getTimer().getDelta());
+    if (logic_ != nullptr) logic_->RUN();
+    if (deleteRequested_) {
+        deleteLogic();
+        deleteRequested_ = false;
+    }
+    engine->update(engine->getTime());
+    engine->render();
+    return !engine->getWindow()->isQuitRequested() && !engine->isQuitting();
+}
+
 void Game::run()
 {
     init();
     Engine* engine = Singleton<Engine>::instance();
     Logger::log(engine->getAppPath(), 3);
-    while (!engine->isQuitting()) {
-        animateArrows(engine->getTimer().getDelta());
-        engine->update(engine->getTime());
-        engine->render();
-        if (engine->getWindow()->isQuitRequested() || engine->isQuitting()) break;
+    while (!engine->isQuitting())
+        if (!frame()) break;
+}
+
+void Game::loadLevel(int mode)
+{
+    Logger::log("Loading level", 3);
+    lastMode_ = mode;
+    hideScreen("MainMenu");
+    hideScreen("Maze");
+    deleteLogic();
+    Logger::log("Creating game logic", 3);
+    if (mode == 0) logic_ = new ArcadeGameLogic();
+    else if (mode > 0) logic_ = new NormalGameLogic();
+    else logic_ = new PuzzleGameLogic();
+    logic_->init();
+    Logger::log("Creating game logic .. OK", 3);
+    Singleton<vorl::SoundManager>::instance()->stop("menu.music.ogg");
+    Logger::log("Loading level .. OK", 3);
+}
+
+void Game::reloadLevel() { loadLevel(lastMode_); }
+
+void Game::deleteLogic() { vorl::safeDelete(logic_); }
+
+Level* Game::getLevel() const { return logic_ != nullptr ? logic_->getLevel() : nullptr; }
+
+void Game::showScore(int shown, int target)
+{
+    logic_->showScore(static_cast<std::uint32_t>(shown), static_cast<std::uint32_t>(target));
+}
+
+vorl::Timer* Game::getGameTimer() const { return logic_ != nullptr ? logic_->getClock() : nullptr; }
+
+bool Game::loadConfig() { return readConfigFiles(perUserConfigPath(), programConfigPath(), config_); }
+
+void Game::saveConfig()
+{
+    const std::string program = programConfigPath();
+    Logger::log(program, 3);
+    const GameConfig::Bytes bytes = config_.toBytes();
+    // Each copy on its own: a program folder that cannot be written must not
+    // cost the player the per-user copy.
+    if (!plat::replaceFile(program, bytes.data(), bytes.size())) {
+        KAppTools::messageBox(
+            "Could not write config file, make sure you have read and write permission on the file config.cfg", "");
     }
+    plat::replaceFile(perUserConfigPath(), bytes.data(), bytes.size());
+    refreshConfigWidgets(config_);
 }

@@ -7,16 +7,28 @@
 #include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"
 #include "engine/triggers/Ipol.h"
+#include "game/config/GameConfig.h"
+
+namespace vorl {
+class Timer;
+}
+class GameLogic;
+class Level;
 
 // The game's main object: opens the log, starts the engine with the game's
-// display request, and runs the frame loop until the window closes or the
-// engine's quit flag is set. It forwards application events and the game
-// events it listens to (codes 2, 4, 8, 16, 32, 64 and 2048) to the current
-// game mode.
+// display request and the stored configuration, loads the data behind the
+// splash screen, and runs the frame loop until the window closes or the
+// engine's quit flag is set. It owns the current game mode (at most one at a
+// time) and forwards application events and the game events it listens to
+// (codes 2, 4, 8, 16, 32, 64 and 2048) to it.
 class Game : public vorl::EventSender, public vorl::AppListener, public vorl::GameListener, public vorl::Logger {
 public:
     static constexpr int kAppMask = 0x0FFFFFFF;
     static constexpr int kGameMask = 2174;
+
+    // Game modes by the argument of loadLevel.
+    static constexpr int kArcade = 0;    // above 0: Normal (a maze tile's game); below 0: Puzzle
+    static constexpr int kPuzzle = -1;
 
     Game();
     ~Game() override;
@@ -26,19 +38,48 @@ public:
     void init() override;
     void release() override;
     bool handleEvent(vorl::EventSender* sender, vorl::Event* event) override;
+    // One pass of the frame loop; false once the loop is to stop.
+    bool frame();
 
     // The menu arrows' swing: deltaMs is the engine clock's last frame time.
     void animateArrows(std::uint32_t deltaMs);
     // Horizontal offset of the two menu arrows, 0 to -25 pixels and back.
     float getArrowOffset() const { return arrowOffset_; }
 
+    // Starts a game mode (the old one goes first) and remembers the choice.
+    void loadLevel(int mode);
+    // The last mode again.
+    void reloadLevel();
+    // Deletes the current game mode, if any.
+    void deleteLogic();
+    GameLogic* getLogic() const { return logic_; }
+    Level* getLevel() const;
+    // The mode's score label; a mode must exist.
+    void showScore(int shown, int target);
+    // The current mode's clock; null without a mode.
+    vorl::Timer* getGameTimer() const;
+
+    GameConfig& getConfig() { return config_; }
+    // Reads the stored record; false when no copy could be read (the
+    // defaults stay).
+    bool loadConfig();
+    // Writes both copies and refreshes the widgets that show the record. A
+    // copy in the program folder that cannot be written is reported in a
+    // message box; the other copy is written and the widgets refreshed all
+    // the same.
+    void saveConfig();
+
 private:
-    // Shows or hides a screen by name; a missing screen is skipped.
-    static void showScreen(const std::string& name, bool shown);
     // Throws when the resource walks found no screen (found is how many they
     // added), naming the data folder that is missing or empty.
     static void requireScreens(std::size_t found);
 
     float arrowOffset_ = 0.0f;
     vorl::LinearIpol<float> arrowIpol_;
+    GameLogic* logic_ = nullptr;
+    // Set, the frame loop deletes the mode at the end of the frame's game
+    // step; nothing in the game asks for that today.
+    bool deleteRequested_ = false;
+    GameConfig config_;
+    int lastMode_ = kArcade;
 };

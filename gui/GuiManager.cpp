@@ -1,5 +1,7 @@
 #include "gui/GuiManager.h"
 
+#include "Platform.h"
+
 #include <tinyxml.h>
 
 #include "engine/core/Engine.h"
@@ -198,6 +200,7 @@ void GuiManager::openDialog(InteractiveWidget* dialog)
 {
     checkInit();
     open_.push_back(dialog);
+    plat::recordEvent("dialog", dialog->name());
 }
 
 int GuiManager::closeDialog()

@@ -1,5 +1,7 @@
 #include "gui/Widget.h"
 
+#include "Platform.h"
+
 #include <tinyxml.h>
 
 #include <climits>
@@ -189,6 +191,7 @@ void WidgetHolder::init()
         }
     }
     hide();
+    built_ = true;
 }
 
 void WidgetHolder::release()
@@ -218,6 +221,7 @@ void WidgetHolder::show()
 {
     if (visible_) return;
     visible_ = true;
+    reportVisibility("show");
     castGuiEvent(GUI_SHOWN);
 }
 
@@ -225,10 +229,17 @@ void WidgetHolder::hide()
 {
     if (!visible_) return;
     visible_ = false;
+    reportVisibility("hide");
     castGuiEvent(GUI_HIDDEN);
     if (GuiManager* manager = liveGuiManager()) {
         if (manager->getModalHolder() == this) manager->setModalHolder(nullptr);
     }
+}
+
+void WidgetHolder::reportVisibility(const char* kind) const
+{
+    // Screens only, and not the hiding that ends every holder's init.
+    if (built_ && parent_ == nullptr) plat::recordEvent(kind, name_);
 }
 
 bool WidgetHolder::blockedByModal() const

@@ -161,8 +161,11 @@ protected:
     // Takes part in routing; a holder exempt from the modal test (a dialog's
     // frame) answers false.
     virtual bool blockedByModal() const;
+    // Writes a screen's "show NAME" or "hide NAME" into the event record.
+    void reportVisibility(const char* kind) const;
 
     std::vector<Widget*> children_;
+    bool built_ = false;
     std::vector<Route> mouseRoutes_;
     std::vector<Route> keyRoutes_;
 };

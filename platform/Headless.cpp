@@ -121,6 +121,7 @@ void reset() {
     detail::scriptedInput() = detail::ScriptedInput{};
     detail::postedEvents().clear();
     detail::clearScript();
+    detail::closeRecord();
     detail::config().noAcceleration = false;
     useRecordingAudio(false);
     clearAudioCalls();

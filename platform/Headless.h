@@ -20,7 +20,7 @@ struct Options {
 };
 
 // Before KAppTools::init. Also honoured from the environment by the game:
-// VORL_PROGRAM_DIR, VORL_SCRIPT.
+// VORL_PROGRAM_DIR, VORL_SCRIPT, VORL_RECORD.
 void configure(const Options& options);
 // Back to a clean state between tests (recorders, input, clock, script,
 // frame capture, sound masters, audio recorder).
@@ -72,6 +72,10 @@ long long copyCount();
 const std::vector<std::pair<std::string, std::string>>& messageBoxes();
 const std::vector<std::pair<std::string, bool>>& openedUrls();
 
+// The event record (see plat::recordEvent): appends to path from now on; an
+// empty path closes the record. False when the file cannot be opened.
+bool setEventRecord(const std::string& path);
+
 // Scripts: text steps keyed by frame number. Answers false with a message
 // "FILE:LINE: what is wrong" on a malformed step, and leaves any running
 // script alone. On success the script replaces the input devices and the
@@ -99,7 +103,9 @@ bool loadScriptText(const std::string& text, const std::string& fileName, std::s
 
 // Audio recorder: KSound objects made while it is on open no device and
 // record their calls instead. A started voice or the music is "playing" until
-// it is stopped, its object dies, or finishSounds() is called.
+// it is stopped, its object dies, or finishSounds() is called; a voice of a
+// sound file whose length can be read (Ogg Vorbis, WAV) also stops after that
+// length on the platform clock, and a looping one never does.
 struct AudioCall {
     std::string op;     // "loadSample", "playSample", "stopSample", "loadStream",
                         // "playStream", "stopStream", "volume", "free"

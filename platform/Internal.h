@@ -83,11 +83,20 @@ bool scriptActive();
 void runScriptFrame();
 // True while steps for later frames remain.
 bool scriptHasMoreSteps();
+// The number of the frame under way, counted as the script counts: frame k
+// runs from the k-th processEvents call (0 the first) to the next one; 0
+// before the first.
+int currentFrame();
 // The running script's file name as it was loaded; empty without one.
 const std::string& scriptFile();
 void clearScript();
 // Reads VORL_SCRIPT at start-up; exits with status 2 on a malformed file.
 void loadScriptFromEnvironment();
+
+// ---- event record (Recorder.cpp)
+// Opens the file named by VORL_RECORD, when set, for appending.
+void openRecordFromEnvironment();
+void closeRecord();
 
 // ---- window (KGameWindow.cpp)
 SDL_Window* window();

@@ -92,6 +92,7 @@ bool KAppTools::init() {
     a.started = true;
 
     plat::detail::loadScriptFromEnvironment();
+    plat::detail::openRecordFromEnvironment();
 
     // One malloc arena for every thread: the decoding workers hand their
     // pictures to the main thread, which frees them after making textures;
@@ -155,6 +156,7 @@ std::string KAppTools::getAppDataFolder() {
 }
 
 void KAppTools::messageBox(const std::string& caption, const std::string& text) {
+    plat::recordEvent("messagebox", caption + "\t" + text);
     if (plat::detail::recordOnly()) {
         plat::detail::recordMessageBox(caption, text);
         return;
@@ -207,6 +209,7 @@ void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& c
 
 void KAppTools::openUrl(const std::string& url, bool maximise) {
     const std::string address = url.substr(0, 2047);
+    plat::recordEvent("url", address);
     if (plat::detail::recordOnly()) {
         plat::detail::recordUrl(address, maximise);
         return;

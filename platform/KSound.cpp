@@ -6,6 +6,7 @@
 #include "Platform.h"
 
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <climits>
@@ -22,11 +23,18 @@ struct SoundImpl {
     bool recording = false;   // the recording back end, chosen at construction
     int volume = 100;
     int frequency = 0;
+    std::string name;         // bare file name, for the event record
 
     bool isSample = false;
     Mix_Chunk* chunk = nullptr;
     std::vector<int> channels;          // one dedicated mixer channel per voice
-    std::vector<bool> voicePlaying;     // recording back end
+    // Voices started and not stopped, with their start on the platform clock:
+    // on a fake clock (and in the recording back end) a voice sounds for the
+    // sample's own length from its start, whatever the device does.
+    std::vector<bool> voiceOn;
+    std::vector<std::uint64_t> voiceStart;
+    std::uint64_t lengthMs = 0;
+    bool lengthKnown = false;
     int lastVoice = -1;
     bool loop = false;
 
@@ -109,13 +117,64 @@ plat::test::AudioCall callOf(const plat::SoundImpl& s, const char* op) {
 
 int clampVolume(int v) { return std::clamp(v, 0, 100); }
 
+std::string bareName(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The length of a sound file the recording back end cannot play: Ogg Vorbis
+// through libvorbisfile, anything else as SDL reads WAV. False when the file
+// is neither.
+bool measureFile(const std::string& path, std::uint64_t& lengthMs) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) == 0) {
+        const double seconds = ov_time_total(&vf, -1);
+        ov_clear(&vf);
+        if (seconds < 0) return false;
+        lengthMs = static_cast<std::uint64_t>(seconds * 1000.0 + 0.5);
+        return true;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) return false;
+    SDL_FreeWAV(buffer);
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frameBytes == 0 || spec.freq <= 0) return false;
+    lengthMs = bytes * 1000ull / (frameBytes * static_cast<std::uint64_t>(spec.freq));
+    return true;
+}
+
+// The length of a decoded chunk at the device's format.
+bool measureChunk(const Mix_Chunk& chunk, std::uint64_t& lengthMs) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return false;
+    const std::uint64_t frameBytes = static_cast<std::uint64_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (frameBytes == 0) return false;
+    lengthMs = chunk.alen * 1000ull / (frameBytes * static_cast<std::uint64_t>(freq));
+    return true;
+}
+
+// Voices follow the platform clock instead of the device on a fake clock, so
+// that a scripted run hears a sample end at the same frame every time.
+bool timedVoices(const plat::SoundImpl& s) { return s.recording || plat::test::isFakeClock(); }
+
 int heardFor(const plat::SoundImpl& s) {
     return plat::test::heardVolume(s.volume, s.isMusic ? audio().musicMaster : audio().effectsMaster);
 }
 
 bool sampleSounding(const plat::SoundImpl& s) {
     if (!s.isSample) return false;
-    if (s.recording) return std::find(s.voicePlaying.begin(), s.voicePlaying.end(), true) != s.voicePlaying.end();
+    if (timedVoices(s)) {
+        const std::uint64_t now = plat::detail::nowMs();
+        for (std::size_t v = 0; v < s.voiceOn.size(); ++v) {
+            if (!s.voiceOn[v]) continue;
+            // A loop, and a recorded file of no known length, sound until stopped.
+            if (s.loop || !s.lengthKnown || now - s.voiceStart[v] < s.lengthMs) return true;
+        }
+        return false;
+    }
     if (!audio().deviceOpen) return false;
     for (int c : s.channels)
         if (Mix_Playing(c)) return true;
@@ -159,7 +218,10 @@ void releaseSound(plat::SoundImpl& s) {
     s.chunk = nullptr;
     s.music = nullptr;
     s.channels.clear();
-    s.voicePlaying.clear();
+    s.voiceOn.clear();
+    s.voiceStart.clear();
+    s.lengthKnown = false;
+    s.lengthMs = 0;
     s.isSample = s.isMusic = s.musicPlaying = false;
     s.lastVoice = -1;
 }
@@ -207,7 +269,7 @@ void clearAudioCalls() { audio().calls.clear(); }
 void finishSounds() {
     for (auto& [serial, s] : audio().live) {
         if (!s->recording) continue;
-        std::fill(s->voicePlaying.begin(), s->voicePlaying.end(), false);
+        std::fill(s->voiceOn.begin(), s->voiceOn.end(), false);
         s->musicPlaying = false;
     }
 }
@@ -251,6 +313,7 @@ bool KSound::loadSample(const char* file, int volume, bool loop, int voices) {
     s.loop = loop;
     voices = std::max(1, voices);
     const std::string path = file ? plat::nativePath(file) : std::string();
+    s.name = bareName(path);
     bool ok = false;
     if (s.recording) {
         ok = !path.empty() && std::ifstream(path, std::ios::binary).good();
@@ -259,12 +322,18 @@ bool KSound::loadSample(const char* file, int volume, bool loop, int voices) {
         c.loop = loop;
         c.ok = ok;
         record(c);
-        if (ok) s.voicePlaying.assign(static_cast<std::size_t>(voices), false);
+        if (ok) s.lengthKnown = measureFile(path, s.lengthMs);
     } else if (audio().deviceOpen && !path.empty()) {
         if (!plat::detail::takeSampleDecodedAhead(path, s.chunk)) s.chunk = Mix_LoadWAV(path.c_str());
         ok = s.chunk != nullptr;
-        if (ok)
+        if (ok) {
             for (int v = 0; v < voices; ++v) s.channels.push_back(allocateChannel());
+            s.lengthKnown = measureChunk(*s.chunk, s.lengthMs);
+        }
+    }
+    if (ok) {
+        s.voiceOn.assign(static_cast<std::size_t>(voices), false);
+        s.voiceStart.assign(static_cast<std::size_t>(voices), 0);
     }
     s.isSample = ok;
     return ok;
@@ -273,12 +342,14 @@ bool KSound::loadSample(const char* file, int volume, bool loop, int voices) {
 void KSound::playSample() {
     plat::SoundImpl& s = *impl_;
     if (!s.isSample) return;
-    const int voices = static_cast<int>(s.recording ? s.voicePlaying.size() : s.channels.size());
+    const int voices = static_cast<int>(s.voiceOn.size());
     // Round robin: a fourth quick play of three voices restarts the first.
     s.lastVoice = (s.lastVoice + 1) % voices;
     const int heard = heardFor(s);
+    s.voiceOn[static_cast<std::size_t>(s.lastVoice)] = true;
+    s.voiceStart[static_cast<std::size_t>(s.lastVoice)] = plat::detail::nowMs();
+    plat::recordEvent("sound", s.name + " " + std::to_string(s.volume));
     if (s.recording) {
-        s.voicePlaying[static_cast<std::size_t>(s.lastVoice)] = true;
         plat::test::AudioCall c = callOf(s, "playSample");
         c.voice = s.lastVoice;
         c.loop = s.loop;
@@ -294,17 +365,18 @@ void KSound::playSample() {
 void KSound::stopSample() {
     plat::SoundImpl& s = *impl_;
     if (!s.isSample) return;
+    std::fill(s.voiceOn.begin(), s.voiceOn.end(), false);
     if (s.recording) {
-        std::fill(s.voicePlaying.begin(), s.voicePlaying.end(), false);
         record(callOf(s, "stopSample"));
         return;
     }
     for (int c : s.channels) Mix_HaltChannel(c);
 }
 
-bool KSound::loadStreamFromMemory(const void* data, std::size_t size) {
+bool KSound::loadStreamFromMemory(const void* data, std::size_t size, const char* name) {
     releaseSound(*impl_);
     plat::SoundImpl& s = *impl_;
+    s.name = name ? bareName(name) : std::string();
     bool ok = false;
     bool decodable = true;
     if (s.recording) {
@@ -334,6 +406,7 @@ void KSound::playStream(bool loop) {
     if (a.currentMusic && a.currentMusic != &s) a.currentMusic->musicPlaying = false;
     a.currentMusic = &s;
     const int heard = heardFor(s);
+    plat::recordEvent("music", s.name + " " + std::to_string(s.volume));
     if (s.recording) {
         s.musicPlaying = true;
         plat::test::AudioCall c = callOf(s, "playStream");

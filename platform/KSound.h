@@ -3,6 +3,10 @@
 // Volumes are 0..100; what is heard is volume x master / 100, with the music
 // master for the music and the effects master for samples. With no audio
 // device every operation is silent and loads answer false.
+//
+// On a fake clock a started sample counts as playing for its own length on
+// the platform clock (a loop until it is stopped), not for as long as the
+// device takes, so scripted runs come out the same every time.
 #include <cstddef>
 
 namespace plat { struct SoundImpl; }
@@ -19,8 +23,8 @@ public:
     void stopSample();
 
     // Music from the caller's memory (Ogg Vorbis); the buffer must outlive the
-    // player.
-    bool loadStreamFromMemory(const void* data, std::size_t size);
+    // player. name (may be null) only labels the music in the event record.
+    bool loadStreamFromMemory(const void* data, std::size_t size, const char* name = nullptr);
     void playStream(bool loop);
     void stopStream();
 

@@ -1,5 +1,6 @@
 #pragma once
 // Platform helpers that the engine and the game use beside the K* classes.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,12 @@ std::string nativePath(const std::string& path);
 
 // fopen on a native form of path.
 std::FILE* fopen(const std::string& path, const char* mode);
+
+// Replaces the file at path with size bytes of data as one step: the bytes go
+// to a new file in the same folder, are flushed to the disk, and the new file
+// is renamed over the old one. On failure (false) the old file is untouched
+// and no temporary file is left behind.
+bool replaceFile(const std::string& path, const void* data, std::size_t size);
 
 // Data files (pictures, sounds, XML) are read whole into memory: none may be
 // larger than this.
@@ -48,6 +55,15 @@ std::string rendererSummary();
 // and no headless driver asked for, or the asked-for driver failed. The text
 // says how to run the game headless.
 std::string videoProblem();
+
+// The event record for tests that watch the program from outside: while a
+// record file is set (VORL_RECORD=FILE at start-up, or
+// plat::test::setEventRecord), each call appends the line
+// "FRAME KIND ARGUMENTS" and flushes it. FRAME is the number of the frame
+// under way, counted as the script counts (0 until the first frame has
+// begun). Without a file nothing happens.
+bool isRecordingEvents();
+void recordEvent(const std::string& kind, const std::string& arguments);
 
 // Closes audio and SDL; called once by main after the game is gone.
 void shutdown();

@@ -173,6 +173,12 @@ void apply(const Step& s) {
     }
 }
 
+// Frames seen with no script loaded, for the event record.
+int& unscriptedFrames() {
+    static int frames = 0;
+    return frames;
+}
+
 }  // namespace
 
 namespace plat::detail {
@@ -181,7 +187,10 @@ bool scriptActive() { return script().active; }
 
 void runScriptFrame() {
     Script& s = script();
-    if (!s.active) return;
+    if (!s.active) {
+        ++unscriptedFrames();
+        return;
+    }
     const int frame = s.frame++;
     while (s.next < s.steps.size() && s.steps[s.next].frame <= frame) apply(s.steps[s.next++]);
 }
@@ -190,7 +199,16 @@ bool scriptHasMoreSteps() { return script().active && script().next < script().s
 
 const std::string& scriptFile() { return script().file; }
 
-void clearScript() { script() = Script{}; }
+int currentFrame() {
+    const Script& s = script();
+    const int started = s.active ? s.frame : unscriptedFrames();
+    return started > 0 ? started - 1 : 0;
+}
+
+void clearScript() {
+    script() = Script{};
+    unscriptedFrames() = 0;
+}
 
 void loadScriptFromEnvironment() {
     const char* path = std::getenv("VORL_SCRIPT");

@@ -102,7 +102,7 @@ void Stream::load()
     checkInit();
     safeDelete(player_);
     player_ = new KSound();
-    player_->loadStreamFromMemory(data_, size_);
+    player_->loadStreamFromMemory(data_, size_, path_.c_str());
     g_currentMusic = path_;
     setVolume(volume_);
     setFrequency(frequency_);

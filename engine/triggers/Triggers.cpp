@@ -70,7 +70,7 @@ void Fade::finish(std::uint32_t now)
 {
     Trigger::finish(now);
     setLevel(toBlack_ ? 0.0f : 1.0f);
-    if (bounce_) Singleton<TriggerManager>::instance()->addTrigger(new Fade(!toBlack_, endTime() - startTime(), false));
+    if (bounce_) Singleton<TriggerManager>::instance()->addTrigger(makeReturn(endTime() - startTime()));
 }
 
 void Fade::setLevel(float level)

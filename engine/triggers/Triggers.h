@@ -46,6 +46,12 @@ public:
     // The level last handed to the window (1 normal, 0 black).
     float getLevel() const { return level_; }
 
+protected:
+    // The fade back that a bouncing fade adds at its end: the opposite
+    // direction over d ms, without a bounce.
+    virtual Fade* makeReturn(std::uint32_t d) const { return new Fade(!toBlack_, d, false); }
+    bool fadesToBlack() const { return toBlack_; }
+
 private:
     void setLevel(float level);
 

@@ -21,13 +21,16 @@ struct GameRun {
     std::string log;
 };
 
-// Runs the program with the script and the environment given (variables to
-// set, "-NAME" to unset); the output goes to out.txt.
+// Runs the program with the script and the environment given (env's
+// arguments: "-u NAME" to unset, then NAME=VALUE to set), with its home and
+// per-user folder below the run's own folder; the output goes to out.txt.
 GameRun runGameIn(const TempDir& dir, const std::string& script, const std::string& environment)
 {
     vorl::testkit::writeFile(dir.file("script.txt"), script);
-    const std::string command = "cd '" + dir.path() + "' && env " + environment + " VORL_PROGRAM_DIR='" + dir.path() +
-                                "' VORL_SCRIPT='" + dir.file("script.txt") + "' '" + VORL_TEST_BUILD_DIR +
+    // The per-user copy of the configuration goes below the run's own home.
+    const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
+    const std::string command = "cd '" + dir.path() + "' && env " + environment + " " + home + " VORL_PROGRAM_DIR='" +
+                                dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") + "' '" + VORL_TEST_BUILD_DIR +
                                 "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
@@ -35,9 +38,9 @@ GameRun runGameIn(const TempDir& dir, const std::string& script, const std::stri
                                                                  : std::string()};
 }
 
-GameRun runGame(const TempDir& dir, const std::string& script)
+GameRun runGame(const TempDir& dir, const std::string& script, const std::string& environment = "")
 {
-    return runGameIn(dir, script, "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
+    return runGameIn(dir, script, environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
 }
 
 // Copies the built data tree into the program folder.
@@ -110,6 +113,34 @@ TEST(Program, WithoutADisplayItStopsAtOnceSayingHowToRunHeadless)
             << out;
         EXPECT_TRUE(run.log.empty()) << "the game started anyway";
     }
+}
+
+TEST(Program, AFirstRunWritesBothConfigurationCopies)
+{
+    TempDir dir;
+    installData(dir);
+    ASSERT_EQ(runGame(dir, "0 clock fake\n2 close\n").status, 0);
+    const std::string defaults("\x00\x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x32\x00\x00\x00",
+                               24);
+    EXPECT_EQ(vorl::testkit::readFile(dir.file("config.cfg")), defaults);
+    EXPECT_EQ(vorl::testkit::readFile(dir.file("xdg/Wendrath/wdr_config.cfg")), defaults);
+}
+
+TEST(Program, TheEventRecordListsWhatTheRunShowedFrameByFrame)
+{
+    TempDir dir;
+    installData(dir);
+    const std::string record = dir.file("record.txt");
+    const GameRun run = runGame(dir, "0 clock fake\n40 close\n", "VORL_RECORD='" + record + "'");
+    ASSERT_EQ(run.status, 0) << vorl::testkit::readFile(dir.file("out.txt"));
+    // The splash while the data loads, then the main menu; the screens that
+    // are only made hidden are not listed.
+    EXPECT_EQ(vorl::testkit::readFile(record), "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n");
+    // A second run appends.
+    ASSERT_EQ(runGame(dir, "0 clock fake\n2 close\n", "VORL_RECORD='" + record + "'").status, 0);
+    EXPECT_EQ(vorl::testkit::readFile(record),
+              "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n"
+              "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n");
 }
 
 TEST(Program, AMalformedScriptStopsAtStartNamingTheLine)

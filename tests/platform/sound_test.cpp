@@ -197,6 +197,58 @@ TEST_F(RecordedSound, MusicThatIsNotOggIsRefusedAndReported) {
     EXPECT_EQ(plat::test::messageBoxes()[0].first, "Music stream error");
 }
 
+// On the fake clock a voice lasts the sample's own length on the platform
+// clock, whichever back end plays it; a loop lasts until it is stopped.
+class TimedVoices : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        ensurePlatform();
+        plat::test::useRecordingAudio(GetParam());
+        wav = dir.path() + "/beep.wav";
+        writeFile(wav, wavBytes(300));
+        ogg = dir.path() + "/beep.ogg";
+        vorl::testkit::writeOgg(ogg, 250);
+    }
+    void TearDown() override { plat::test::reset(); }
+    TempDir dir;
+    std::string wav;
+    std::string ogg;
+};
+
+TEST_P(TimedVoices, ASampleStopsAfterItsLength) {
+    struct Case {
+        const std::string* file;
+        std::uint32_t length;
+    };
+    for (const Case& c : {Case{&wav, 300}, Case{&ogg, 250}}) {
+        SCOPED_TRACE(*c.file);
+        KSound s;
+        ASSERT_TRUE(s.loadSample(c.file->c_str(), 100, false, 3));
+        s.playSample();
+        plat::test::advance(c.length - 10);
+        EXPECT_TRUE(s.isPlaying());
+        // A second voice started later keeps the sample playing after the first ends.
+        s.playSample();
+        plat::test::advance(20);
+        EXPECT_TRUE(s.isPlaying());
+        plat::test::advance(c.length);
+        EXPECT_FALSE(s.isPlaying());
+    }
+}
+
+TEST_P(TimedVoices, ALoopSoundsUntilItIsStopped) {
+    KSound s;
+    ASSERT_TRUE(s.loadSample(ogg.c_str(), 100, true, 1));
+    s.playSample();
+    plat::test::advance(10000);
+    EXPECT_TRUE(s.isPlaying());
+    s.stopSample();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(RecorderAndDevice, TimedVoices, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Recorder" : "Mixer"; });
+
 // ---- SDL_mixer on the dummy driver
 
 TEST(MixerSound, SamplesAndMusicPlayOnTheDummyDevice) {

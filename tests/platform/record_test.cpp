@@ -1,0 +1,76 @@
+// The event record: what the platform writes for a test outside the process,
+// line by line with the frame under way.
+#include "PlatformTestSupport.h"
+#include "platform/KSound.h"
+#include "platform/Platform.h"
+
+using namespace platform_test;
+using vorl::testkit::readFile;
+
+namespace {
+
+class EventRecord : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        file = dir.path() + "/record.txt";
+        ASSERT_TRUE(plat::test::setEventRecord(file));
+    }
+    std::string text() const { return readFile(file); }
+    void frame() {
+        window->processEvents();
+        window->flipBackBuffer();
+    }
+
+    TempDir dir;
+    std::string file;
+};
+
+TEST_F(EventRecord, EachLineCarriesTheFrameUnderWayAndIsWrittenAtOnce) {
+    KAppTools::messageBox("Caption", "Some text");
+    EXPECT_EQ(text(), "0 messagebox Caption\tSome text\n");
+    frame();
+    frame();
+    KAppTools::openUrl("https://example.org/a?b=1", false);
+    frame();
+    plat::recordEvent("show", "MainMenu");
+    EXPECT_EQ(text(),
+              "0 messagebox Caption\tSome text\n"
+              "1 url https://example.org/a?b=1\n"
+              "2 show MainMenu\n");
+}
+
+TEST_F(EventRecord, FramesFollowTheScriptsCounting) {
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("3 close\n", "s.txt", error)) << error;
+    for (int i = 0; i < 4; ++i) {
+        window->processEvents();
+        plat::recordEvent("frame", std::to_string(i));
+        if (i < 3) window->flipBackBuffer();
+    }
+    EXPECT_EQ(text(), "0 frame 0\n1 frame 1\n2 frame 2\n3 frame 3\n");
+}
+
+TEST_F(EventRecord, SamplesAndMusicAreRecordedWhenTheyStart) {
+    const std::string wav = dir.path() + "/beep.wav";
+    writeFile(wav, vorl::testkit::wavBytes(50));
+    KSound beep;
+    ASSERT_TRUE(beep.loadSample(wav.c_str(), 70, false, 3));
+    beep.playSample();
+    beep.stopSample();
+    const std::string ogg = readFile(std::string(VORL_TEST_SOURCE_DIR) + "/tests/platform/fixtures/tone.ogg");
+    KSound music;
+    ASSERT_TRUE(music.loadStreamFromMemory(ogg.data(), ogg.size(), "/some/data\\sound\\tone.music.ogg"));
+    music.playStream(true);
+    EXPECT_EQ(text(), "0 sound beep.wav 70\n0 music tone.music.ogg 100\n");
+}
+
+TEST_F(EventRecord, NothingIsWrittenOnceTheRecordIsClosed) {
+    ASSERT_TRUE(plat::test::setEventRecord(""));
+    EXPECT_FALSE(plat::isRecordingEvents());
+    KAppTools::messageBox("Caption", "");
+    plat::recordEvent("show", "X");
+    EXPECT_EQ(text(), "");
+}
+
+}  // namespace
