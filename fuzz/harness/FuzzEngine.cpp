@@ -23,13 +23,14 @@
 #include "engine/overlays/OverlayManager.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sprites/AnimationManager.h"
+#include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"
+#include "game/Game.h"
+#include "game/core/Random.h"
 #include "gui/Dialog.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "gui/Label.h"
-#include "game/Game.h"
-#include "game/core/Random.h"
 #include "gui/Widget.h"
 
 #ifndef VORL_FUZZ_DATA_DIR
@@ -74,11 +75,6 @@ int pointerCoordinate(float v)
     if (std::isnan(v)) return -100;
     return static_cast<int>(std::clamp(v, -1000.0f, 2000.0f));
 }
-
-struct ShippedCounts {
-    std::size_t fonts = 0, animations = 0, styles = 0, holders = 0;
-};
-ShippedCounts shippedCounts;
 
 }  // namespace
 
@@ -144,11 +140,12 @@ void FuzzEngine::start()
     } catch (const Exception& e) {
         fail("the game does not start on the shipped data tree: " + e.getMessage());
     }
-    baseResources_ = Singleton<ResourceManager>::instance()->resourceCount();
-    shippedCounts.fonts = Singleton<FontManager>::instance()->fonts().size();
-    shippedCounts.animations = Singleton<AnimationManager>::instance()->animationCount();
-    shippedCounts.styles = Singleton<GuiManager>::instance()->getStyles().size();
-    shippedCounts.holders = Singleton<GuiManager>::instance()->holders().size();
+    shipped_.resources = Singleton<ResourceManager>::instance()->resourceCount();
+    shipped_.fonts = Singleton<FontManager>::instance()->fonts().size();
+    shipped_.animations = Singleton<AnimationManager>::instance()->animationCount();
+    shipped_.styles = Singleton<GuiManager>::instance()->getStyles().size();
+    shipped_.holders = Singleton<GuiManager>::instance()->holders().size();
+    shipped_.sprites = spriteCount();
     loaded_ = ALL_SHIPPED;
 }
 
@@ -439,17 +436,26 @@ void FuzzEngine::checkRestored(unsigned parts) const
                  std::to_string(want));
     };
     GuiManager* gui = Singleton<GuiManager>::instance();
-    expect("resources", Singleton<ResourceManager>::instance()->resourceCount(), baseResources_);
-    expect("fonts", Singleton<FontManager>::instance()->fonts().size(), (parts & FONTS) ? shippedCounts.fonts : 0);
+    expect("resources", Singleton<ResourceManager>::instance()->resourceCount(), shipped_.resources);
+    expect("fonts", Singleton<FontManager>::instance()->fonts().size(), (parts & FONTS) ? shipped_.fonts : 0);
     expect("queued font files", Singleton<FontManager>::instance()->queuedFiles().size(), 0);
     expect("animations", Singleton<AnimationManager>::instance()->animationCount(),
-           (parts & ANIMATIONS) ? shippedCounts.animations : 0);
-    expect("styles", gui->getStyles().size(), (parts & STYLES) ? shippedCounts.styles : 0);
-    expect("screens", gui->holders().size(), (parts & SCREENS) ? shippedCounts.holders : 0);
+           (parts & ANIMATIONS) ? shipped_.animations : 0);
+    expect("styles", gui->getStyles().size(), (parts & STYLES) ? shipped_.styles : 0);
+    expect("screens", gui->holders().size(), (parts & SCREENS) ? shipped_.holders : 0);
     expect("open dialogs", static_cast<std::size_t>(gui->openDialogCount()), 0);
     expect("modal holders", gui->getModalHolder() != nullptr ? 1 : 0, 0);
     expect("queued overlays", Singleton<OverlayManager>::instance()->queuedCount(), 0);
     expect("triggers", Singleton<TriggerManager>::instance()->getTriggerCount(), 0);
+    expect("sprites", spriteCount(), shipped_.sprites);
+    expect("game modes", Singleton<Game>::instance()->getLogic() != nullptr ? 1 : 0, 0);
+}
+
+std::size_t FuzzEngine::spriteCount()
+{
+    std::size_t count = 0;
+    for (const SpriteGroup* group : Singleton<SpriteManager>::instance()->items()) count += group->members().size();
+    return count;
 }
 
 }  // namespace vorl::fuzz

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-
 namespace vorl {
 class WidgetHolder;
 }
@@ -23,8 +22,8 @@ struct Outcome {
     // The harness refused the input before loading it (the fuzzer keeps it
     // out of its corpus); see each harness for what it refuses.
     bool rejected = false;
-    // False when loading or running it threw the engine's exception: a
-    // data file the game refuses with a message.
+    // False when loading it threw the engine's exception: a data file the
+    // game refuses with a message (the message).
     bool loaded = true;
     std::string message;
     // Not empty when the engine threw while it used what had loaded without
@@ -94,7 +93,8 @@ public:
     // Empties the input folder, then writes the input under name; answers
     // its engine path.
     std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);
-    // A link in the input folder to a file (engine path) of the shipped tree.
+    // A link in the input folder to a file (engine path) of the shipped tree
+    // or of the seeds.
     void linkIntoInput(const std::string& name, const std::string& target);
     // The walk of a folder (engine path ending with '\'), as the game walks
     // a data folder; walkInput walks the input folder.
@@ -125,9 +125,10 @@ public:
     // exception becomes the outcome's play failure.
     void play(Outcome& outcome, const std::function<void()>& body);
 
-    // Aborts, naming what differs, when the managers hold anything that the
-    // last input should have taken with it: the state every input starts
-    // from is the same.
+    // Aborts, naming what differs, when the game or its managers hold
+    // anything that the last input should have taken with it (a resource, a
+    // font, a style, a screen, a dialog, a trigger, a sprite, a game mode):
+    // the state every input starts from is the same.
     void checkRestored(unsigned parts) const;
 
 private:
@@ -150,7 +151,11 @@ private:
     std::string programDir_;   // native, ending with '/'
     bool keepLog_ = false;
     unsigned loaded_ = 0;
-    std::size_t baseResources_ = 0;
+    // What the game holds once it has started.
+    struct Counts {
+        std::size_t resources = 0, fonts = 0, animations = 0, styles = 0, holders = 0, sprites = 0;
+    } shipped_;
+    static std::size_t spriteCount();
 };
 
 }  // namespace vorl::fuzz

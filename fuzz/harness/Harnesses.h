@@ -30,9 +30,9 @@ Outcome fontFile(const std::uint8_t* data, std::size_t size);
 // forwards and backwards in each end mode.
 Outcome animationFile(const std::uint8_t* data, std::size_t size);
 // A VORL_SCRIPT file run against the main menu, the options and the
-// toolkit's screen. Refused: a "close"
-// step (the engine stops for good), a frame beyond kScriptFrames, and a '/'
-// anywhere (screenshots stay in the scratch folder).
+// toolkit's screen. Refused: a "close" step (the engine stops for good), a
+// frame beyond kScriptFrames, and a slash or a backslash anywhere
+// (screenshots stay in the scratch folder).
 constexpr int kScriptFrames = 120;
 Outcome inputScript(const std::uint8_t* data, std::size_t size);
 

@@ -28,7 +28,8 @@ namespace {
 bool runnable(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (text.find('/') != std::string::npos) return false;
+    // Either separator: a screenshot name may climb out of its folder.
+    if (text.find_first_of("/\\") != std::string::npos) return false;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         const std::size_t hash = line.find('#');
