@@ -110,6 +110,9 @@ const std::vector<Kept> kKept = {
     // The dialog style names an icons animation that is not loaded: the tip
     // dialog cannot be built; the log names the dialog and its style.
     {"style", "dialog-icons-not-loaded.sty.xml", true, "Dialog Tip could not be built in the DialogStyle BasicDialogStyle."},
+    // The file ends inside a UTF-8 sequence, in an attribute's value: the
+    // parser stepped over the text's end and read on behind it.
+    {"screen", "utf8-sequence-cut-by-the-end.gui.xml", false, "fuzz.gui.xml could not be read: Error parsing Element."},
 };
 
 TEST_F(FuzzInputs, EveryKeptInputGetsItsAnswer)
