@@ -14,6 +14,7 @@ class Timer;
 }
 class GameLogic;
 class Level;
+class Maze;
 
 // The game's main object: opens the log, starts the engine with the game's
 // display request and the stored configuration, loads the data behind the
@@ -53,6 +54,8 @@ public:
     // Deletes the current game mode, if any.
     void deleteLogic();
     GameLogic* getLogic() const { return logic_; }
+    // The maze of Normal play, made by init; null before.
+    Maze* getMaze() const { return maze_; }
     Level* getLevel() const;
     // The mode's score label; a mode must exist.
     void showScore(int shown, int target);
@@ -77,6 +80,7 @@ private:
     float arrowOffset_ = 0.0f;
     vorl::LinearIpol<float> arrowIpol_;
     GameLogic* logic_ = nullptr;
+    Maze* maze_ = nullptr;
     // Set, the frame loop deletes the mode at the end of the frame's game
     // step; nothing in the game asks for that today.
     bool deleteRequested_ = false;
