@@ -21,17 +21,26 @@ struct GameRun {
     std::string log;
 };
 
-GameRun runGame(const TempDir& dir, const std::string& script, const std::string& environment = "")
+// Runs the program with the script and the environment given (env's
+// arguments: "-u NAME" to unset, then NAME=VALUE to set), with its home and
+// per-user folder below the run's own folder; the output goes to out.txt.
+GameRun runGameIn(const TempDir& dir, const std::string& script, const std::string& environment)
 {
     vorl::testkit::writeFile(dir.file("script.txt"), script);
     // The per-user copy of the configuration goes below the run's own home.
     const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
-    const std::string command = "cd '" + dir.path() + "' && " + home + " " + environment + " VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" +
-                                dir.file("script.txt") +
-                                "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" +
-                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
+    const std::string command = "cd '" + dir.path() + "' && env " + environment + " " + home + " VORL_PROGRAM_DIR='" +
+                                dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") + "' '" + VORL_TEST_BUILD_DIR +
+                                "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, vorl::testkit::readFile(dir.file("VORL.log.html"))};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+            vorl::testkit::fileExists(dir.file("VORL.log.html")) ? vorl::testkit::readFile(dir.file("VORL.log.html"))
+                                                                 : std::string()};
+}
+
+GameRun runGame(const TempDir& dir, const std::string& script, const std::string& environment = "")
+{
+    return runGameIn(dir, script, environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
 }
 
 // Copies the built data tree into the program folder.
@@ -65,6 +74,45 @@ TEST(Program, StartsAndClosesWithACompleteLog)
     EXPECT_EQ(entries.back(), "3:Logger Released");
     const std::string footer = "</font>\n</body>\n</html>\n";
     EXPECT_EQ(run.log.substr(run.log.size() - footer.size()), footer);
+}
+
+TEST(Program, TheLogSaysWhichRendererDrawsAndWhy)
+{
+    TempDir dir;
+    const GameRun run = runGame(dir, "0 clock fake\n1 close\n");
+    const auto entries = vorl::testkit::logEntries(run.log);
+    EXPECT_NE(std::find(entries.begin(), entries.end(),
+                        "3:Renderer: software, on the window surface: SDL_RENDER_DRIVER=software is asked for"),
+              entries.end());
+}
+
+// Without a display SDL would fall back on a driver that shows nothing and
+// the game would run unseen; instead it stops at once, before its log, and
+// says how to run it headless.
+TEST(Program, WithoutADisplayItStopsAtOnceSayingHowToRunHeadless)
+{
+    struct Case {
+        const char* environment;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy",
+         "There is no display to open the game's window on"},
+        {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=nosuchdriver SDL_AUDIODRIVER=dummy",
+         "The video driver nosuchdriver could not start"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const GameRun run = runGameIn(dir, "0 close\n", c.environment);
+        const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+        if (run.status == 0 && out.find(c.says) == std::string::npos)
+            GTEST_SKIP() << "this machine has a display without DISPLAY or WAYLAND_DISPLAY";
+        EXPECT_NE(run.status, 0) << c.environment;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy"), std::string::npos)
+            << out;
+        EXPECT_TRUE(run.log.empty()) << "the game started anyway";
+    }
 }
 
 TEST(Program, AFirstRunWritesBothConfigurationCopies)
