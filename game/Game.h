@@ -54,7 +54,7 @@ public:
     // Deletes the current game mode, if any.
     void deleteLogic();
     GameLogic* getLogic() const { return logic_; }
-    // The maze of Normal play, made by init; null before.
+    // The maze of Normal play; made by init, alive until release.
     Maze* getMaze() const { return maze_; }
     Level* getLevel() const;
     // The mode's score label; a mode must exist.
