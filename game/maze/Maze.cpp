@@ -191,7 +191,7 @@ bool Maze::handleEvent(vorl::EventSender* sender, vorl::Event* event)
     }
 }
 
-bool Maze::handleClick(const vorl::Vector2& at)
+void Maze::handleClick(const vorl::Vector2& at)
 {
     // Neighbouring tiles share an edge, and the hit test takes edges in: the
     // first tile hit is the one unlocked.
@@ -202,14 +202,13 @@ bool Maze::handleClick(const vorl::Vector2& at)
             break;
         }
     }
-    if (clicked == nullptr) return false;
+    if (clicked == nullptr) return;
     Singleton<vorl::TriggerManager>::instance()->addTrigger(new UnlockTileTrigger(clicked));
     dropSelectable(clicked);
     current_ = clicked;
     retry_ = nullptr;
     setInPlay(clicked, true);
     inputEnabled_ = false;
-    return true;
 }
 
 void Maze::handleGameEvent(int code)

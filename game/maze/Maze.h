@@ -79,7 +79,7 @@ public:
     float getBlinkValue() const { return blink_; }
 
 private:
-    bool handleClick(const vorl::Vector2& at);
+    void handleClick(const vorl::Vector2& at);
     void handleGameEvent(int code);
     void handleGuiEvent(vorl::EventSender* sender, int code);
     void deleteTiles();
