@@ -58,6 +58,9 @@ int frameWidth();
 int frameHeight();
 std::uint32_t pixel(int x, int y);
 bool saveFramePng(const std::string& path);
+// Reads a picture file (a saved frame, say) as 0xAARRGGBB pixels, row by row;
+// false when it cannot be read.
+bool loadPicture(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels);
 // Number of flips since configure/reset.
 int flipCount();
 // Picture copies handed to the renderer since configure/reset (blits and the
