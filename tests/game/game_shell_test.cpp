@@ -93,3 +93,15 @@ TEST_F(Shell, AnApplicationEventWithoutAGameIsTakenAndDropped)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Shell, ASecondGameInTheSameProcessAndFolderHearsTheMenuMusicAgain)
+{
+    ASSERT_TRUE(vorl::Singleton<vorl::SoundManager>::instance()->isPlaying("menu.music.ogg"));
+    vorl::Singleton<Game>::destroy();
+    startGame();
+    EXPECT_TRUE(vorl::Singleton<vorl::SoundManager>::instance()->isPlaying("menu.music.ogg"));
+}
+
+}  // namespace

@@ -49,6 +49,29 @@ TEST_F(Options, TheVolumeSliderAppliesEveryChangeAtOnce)
     EXPECT_EQ(storedByte(1), 100);
 }
 
+TEST_F(Options, DraggingTheVolumeKnobIsHeardAtOnce)
+{
+    clickWidget("mm/options");
+    // The knob sits at the right end of the track (100).
+    const vorl::Vector2 track = volume()->getAbsolutePosition();
+    const float length = static_cast<float>(volume()->getLength());
+    pointerTo(track.x + length, track.y);
+    frame();
+    leftButton(true);
+    frames(30);
+    for (float x = track.x + length; x >= track.x + length / 2; x -= 10) {
+        pointerTo(x, track.y);
+        frame();
+    }
+    pointerTo(track.x + length / 2, track.y);
+    frame();
+    leftButton(false);
+    frame();
+    EXPECT_EQ(volume()->getValue(), 50);
+    EXPECT_EQ(game()->getConfig().volume, 50);
+    EXPECT_EQ(KSound::getMusicMasterVolume(), 50);
+}
+
 TEST_F(Options, TheSwitchesFlipTheirBytes)
 {
     clickWidget("mm/options");
