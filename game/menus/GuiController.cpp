@@ -57,6 +57,8 @@ std::vector<Need> operator+(std::vector<Need> a, const std::vector<Need>& b)
 }
 
 const std::vector<Need> kDialogStyleNeed = {{Need::DIALOG_STYLE, GuiController::kDialogStyle}};
+// A full-screen game goes to a window through it before a page opens.
+const std::vector<Need> kFullScreenBox = {{Need::CHECK_BOX, "Options", "options/fullscreen"}};
 // The four panels beside the main menu, of which at most one is open.
 const std::vector<Need> kPanels = screens({"PlayMenu", "MazeMenu", "DifficultyMenu", "Options", "HighScores"});
 
@@ -116,12 +118,14 @@ const std::vector<GuiController::Action>& GuiController::actions()
          screens({"Maze", "MainMenu"})},
         {{"hs/upload", "al/addtoranking"}, 1,
          [](C& c, S*, int) {
+             if (!c.scorePagesOffered_) return;
              c.openDialog("UploadScore", kBrowserNotice, vorl::DIALOG_YES_NO);
              playClick();
          },
          kDialogStyleNeed},
         {{"hs/others"}, 1,
          [](C& c, S*, int) {
+             if (!c.scorePagesOffered_) return;
              c.openDialog("OthersScore", kBrowserNotice, vorl::DIALOG_YES_NO);
              playClick();
          },
@@ -307,8 +311,18 @@ const std::vector<GuiController::Action>& GuiController::actions()
          },
          screens({"NormalWin", "MainMenu"})},
 
-        {{"OthersScore"}, kAnyCode, [](C&, S*, int) { Singleton<vorl::GuiManager>::instance()->closeDialog(); }, {}},
-        {{"UploadScore"}, kAnyCode, [](C&, S*, int) { Singleton<vorl::GuiManager>::instance()->closeDialog(); }, {}},
+        {{"OthersScore"}, kAnyCode,
+         [](C& c, S*, int code) {
+             Singleton<vorl::GuiManager>::instance()->closeDialog();
+             if (code == vorl::RESULT_YES) c.openScorePage(false);
+         },
+         kFullScreenBox},
+        {{"UploadScore"}, kAnyCode,
+         [](C& c, S*, int code) {
+             Singleton<vorl::GuiManager>::instance()->closeDialog();
+             if (code == vorl::RESULT_YES) c.openScorePage(true);
+         },
+         kFullScreenBox},
         {{"Tip"}, kAnyCode,
          [](C&, S*, int) {
              Singleton<vorl::GuiManager>::instance()->closeDialog();
@@ -355,6 +369,7 @@ void GuiController::init()
 {
     vorl::GuiListener::init();
     checkNeeds();
+    readScoreSettings();
     vorl::GuiManager* gui = Singleton<vorl::GuiManager>::instance();
     for (const Subscription& s : subscriptions()) {
         for (const std::string& name : s.names) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menus/ScorePages.h"
 #include "gui/GuiListener.h"
 
 class GuiController : public vorl::GuiListener {
@@ -30,9 +31,9 @@ public:
     GuiController();
     ~GuiController() override;
 
-    // Checks what every row needs, subscribes to the widgets and screens of
-    // the subscription table (in its order), then shows "MainMenu" (which
-    // starts the menu music).
+    // Checks what every row needs, reads the score pages' settings,
+    // subscribes to the widgets and screens of the subscription table (in its
+    // order), then shows "MainMenu" (which starts the menu music).
     void init() override;
     // A plain event is the alarm of the maze's treasure ending; any other
     // event acts through the action table by its sender's name (a widget's
@@ -83,6 +84,11 @@ public:
     // Whether init found everything the row of that index needs.
     bool isRowEnabled(std::size_t row) const { return row < rowEnabled_.size() && rowEnabled_[row]; }
 
+    const ScoreSettings& getScoreSettings() const { return scoreSettings_; }
+    // False when the score site is not an http or https address: the score
+    // buttons then do nothing.
+    bool areScorePagesOffered() const { return scorePagesOffered_; }
+
 private:
     // The alarm: opens "NormalModeCompleted" once the treasure tile's fade
     // is over, or closes it once the fade after "nmc/tomenu" is over.
@@ -96,6 +102,11 @@ private:
     void nextTutorialPage();
     bool tutorialCompleted() const;
     void openDialog(const std::string& name, const std::string& text, int buttons);
+    // The settings from the environment, each problem logged.
+    void readScoreSettings();
+    // The score table or the upload in the browser, after a full-screen game
+    // has gone to a window.
+    void openScorePage(bool upload);
     // Looks up every row's needs; logs each name that is missing.
     void checkNeeds();
 
@@ -104,6 +115,8 @@ private:
     std::vector<bool> rowEnabled_;
     bool tutorialReady_ = false;
     bool treasureReady_ = false;
+    ScoreSettings scoreSettings_;
+    bool scorePagesOffered_ = false;
 };
 
 // "buttonclic.ogg", the sound of every menu click.

@@ -9,9 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,11 +27,7 @@ namespace {
 
 using namespace vorl::testkit;
 using vorl::Singleton;
-
-struct Point {
-    int x;
-    int y;
-};
+using vorl::Vector2;
 
 // A screenshot of the run, with a few probes.
 class Shot {
@@ -72,113 +66,44 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-// The script: steps by frame, a click taking three frames.
-class Script {
-public:
-    Script& at(int frame)
-    {
-        frame_ = frame;
-        return *this;
-    }
-    Script& wait(int frames)
-    {
-        frame_ += frames;
-        return *this;
-    }
-    Script& step(const std::string& command)
-    {
-        text_ << frame_ << ' ' << command << '\n';
-        return *this;
-    }
-    Script& click(Point p)
-    {
-        step("mouse " + std::to_string(p.x) + " " + std::to_string(p.y));
-        wait(1).step("press left");
-        wait(1).step("release left");
-        return wait(8);
-    }
-    Script& tap(const std::string& key)
-    {
-        step("key down " + key);
-        wait(1).step("key up " + key);
-        return wait(5);
-    }
-    Script& screenshot(const std::string& name) { return step("screenshot " + name); }
-    std::string text() const { return text_.str(); }
-
-private:
-    int frame_ = 0;
-    std::ostringstream text_;
-};
-
 class FirstSession : public GameTest {
 protected:
-    // Where the player clicks, as the screens lay the buttons out (the game
-    // in process, before the program runs).
-    Point centre(const std::string& name)
-    {
-        vorl::Widget* widget = Singleton<vorl::GuiManager>::instance()->getWidget(name);
-        EXPECT_NE(widget, nullptr) << name;
-        if (widget == nullptr) return {0, 0};
-        auto* text = dynamic_cast<vorl::TextButton*>(widget);
-        const vorl::Vector2 c = text != nullptr ? text->getAbsoluteRect().getCenter() : widget->getAbsoluteRect().getCenter();
-        return {static_cast<int>(c.x), static_cast<int>(c.y)};
-    }
-    // The OK button of the first tip's dialog.
-    Point firstTipOk()
+    // The OK button of the first tip's dialog, as the game in process lays
+    // it out.
+    Vector2 firstTipOk()
     {
         game()->getConfig().progress = 0;
         game()->getConfig().tips = 1;
         game()->loadLevel(Game::kArcade);
         auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
         EXPECT_NE(dialog, nullptr);
-        if (dialog == nullptr) return {0, 0};
-        const vorl::Vector2 c = dialog->getWindow()->getWidget("OK")->getAbsoluteRect().getCenter();
-        return {static_cast<int>(c.x), static_cast<int>(c.y)};
+        if (dialog == nullptr) return Vector2(0.0f, 0.0f);
+        return dialog->getWindow()->getWidget("OK")->getAbsoluteRect().getCenter();
     }
 };
 
-// On a failure the run's screenshots go to build/test-failures/FOLDER/.
-void keepScreenshots(const TempDir& run, const std::string& folder)
-{
-    namespace fs = std::filesystem;
-    const fs::path to = fs::path(VORL_TEST_BUILD_DIR) / "test-failures" / folder;
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(run.path()))
-        if (entry.path().extension() == ".png")
-            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
-}
-
-// The record's lines without frame numbers, leaving out the sounds of play
-// (everything but the click).
-std::vector<std::string> menuRecord(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(readFile(path));
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(line.find(' ') + 1);
-        if (line.rfind("sound ", 0) == 0 && line != "sound buttonclic.ogg 100") continue;
-        lines.push_back(line == "sound buttonclic.ogg 100" ? "click" : line);
-    }
-    return lines;
-}
-
 TEST_F(FirstSession, ThroughTheTutorialToALostArcadeGameAndTheHighScores)
 {
-    std::map<std::string, Point> at;
+    // Where the player clicks, as the screens lay the buttons out (the game
+    // in process, before the program runs).
+    std::map<std::string, Vector2> at;
     for (const char* name : {"mm/play", "mm/scores", "pm/arcademode", "t/next", "dm/easy", "em/play", "al/tomenu"})
-        at[name] = centre(name);
-    const Point ok = firstTipOk();
+        at[name] = centreOf(name);
+    const Vector2 ok = firstTipOk();
     Singleton<Game>::destroy();
     plat::test::reset();
 
     Script s;
     s.at(0).step("clock fake").screenshot("splash.png");
     s.at(10).screenshot("menu.png");
-    s.at(20).click(at["mm/play"]).click(at["pm/arcademode"]).screenshot("tutorial-0.png");
+    s.at(20);
+    s.click(at["mm/play"]);
+    s.click(at["pm/arcademode"]).screenshot("tutorial-0.png");
     for (int page = 1; page < 6; ++page) s.click(at["t/next"]);
-    s.screenshot("tutorial-5.png").click(at["t/next"]);
-    s.click(at["pm/arcademode"]).screenshot("difficulty.png").click(at["dm/easy"]).screenshot("tip.png");
+    s.screenshot("tutorial-5.png");
+    s.click(at["t/next"]);
+    s.click(at["pm/arcademode"]).screenshot("difficulty.png");
+    s.click(at["dm/easy"]).screenshot("tip.png");
     s.click(ok).wait(30).screenshot("readygo.png");
     // The ready-go takes two seconds; then the first gem comes.
     s.wait(130).screenshot("play.png");
@@ -187,7 +112,8 @@ TEST_F(FirstSession, ThroughTheTutorialToALostArcadeGameAndTheHighScores)
     // Every gem dropped fast into the unturned wheels: the top fills soon.
     for (int i = 0; i < 100; ++i) s.tap("space");
     s.wait(60).screenshot("lost.png");
-    s.click(at["al/tomenu"]).click(at["mm/scores"]).wait(5).screenshot("scores.png");
+    s.click(at["al/tomenu"]);
+    s.click(at["mm/scores"]).wait(5).screenshot("scores.png");
     s.wait(10).step("close");
 
     TempDir run;

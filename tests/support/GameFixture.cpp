@@ -182,12 +182,19 @@ void GameTest::clickAt(float x, float y)
     frame();
 }
 
-void GameTest::clickWidget(const std::string& name)
+Vector2 GameTest::centreOf(const std::string& name)
 {
     Widget* widget = Singleton<GuiManager>::instance()->getWidget(name);
-    ASSERT_NE(widget, nullptr) << "no widget " << name;
+    EXPECT_NE(widget, nullptr) << "no widget " << name;
+    if (widget == nullptr) return Vector2(0.0f, 0.0f);
     auto* text = dynamic_cast<TextButton*>(widget);
-    const Vector2 c = text != nullptr ? text->getAbsoluteRect().getCenter() : widget->getAbsoluteRect().getCenter();
+    return text != nullptr ? text->getAbsoluteRect().getCenter() : widget->getAbsoluteRect().getCenter();
+}
+
+void GameTest::clickWidget(const std::string& name)
+{
+    ASSERT_NE(Singleton<GuiManager>::instance()->getWidget(name), nullptr) << "no widget " << name;
+    const Vector2 c = centreOf(name);
     clickAt(c.x, c.y);
 }
 

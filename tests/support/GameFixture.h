@@ -79,6 +79,9 @@ protected:
     // Press and release over two frames.
     void tapKey(const std::string& name);
     void clickAt(float x, float y);
+    // Where a click on the widget of that name lands: the middle of its area
+    // (of its caption for a text button).
+    Vector2 centreOf(const std::string& name);
     // Clicks a button of a screen by its name (it must be visible to hear it).
     void clickWidget(const std::string& name);
     // Clicks the button of that caption on the open dialog.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace vorl::testkit {
 
@@ -23,6 +24,62 @@ ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::
                                 VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("VORL.log.html"))};
+}
+
+Script& Script::at(int frame)
+{
+    frame_ = frame;
+    return *this;
+}
+
+Script& Script::wait(int frames)
+{
+    frame_ += frames;
+    return *this;
+}
+
+Script& Script::step(const std::string& command)
+{
+    text_ << frame_ << ' ' << command << '\n';
+    return *this;
+}
+
+Script& Script::click(int x, int y)
+{
+    step("mouse " + std::to_string(x) + " " + std::to_string(y));
+    wait(1).step("press left");
+    wait(1).step("release left");
+    return wait(8);
+}
+
+Script& Script::tap(const std::string& key)
+{
+    step("key down " + key);
+    wait(1).step("key up " + key);
+    return wait(5);
+}
+
+std::vector<std::string> menuRecord(const std::string& recordPath)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(recordPath));
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(line.find(' ') + 1);
+        if (line == "sound buttonclic.ogg 100") line = "click";
+        else if (line.rfind("sound ", 0) == 0) continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void keepScreenshots(const TempDir& run, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(VORL_TEST_BUILD_DIR) / "test-failures" / folder;
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(run.path()))
+        if (entry.path().extension() == ".png")
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 }  // namespace vorl::testkit
