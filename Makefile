@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan bench screens clean
+.PHONY: play test build deps asan tsan bench screens clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +24,13 @@ test: build
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 
+# The threads that decode ahead, under ThreadSanitizer: the resource walk's
+# tests and the platform's decoding tests.
+tsan:
+	$(MAKE) build BUILD=build-tsan CMAKE_FLAGS="-DVORL_SANITIZE_THREAD=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) \
+	  -R 'ResourceWalk|DecodingAhead|PictureCopies|PictureFiles|MixerSound|Program'
+
 bench: build
 	$(BUILD)/vorl_bench
 
@@ -33,4 +40,4 @@ screens: build
 	  $(BUILD)/tools/wendrath_screens $(BUILD) $(BUILD)/screens
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

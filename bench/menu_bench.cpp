@@ -89,7 +89,7 @@ BENCHMARK(StartToMainMenuInProcess)->Unit(benchmark::kMillisecond)->Iterations(5
 
 // One frame of the menus: the main menu and the play menu open, the pointer
 // over a mode button (its explanation shown), the arrow swinging.
-void MenuFrame(benchmark::State& state)
+void PlayMenuFrame(benchmark::State& state)
 {
     vorl::bench::GameFolder folder;
     folder.configure();
@@ -107,6 +107,6 @@ void MenuFrame(benchmark::State& state)
     Singleton<Game>::destroy();
     plat::test::reset();
 }
-BENCHMARK(MenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayMenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,7 +14,12 @@
 
 int main(int, char**)
 {
-    KAppTools::init();
+    if (!KAppTools::init()) {
+        // No display and no headless driver asked for: nothing could be seen.
+        std::fprintf(stderr, "Wendrath: %s\n", plat::videoProblem().c_str());
+        plat::shutdown();
+        return 1;
+    }
     // Stray diagnostics of the libraries land in the log.
     vorl::Logger::setCaptureStderr(true);
 

@@ -1,11 +1,42 @@
-// The platform clock: SDL's millisecond ticks, or a fake counter that tests
-// (and scripts) move by hand or that the frame cap moves to each deadline.
+// The platform clock: the monotonic clock in milliseconds from its first use,
+// or a fake counter that tests (and scripts) move by hand or that the frame
+// cap moves to each deadline.
 #include "Headless.h"
 #include "Internal.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <cmath>
 
 namespace {
+
+// The real clock: CLOCK_MONOTONIC from the first use on, in nanoseconds.
+// The frame cap sleeps on the same clock to an absolute deadline, so the
+// wait needs no spinning to land on it.
+std::int64_t monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::int64_t realOriginNs() {
+    static const std::int64_t origin = monotonicNs();
+    return origin;
+}
+
+std::uint64_t realNowMs() { return static_cast<std::uint64_t>((monotonicNs() - realOriginNs()) / 1000000); }
+
+// Sleeps until the real clock reads deadlineMs (fractions included); the
+// kernel wakes the thread within its timer slack (50 us by default).
+void sleepUntilReal(double deadlineMs) {
+    const std::int64_t target = realOriginNs() + static_cast<std::int64_t>(std::ceil(deadlineMs * 1e6));
+    timespec t{};
+    t.tv_sec = static_cast<time_t>(target / 1000000000);
+    t.tv_nsec = static_cast<long>(target % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}
 
 struct ClockState {
     bool fake = false;
@@ -25,7 +56,7 @@ namespace plat::detail {
 
 std::uint64_t nowMs() {
     const ClockState& c = clockState();
-    return c.fake ? c.fakeNow : SDL_GetTicks64();
+    return c.fake ? c.fakeNow : realNowMs();
 }
 
 void waitUntil(double deadlineMs) {
@@ -35,14 +66,7 @@ void waitUntil(double deadlineMs) {
             c.fakeNow = static_cast<std::uint64_t>(std::ceil(deadlineMs));
         return;
     }
-    for (;;) {
-        const double remaining = deadlineMs - static_cast<double>(SDL_GetTicks64());
-        if (remaining <= 0) return;
-        // Sleep to about a millisecond short of the deadline, then spin: the
-        // scheduler's wake-up is too coarse to land on the deadline itself.
-        if (remaining > 1.5)
-            SDL_Delay(static_cast<Uint32>(remaining - 1.0));
-    }
+    sleepUntilReal(deadlineMs);
 }
 
 bool manualPacing() {
@@ -88,7 +112,7 @@ void advance(std::uint32_t ms) {
     ClockState& c = clockState();
     if (!c.fake) {
         c.fake = true;
-        c.fakeNow = SDL_GetTicks64();
+        c.fakeNow = realNowMs();
         ++c.generation;
     }
     c.fakeNow += ms;

@@ -26,6 +26,7 @@ struct Capture {
     int width = 0;
     int height = 0;
     int flips = 0;
+    int drawnFlips = 0;
     long long copies = 0;
     std::vector<std::string> screenshots;
 };
@@ -91,7 +92,10 @@ void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height) {
     c.height = height;
 }
 
-void countFlip() { ++capture().flips; }
+void countFlip(bool drawn) {
+    ++capture().flips;
+    if (drawn) ++capture().drawnFlips;
+}
 
 void countCopy() { ++capture().copies; }
 
@@ -228,6 +232,8 @@ bool loadPicture(const std::string& path, int& width, int& height, std::vector<s
 }
 
 int flipCount() { return capture().flips; }
+
+int drawnFlipCount() { return capture().drawnFlips; }
 
 long long copyCount() { return capture().copies; }
 

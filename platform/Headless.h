@@ -3,6 +3,7 @@
 // do for the game; it replaces their sources (clock, input, window events)
 // and records what would otherwise leave the process (message boxes, web
 // pages, frames).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -63,6 +64,9 @@ bool saveFramePng(const std::string& path);
 bool loadPicture(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels);
 // Number of flips since configure/reset.
 int flipCount();
+// Flips that drew and showed their frame: a frame like the one on the screen
+// is neither drawn nor shown again.
+int drawnFlipCount();
 // Picture copies handed to the renderer since configure/reset (blits and the
 // tiles of drawRotated): what a frame costs.
 long long copyCount();
@@ -122,6 +126,25 @@ void clearAudioCalls();
 void finishSounds();
 // The mixer volume 0..128 heard for a volume and a master, both 0..100.
 int heardVolume(int volume, int master);
+
+// What the pictures hold: picture sources alive (one per file, however many
+// KGraphic share it), their textures, and the bytes of decoded pixels still
+// waiting for a texture.
+struct PictureMemory {
+    int sources = 0;
+    int textures = 0;
+    std::size_t pixelBytes = 0;
+};
+PictureMemory pictureMemory();
+
+// A sample file decoded whole into the open sound device's format, by the
+// mixer's own loader or by the decoder of the workers that decode ahead;
+// empty when that one does not decode it. Opens the device when needed.
+std::vector<std::uint8_t> decodedSample(const std::string& path, bool byTheMixer);
+
+// True for the GL_RENDERER strings of OpenGL that runs on the CPU; the
+// window then gets SDL's software renderer instead.
+bool isSoftwareRasteriser(const std::string& glRenderer);
 
 // Pure pieces of the input mapping, for tests of the tables.
 // The SDL scancodes that answer for a key index under the current layout.

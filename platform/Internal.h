@@ -3,6 +3,8 @@
 // the files of platform/ include it (it brings in SDL).
 #include <SDL.h>
 
+struct Mix_Chunk;
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -68,7 +70,8 @@ std::deque<PostedEvent>& postedEvents();
 // ---- frame capture (Headless.cpp)
 bool captureWanted();
 void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height);
-void countFlip();
+// A flip; drawn when it drew and showed the frame (not a repeat of the last).
+void countFlip(bool drawn);
 // One picture copy handed to the renderer.
 void countCopy();
 // Screenshots asked for by the script, saved at the next flip.
@@ -103,8 +106,35 @@ void windowToFrame(int wx, int wy, int& fx, int& fy);
 // Tears down the window's SDL objects (before SDL_Quit).
 void closeWindowResources();
 
+// ---- renderer choice (RendererChoice.cpp)
+struct RendererChoice {
+    bool software = true;        // SDL's software renderer on the window surface
+    bool openglWindow = false;   // the window is made for OpenGL at once
+    std::string why;             // for the log
+};
+// True when a video driver was named (headless runs, SDL_VIDEODRIVER).
+bool videoDriverAsked();
+// Asks a child process what the OpenGL is, when the answer will matter.
+// Before SDL's video starts and before the platform starts any thread.
+void startRendererProbe();
+void endRendererProbe();
+// After SDL's video started (or failed): false, with videoProblem() saying
+// why and how to run headless, when there is no display the game could be
+// seen on.
+bool checkDisplay(bool videoUp);
+const std::string& videoProblem();
+RendererChoice chooseRenderer();
+void setRendererSummary(const std::string& text);
+const std::string& rendererSummary();
+
 // ---- pictures (KGraphic.cpp)
 void destroyAllTextures();
+// Runs the frame's draws, unless they and the fade are those of the frame
+// on the screen: true when something was drawn and must be shown.
+bool drawFrame(float fadeLevel);
+// The screen's contents are not known any more (exposed, resized, another
+// target): the next frame is drawn whatever it holds.
+void forgetShownFrame();
 // Pictures larger than this on a side are refused, before they are decoded.
 constexpr int kMaxPictureSide = 4096;
 enum class PictureType { PNG, JPEG, BMP, TGA };
@@ -120,8 +150,29 @@ bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string&
 // loadPicture. Touches no renderer, so it may run on any thread.
 SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
 
+// ---- decoding ahead (Prefetch.cpp)
+// When the KPrefetch alive holds the file (native path), these wait for its
+// decoding and hand over the result (null for a failure, with the reason for
+// a picture): true. False when the file was not decoded ahead; the caller
+// decodes it then.
+bool takeDecodedAhead(const std::string& path, SDL_Surface*& pixels, std::string& problem);
+bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk);
+// The sound device was just opened (true) or could not be (false).
+void soundDeviceTried(bool open);
+
+// ---- samples (OggSample.cpp)
+// An Ogg Vorbis sample decoded whole into the open device's format, the
+// chunk the mixer's own loader would make; null for anything it does not
+// decode exactly so (the caller then asks the mixer). Any thread.
+Mix_Chunk* decodeOggSample(const std::string& path);
+
 // ---- sound (KSound.cpp)
+// The sound device's buffer, in sample frames.
+constexpr int kDeviceSamples = 1024;
 void closeAllSounds();
+// -1 before the first KSound tried to open the device, 0 when it could not,
+// 1 while it is open.
+int soundDeviceState();
 // Both masters back to 100 (plat::test::reset).
 void resetSoundMasters();
 

@@ -5,6 +5,7 @@
 #include "Platform.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,15 +94,30 @@ bool KAppTools::init() {
     plat::detail::loadScriptFromEnvironment();
     plat::detail::openRecordFromEnvironment();
 
+    // One malloc arena for every thread: the decoding workers hand their
+    // pictures to the main thread, which frees them after making textures;
+    // with one arena those pages are reused for the next textures instead of
+    // each worker keeping a heap of its own, which costs resident memory and
+    // fresh page faults on the main thread.
+    mallopt(M_ARENA_MAX, 1);
+
     if (plat::detail::config().headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
-    // A failure here is not reported: createGameWindow fails later instead.
+    plat::detail::startRendererProbe();
+    // Without a display SDL falls back on a driver that shows nothing: that
+    // counts as a failure unless such a driver was asked for. The game's
+    // entry reports it (plat::videoProblem); createGameWindow fails.
     a.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    if (!plat::detail::checkDisplay(a.videoUp) && a.videoUp) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        a.videoUp = false;
+    }
+    // The joystick subsystem starts with the first captureJoystick, after
+    // the window is up.
     a.sdlUp = true;
     programDir();
     if (!a.atexitRegistered) {

@@ -11,13 +11,20 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace plat {
 
 struct WindowImpl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // The frame is drawn straight into the window when the software
+    // renderer shows it pixel for pixel; only a window of another size (full
+    // screen) needs the frame as a texture of its own, scaled into it at
+    // each flip.
     SDL_Texture* frame = nullptr;
+    bool software = false;
+    bool direct = false;
     int width = 0;
     int height = 0;
     KWindowHook hook = nullptr;
@@ -71,9 +78,31 @@ void ignoreInputEvents() {
             if (type != SDL_KEYMAPCHANGED) SDL_EventState(type, SDL_IGNORE);
 }
 
+// Where the next frame is drawn; called while the window is the target.
+bool aimAtFrame(plat::WindowImpl& w) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+    const bool direct = w.software && outW == w.width && outH == w.height;
+    if (direct != w.direct) plat::detail::forgetShownFrame();
+    w.direct = direct;
+    if (w.direct) {
+        if (w.frame) SDL_DestroyTexture(w.frame);
+        w.frame = nullptr;
+        return true;
+    }
+    if (!w.frame) {
+        w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w.width, w.height);
+        if (!w.frame) return false;
+        SDL_SetTextureScaleMode(w.frame, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE);
+    }
+    return SDL_SetRenderTarget(w.renderer, w.frame) == 0;
+}
+
 void captureFrame(plat::WindowImpl& w) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height));
-    if (SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w.width * 4) != 0)
+    const SDL_Rect all{0, 0, w.width, w.height};
+    if (SDL_RenderReadPixels(w.renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w.width * 4) != 0)
         return;
     // What the player sees is opaque, whatever the blends left in the alpha.
     for (std::uint32_t& p : pixels) p |= 0xFF000000u;
@@ -144,23 +173,39 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     destroySdlObjects(*impl_);
 
     plat::WindowImpl& w = *impl_;
-    const Uint32 flags = windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The window is made once, hidden until its renderer exists, and made for
+    // OpenGL from the start when OpenGL will draw it: SDL would otherwise make
+    // it again for the context, and map a first window only to destroy it.
+    const plat::detail::RendererChoice choice = plat::detail::chooseRenderer();
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (choice.openglWindow) flags |= SDL_WINDOW_OPENGL;
     w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.window) return false;
     // No vsync: the frame cap is the platform's own.
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (w.renderer)
-        w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!w.frame || SDL_SetRenderTarget(w.renderer, w.frame) != 0) {
+    std::string why = choice.why;
+    if (!choice.software) {
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!w.renderer) why = "the accelerated renderer could not start (" + std::string(SDL_GetError()) + ")";
+    }
+    if (!w.renderer) {
+        // The software renderer draws into the window's own surface, which
+        // must not be an OpenGL texture in turn.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    w.width = width;
+    w.height = height;
+    const std::string name = w.renderer ? plat::rendererName() : "";
+    w.software = name == "software";
+    if (!w.renderer || !aimAtFrame(w)) {
         destroySdlObjects(w);
         return false;
     }
-    SDL_SetTextureScaleMode(w.frame, SDL_ScaleModeLinear);
+    plat::detail::setRendererSummary(name + (w.software ? ", on the window surface: " : ": ") + why);
+    SDL_ShowWindow(w.window);
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
-    w.width = width;
-    w.height = height;
     ignoreInputEvents();
     setMaxFrameRate(w.maxFrameRate);
     return true;
@@ -184,6 +229,21 @@ void dispatch(KGameWindow* self, plat::WindowImpl& w, unsigned message, std::uin
         w.active = first != 0;
     else if (message == K_MSG_CLOSE || message == K_MSG_QUIT)
         w.quitRequested = true;
+}
+
+// Events after which the window's contents must be drawn again.
+void noteRedraw(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) plat::detail::forgetShownFrame();
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: plat::detail::forgetShownFrame(); break;
+    default: break;
+    }
 }
 
 void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
@@ -221,34 +281,44 @@ void KGameWindow::processEvents() {
     deliverPosted(this, w);
     const bool scripted = plat::detail::scriptActive();
     SDL_Event e;
-    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e))
+    while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e)) {
+        noteRedraw(e);
         if (!scripted) dispatchSdl(this, w, e);
+    }
 }
 
 bool KGameWindow::isQuitRequested() { return impl_->quitRequested; }
 
 void KGameWindow::flipBackBuffer(bool, bool) {
     plat::WindowImpl& w = *impl_;
-    if (w.renderer && w.frame) {
-        SDL_RenderSetClipRect(w.renderer, nullptr);
-        if (w.fadeLevel < 1.0f) {
+    bool drawn = false;
+    if (w.renderer && (w.direct || w.frame)) {
+        // A frame like the one on the screen is not drawn or shown again.
+        drawn = plat::detail::drawFrame(w.fadeLevel);
+        if (drawn && w.fadeLevel < 1.0f) {
             SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, static_cast<Uint8>(std::lround((1.0f - w.fadeLevel) * 255.0f)));
             SDL_RenderFillRect(w.renderer, nullptr);
         }
         if (plat::detail::captureWanted()) captureFrame(w);
-        SDL_SetRenderTarget(w.renderer, nullptr);
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-        const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
-        SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
-        SDL_RenderPresent(w.renderer);
-        SDL_SetRenderTarget(w.renderer, w.frame);
+        if (drawn && !w.direct) {
+            SDL_SetRenderTarget(w.renderer, nullptr);
+            int outW = 0, outH = 0;
+            SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+            const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
+            // Only the bars beside a letterboxed frame need clearing.
+            if (dst.x > 0 || dst.y > 0 || dst.w < outW || dst.h < outH) {
+                SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+                SDL_RenderClear(w.renderer);
+            }
+            SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
+        }
+        if (drawn) {
+            SDL_RenderPresent(w.renderer);
+            aimAtFrame(w);
+        }
     }
-    plat::detail::countFlip();
+    plat::detail::countFlip(drawn);
 
     if (w.maxFrameRate > 0) {
         const double period = 1000.0 / w.maxFrameRate;
@@ -287,13 +357,24 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             continue;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) dispatchSdl(this, w, e);
+        if (SDL_WaitEventTimeout(&e, 100)) {
+            noteRedraw(e);
+            dispatchSdl(this, w, e);
+        }
     }
 }
 
 bool KGameWindow::setFullscreen(bool fullScreen) {
-    if (!impl_->window) return false;
-    return SDL_SetWindowFullscreen(impl_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    plat::WindowImpl& w = *impl_;
+    if (!w.window) return false;
+    const bool done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    // The next frame goes where the new size needs it.
+    if (w.renderer) {
+        SDL_SetRenderTarget(w.renderer, nullptr);
+        aimAtFrame(w);
+        plat::detail::forgetShownFrame();
+    }
+    return done;
 }
 
 bool KGameWindow::isFullscreen() const {

@@ -1,32 +1,66 @@
 #include "KGraphic.h"
 
+#include "Headless.h"
+#include "KGameWindow.h"
 #include "Internal.h"
 #include "Platform.h"
 
 #include <SDL_image.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace plat {
 
-struct PictureImpl {
-    SDL_Surface* surface = nullptr;   // ARGB8888, kept for textures made later
-    SDL_Texture* texture = nullptr;   // on the current window's renderer
+// Who a picture file is: the same file, unchanged since, is the same picture.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool tga = false;   // decoded as TGA (by its name)
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs && tga == o.tga;
+    }
+};
+
+// The pixels of one picture file, or of one caller's array, and their
+// texture on the current renderer; shared by every KGraphic loaded from the
+// same file (a font's picture is also a resource of its own). A file's
+// decoded pixels live only until their texture exists: the texture is the
+// one copy. Needed again (a new renderer), they are decoded again from the
+// file.
+struct PictureSource {
+    std::string path;                // native path; empty for a caller's array
+    FileIdentity identity;
+    SDL_Surface* pixels = nullptr;   // ARGB8888 waiting for a renderer, or over the caller's array
+    SDL_Texture* texture = nullptr;  // on the current window's renderer
     float width = 0;
     float height = 0;
+    int users = 0;
+    bool lost = false;               // the file could not be decoded again
+    bool opaque = false;             // every pixel has alpha 255
+    std::uint64_t serial = 0;        // never reused: tells frames apart
+};
+
+struct PictureImpl {
+    PictureSource* source = nullptr;
 };
 
 }  // namespace plat
 
 namespace {
 
-// Every live picture, so that their textures can be destroyed before the
-// renderer that made them. Never destroyed: pictures may outlive main.
-std::set<plat::PictureImpl*>& registry() {
-    static std::set<plat::PictureImpl*>& pictures = *new std::set<plat::PictureImpl*>;
-    return pictures;
+// Every picture source alive, so that their textures can be destroyed before
+// the renderer that made them. Never destroyed: pictures may outlive main.
+std::vector<plat::PictureSource*>& sources() {
+    static std::vector<plat::PictureSource*>& all = *new std::vector<plat::PictureSource*>;
+    return all;
 }
 
 bool g_smooth = true;
@@ -39,13 +73,84 @@ Uint8 unitToByte(float v) {
     return static_cast<Uint8>(std::lround(std::min(v, 1.0f) * 255.0f));
 }
 
-SDL_Texture* textureOf(plat::PictureImpl& p) {
-    if (p.texture || !p.surface) return p.texture;
+// The first picture suffix in the name decides, as in the resource walk. TGA
+// has no magic number, so it must be named; the others are recognised by
+// their contents.
+bool namedTga(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (const char* suffix : {".jpg", ".tga", ".png", ".bmp"})
+        if (name.find(suffix) != std::string::npos) return std::string(suffix) == ".tga";
+    return false;
+}
+
+bool identify(const std::string& path, plat::FileIdentity& id) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.tga = namedTga(path);
+    return true;
+}
+
+plat::PictureSource* sourceOf(const plat::FileIdentity& id) {
+    for (plat::PictureSource* s : sources())
+        if (!s->path.empty() && s->identity == id) return s;
+    return nullptr;
+}
+
+bool everyPixelOpaque(const SDL_Surface& argb) {
+    for (int y = 0; y < argb.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) + y * argb.pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < argb.w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
+}
+
+SDL_Texture* textureOf(plat::PictureSource& s) {
+    if (s.texture) return s.texture;
     SDL_Renderer* r = plat::detail::renderer();
     if (!r) return nullptr;
-    p.texture = SDL_CreateTextureFromSurface(r, p.surface);
-    if (p.texture) SDL_SetTextureScaleMode(p.texture, scaleMode());
-    return p.texture;
+    if (!s.pixels && !s.path.empty() && !s.lost) {
+        std::string problem;
+        s.pixels = plat::detail::decodePictureFile(s.path, problem);
+        if (!s.pixels) {
+            s.lost = true;
+            std::fprintf(stderr, "Picture %s could not be decoded again (%s); it is not drawn.\n", s.path.c_str(),
+                         problem.c_str());
+        }
+    }
+    if (!s.pixels) return nullptr;
+    s.opaque = everyPixelOpaque(*s.pixels);
+    s.texture = SDL_CreateTextureFromSurface(r, s.pixels);
+    if (!s.texture) return nullptr;
+    SDL_SetTextureScaleMode(s.texture, scaleMode());
+    if (!s.path.empty()) {
+        SDL_FreeSurface(s.pixels);
+        s.pixels = nullptr;
+    }
+    return s.texture;
+}
+
+plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
+    ++s->users;
+    p.source = s;
+    return s;
+}
+
+plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels) {
+    static std::uint64_t serials = 0;
+    auto* s = new plat::PictureSource;
+    s->serial = ++serials;
+    s->path = std::move(path);
+    s->pixels = pixels;
+    s->width = static_cast<float>(pixels->w);
+    s->height = static_cast<float>(pixels->h);
+    sources().push_back(s);
+    return adopt(p, s);
 }
 
 // Source corners truncated to whole picture pixels; false for an empty one.
@@ -61,13 +166,99 @@ SDL_RendererFlip flips(bool flipX, bool flipY) {
     return static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
 }
 
+// ---- the frame's draws
+//
+// Draws are kept as a list and run at the flip. A frame whose list is the
+// one shown last (same pictures, places and looks, same fade) is already on
+// the screen: it is neither drawn nor shown again. An idle screen then costs
+// next to nothing.
+struct Draw {
+    enum Op : Uint8 { CLEAR, COPY, FILL, CLIP, UNCLIP } op = CLEAR;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Uint8 alpha = 255;
+    Uint8 colour[4] = {0, 0, 0, 0};
+    std::uint64_t serial = 0;                 // the picture (COPY)
+    plat::PictureSource* source = nullptr;    // null once the picture is gone
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect dst{0, 0, 0, 0};
+    double angle = 0;
+
+    bool operator==(const Draw& o) const {
+        return op == o.op && blend == o.blend && flip == o.flip && alpha == o.alpha &&
+               std::memcmp(colour, o.colour, sizeof colour) == 0 && serial == o.serial && angle == o.angle &&
+               std::memcmp(&src, &o.src, sizeof src) == 0 && std::memcmp(&dst, &o.dst, sizeof dst) == 0;
+    }
+};
+
+struct FrameDraws {
+    std::vector<Draw> pending;   // this frame's, not yet run
+    std::vector<Draw> shown;     // the frame on the screen
+    std::size_t ran = 0;         // pending draws already run (a picture went mid-frame)
+    bool shownKnown = false;     // shown is what the screen holds
+    float shownFade = 1.0f;
+};
+
+FrameDraws& frameDraws() {
+    static FrameDraws& f = *new FrameDraws;
+    return f;
+}
+
+void record(const Draw& d) {
+    if (plat::detail::renderer()) frameDraws().pending.push_back(d);
+}
+
+void run(const Draw& d) {
+    SDL_Renderer* r = plat::detail::renderer();
+    switch (d.op) {
+    case Draw::CLEAR:
+    case Draw::FILL:
+        SDL_SetRenderDrawBlendMode(r, d.op == Draw::CLEAR ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, d.colour[0], d.colour[1], d.colour[2], d.colour[3]);
+        if (d.op == Draw::CLEAR)
+            SDL_RenderClear(r);
+        else
+            SDL_RenderFillRect(r, &d.dst);
+        return;
+    case Draw::CLIP: SDL_RenderSetClipRect(r, &d.dst); return;
+    case Draw::UNCLIP: SDL_RenderSetClipRect(r, nullptr); return;
+    case Draw::COPY: {
+        SDL_Texture* t = d.source ? textureOf(*d.source) : nullptr;
+        if (!t) return;
+        SDL_BlendMode blend = d.blend;
+        // Blending an opaque picture, unscaled and unturned, gives its own
+        // pixels: a plain copy draws the same for a fraction of the work.
+        if (blend == SDL_BLENDMODE_BLEND && d.alpha == 255 && d.angle == 0.0 && d.src.w == d.dst.w &&
+            d.src.h == d.dst.h && d.source->opaque)
+            blend = SDL_BLENDMODE_NONE;
+        SDL_SetTextureBlendMode(t, blend);
+        SDL_SetTextureAlphaMod(t, d.alpha);
+        SDL_RenderCopyEx(r, t, &d.src, &d.dst, d.angle, nullptr, d.flip);
+        return;
+    }
+    }
+}
+
+// Runs the pending draws not run yet.
+void runPending() {
+    FrameDraws& f = frameDraws();
+    for (; f.ran < f.pending.size(); ++f.ran) run(f.pending[f.ran]);
+}
+
 void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double angle, SDL_RendererFlip flip,
           SDL_BlendMode blend, Uint8 alpha) {
-    SDL_Texture* t = textureOf(p);
-    if (!t) return;
-    SDL_SetTextureBlendMode(t, blend);
-    SDL_SetTextureAlphaMod(t, alpha);
-    SDL_RenderCopyEx(plat::detail::renderer(), t, &src, &dst, angle, nullptr, flip);
+    if (!p.source || !plat::detail::renderer()) return;
+    Draw d;
+    d.op = Draw::COPY;
+    d.source = p.source;
+    d.serial = p.source->serial;
+    d.src = src;
+    d.dst = dst;
+    d.angle = angle;
+    d.flip = flip;
+    d.blend = blend;
+    d.alpha = alpha;
+    record(d);
     plat::detail::countCopy();
 }
 
@@ -172,17 +363,9 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
         problem = check.problem;
         return nullptr;
     }
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    // The first picture suffix in the name decides, as in the resource walk.
     // TGA has no magic number, so it must be named; the others are
     // recognised by their contents.
-    bool tga = false;
-    for (const char* suffix : {".jpg", ".tga", ".png", ".bmp"}) {
-        if (name.find(suffix) != std::string::npos) {
-            tga = std::string(suffix) == ".tga";
-            break;
-        }
-    }
+    const bool tga = namedTga(path);
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
@@ -215,41 +398,109 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
     return argb;
 }
 
+bool drawFrame(float fadeLevel) {
+    FrameDraws& f = frameDraws();
+    // Only a frame that starts by clearing the whole frame is the same
+    // picture whatever it is drawn over.
+    const bool same = f.ran == 0 && f.shownKnown && f.shownFade == fadeLevel && !f.pending.empty() &&
+                      f.pending.front().op == Draw::CLEAR && f.pending == f.shown;
+    if (!same) {
+        runPending();
+        // The frame ends unclipped, whatever its draws left.
+        SDL_RenderSetClipRect(renderer(), nullptr);
+    }
+    f.shown.swap(f.pending);
+    f.pending.clear();
+    f.ran = 0;
+    f.shownKnown = true;
+    f.shownFade = fadeLevel;
+    return !same;
+}
+
+void forgetShownFrame() {
+    FrameDraws& f = frameDraws();
+    f.shownKnown = false;
+    f.shown.clear();
+}
+
 void destroyAllTextures() {
-    for (plat::PictureImpl* p : registry()) {
-        if (p->texture) SDL_DestroyTexture(p->texture);
-        p->texture = nullptr;
+    runPending();
+    frameDraws().pending.clear();
+    frameDraws().ran = 0;
+    forgetShownFrame();
+    for (plat::PictureSource* s : sources()) {
+        if (s->texture) SDL_DestroyTexture(s->texture);
+        s->texture = nullptr;
+        s->lost = false;
     }
 }
 
 }  // namespace plat::detail
 
-KGraphic::KGraphic() : impl_(new plat::PictureImpl) { registry().insert(impl_); }
+namespace plat::test {
+
+PictureMemory pictureMemory() {
+    PictureMemory m;
+    for (const plat::PictureSource* s : sources()) {
+        ++m.sources;
+        if (s->texture) ++m.textures;
+        if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
+    }
+    return m;
+}
+
+}  // namespace plat::test
+
+KGraphic::KGraphic() : impl_(new plat::PictureImpl) {}
 
 KGraphic::~KGraphic() {
     freePicture();
-    registry().erase(impl_);
     delete impl_;
 }
 
 void KGraphic::freePicture() {
-    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    if (impl_->surface) SDL_FreeSurface(impl_->surface);
-    *impl_ = plat::PictureImpl{};
+    plat::PictureSource* s = impl_->source;
+    impl_->source = nullptr;
+    if (!s || --s->users > 0) return;
+    // Draws of this frame that use it run now, while it exists.
+    FrameDraws& f = frameDraws();
+    for (std::size_t i = f.ran; i < f.pending.size(); ++i)
+        if (f.pending[i].source == s) {
+            runPending();
+            break;
+        }
+    for (Draw& d : f.pending)
+        if (d.source == s) d.source = nullptr;
+    if (s->texture) SDL_DestroyTexture(s->texture);
+    if (s->pixels) SDL_FreeSurface(s->pixels);
+    std::vector<plat::PictureSource*>& all = sources();
+    all.erase(std::find(all.begin(), all.end(), s));
+    delete s;
 }
 
 bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* problem) {
     freePicture();
+    const std::string path = plat::nativePath(file);
     std::string why;
-    SDL_Surface* argb = plat::detail::decodePictureFile(plat::nativePath(file), why);
+    SDL_Surface* ahead = nullptr;
+    const bool decodedAhead = plat::detail::takeDecodedAhead(path, ahead, why);
+    plat::FileIdentity id;
+    const bool identified = identify(path, id);
+    if (identified) {
+        if (plat::PictureSource* same = sourceOf(id)) {
+            if (ahead) SDL_FreeSurface(ahead);
+            adopt(*impl_, same);
+            return true;
+        }
+    }
+    SDL_Surface* argb = decodedAhead ? ahead : plat::detail::decodePictureFile(path, why);
     if (!argb) {
         if (problem) *problem = why;
         return false;
     }
-    impl_->surface = argb;
-    impl_->width = static_cast<float>(argb->w);
-    impl_->height = static_cast<float>(argb->h);
-    textureOf(*impl_);
+    plat::PictureSource* s = newSource(*impl_, identified ? path : std::string(), argb);
+    s->identity = id;
+    textureOf(*s);
     return true;
 }
 
@@ -258,17 +509,16 @@ bool KGraphic::makePictureFromArray(std::uint32_t* pixels, int width, int height
     if (!pixels || width <= 0 || height <= 0 || width > plat::detail::kMaxPictureSide ||
         height > plat::detail::kMaxPictureSide)
         return false;
-    impl_->surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!impl_->surface) return false;
-    impl_->width = static_cast<float>(width);
-    impl_->height = static_cast<float>(height);
-    textureOf(*impl_);
+    // The caller keeps the array alive: the surface is only a view of it.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!view) return false;
+    textureOf(*newSource(*impl_, std::string(), view));
     return true;
 }
 
-float KGraphic::getWidth() const { return impl_->width; }
+float KGraphic::getWidth() const { return impl_->source ? impl_->source->width : 0.0f; }
 
-float KGraphic::getHeight() const { return impl_->height; }
+float KGraphic::getHeight() const { return impl_->source ? impl_->source->height : 0.0f; }
 
 void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX, bool flipY) {
     SDL_Rect src;
@@ -324,10 +574,8 @@ void tilesWithin(int origin, double size, int count, long long low, long long hi
 }  // namespace
 
 void KGraphic::drawRotated(float x, float y, float w, float h, float extent, float) {
-    SDL_Renderer* r = plat::detail::renderer();
-    SDL_Texture* t = textureOf(*impl_);
     int frameW = 0, frameH = 0;
-    if (!r || !t || !(extent > 0.0f) || !getFrameSize(frameW, frameH)) return;
+    if (!impl_->source || !(extent > 0.0f) || !getFrameSize(frameW, frameH)) return;
     const SDL_Rect quad{pixelOf(x), pixelOf(y), pixelOf(w), pixelOf(h)};
     if (quad.w <= 0 || quad.h <= 0) return;
     // SDL has no repeating texture coordinates: lay the tiles by hand and
@@ -345,13 +593,11 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
     int firstColumn = 0, endColumn = 0, firstRow = 0, endRow = 0;
     tilesWithin(quad.x, tileW, tiles, clipLeft, clipRight, firstColumn, endColumn);
     tilesWithin(quad.y, tileH, tiles, clipTop, clipBottom, firstRow, endRow);
-    const SDL_Rect src{0, 0, static_cast<int>(impl_->width), static_cast<int>(impl_->height)};
-    const bool hadClip = SDL_RenderIsClipEnabled(r);
-    SDL_Rect oldClip{};
-    SDL_RenderGetClipRect(r, &oldClip);
-    SDL_RenderSetClipRect(r, &clip);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(t, 255);
+    const SDL_Rect src{0, 0, static_cast<int>(getWidth()), static_cast<int>(getHeight())};
+    Draw clipTo;
+    clipTo.op = Draw::CLIP;
+    clipTo.dst = clip;
+    record(clipTo);
     // Tiles reaching beyond +-2^30 (only a direct call can ask for them) are
     // left out rather than overflow the rectangle.
     const auto edge = [](int origin, double offset, long long& out) {
@@ -366,11 +612,12 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
             if (!edge(quad.x, i * tileW, left) || !edge(quad.x, (i + 1) * tileW, right) || right <= left) continue;
             const SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                                static_cast<int>(bottom - top)};
-            SDL_RenderCopy(r, t, &src, &dst);
-            plat::detail::countCopy();
+            copy(*impl_, src, dst, 0.0, SDL_FLIP_NONE, SDL_BLENDMODE_NONE, 255);
         }
     }
-    SDL_RenderSetClipRect(r, hadClip ? &oldClip : nullptr);
+    Draw unclip;
+    unclip.op = Draw::UNCLIP;
+    record(unclip);
 }
 
 void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -383,9 +630,14 @@ void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g
     const SDL_Rect rect{left, top, right - left, bottom - top};
     if (rect.w <= 0 || rect.h <= 0) return;
     auto channel = [](float v) { return v > 0.0f ? static_cast<Uint8>(std::min(v, 255.0f)) : Uint8{0}; };
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(ren, channel(r), channel(g), channel(b), unitToByte(a));
-    SDL_RenderFillRect(ren, &rect);
+    Draw d;
+    d.op = Draw::FILL;
+    d.dst = rect;
+    d.colour[0] = channel(r);
+    d.colour[1] = channel(g);
+    d.colour[2] = channel(b);
+    d.colour[3] = unitToByte(a);
+    record(d);
 }
 
 void KGraphic::setClearColor(float r, float g, float b, float a) {
@@ -396,23 +648,29 @@ void KGraphic::setClearColor(float r, float g, float b, float a) {
 }
 
 void KGraphic::setTextureQuality(bool smooth) {
+    if (smooth != g_smooth) plat::detail::forgetShownFrame();
     g_smooth = smooth;
-    for (plat::PictureImpl* p : registry())
-        if (p->texture) SDL_SetTextureScaleMode(p->texture, scaleMode());
+    for (plat::PictureSource* s : sources())
+        if (s->texture) SDL_SetTextureScaleMode(s->texture, scaleMode());
 }
 
 void KGraphic::setView(float, float, float, float, bool clear) {
-    SDL_Renderer* r = plat::detail::renderer();
-    if (!r || !clear) return;
-    SDL_SetRenderDrawColor(r, g_clearColour[0], g_clearColour[1], g_clearColour[2], g_clearColour[3]);
-    SDL_RenderClear(r);
+    if (!plat::detail::renderer() || !clear) return;
+    Draw d;
+    d.op = Draw::CLEAR;
+    std::memcpy(d.colour, g_clearColour, sizeof d.colour);
+    record(d);
 }
 
 void KGraphic::resetView() {}
 
 bool KGraphic::getFrameSize(int& width, int& height) {
+    // The frame may be drawn straight into the window: its size is the
+    // window's frame size, not the render target's.
     width = height = 0;
-    SDL_Renderer* r = plat::detail::renderer();
-    SDL_Texture* target = r ? SDL_GetRenderTarget(r) : nullptr;
-    return target && SDL_QueryTexture(target, nullptr, nullptr, &width, &height) == 0 && width > 0 && height > 0;
+    const KGameWindow* window = KGameWindow::current();
+    if (!plat::detail::renderer() || !window) return false;
+    width = window->getWidth();
+    height = window->getHeight();
+    return width > 0 && height > 0;
 }

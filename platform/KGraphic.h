@@ -6,7 +6,9 @@
 // premultiplied). A growing angle turns a picture counter-clockwise on screen;
 // rotation and zoom act about the centre of the unscaled destination.
 // Pictures can be loaded before a window exists: the texture is made at the
-// first blit.
+// first blit. The texture is the one copy of a picture file's pixels: the
+// decoded pixels are freed once it exists, pictures loaded from the same
+// unchanged file share it, and a new renderer decodes the file again.
 #include <cstdint>
 #include <string>
 
@@ -58,3 +60,4 @@ public:
 private:
     plat::PictureImpl* impl_;
 };
+

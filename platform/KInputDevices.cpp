@@ -252,6 +252,7 @@ bool KInputDevices::captureJoystick(int joystick) {
         g_captured[joystick] = plat::detail::scriptedInput().joysticks[joystick].present;
         return g_captured[joystick];
     }
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK) && plat::detail::sdlUp()) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     if (!g_joysticks[joystick] && SDL_WasInit(SDL_INIT_JOYSTICK) && joystick < SDL_NumJoysticks())
         g_joysticks[joystick] = SDL_JoystickOpen(joystick);
     g_captured[joystick] = g_joysticks[joystick] != nullptr;

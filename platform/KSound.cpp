@@ -77,16 +77,19 @@ bool ensureDevice() {
     a.deviceTried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "Sound is off: %s\n", SDL_GetError());
+        plat::detail::soundDeviceTried(false);
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, plat::detail::kDeviceSamples) != 0) {
         std::fprintf(stderr, "Sound is off: %s\n", Mix_GetError());
+        plat::detail::soundDeviceTried(false);
         return false;
     }
     a.deviceOpen = true;
     a.channelCount = 0;
     a.freeChannels.clear();
+    plat::detail::soundDeviceTried(true);
     return true;
 }
 
@@ -227,6 +230,11 @@ void releaseSound(plat::SoundImpl& s) {
 
 namespace plat::detail {
 
+int soundDeviceState() {
+    const AudioState& a = audio();
+    return !a.deviceTried ? -1 : a.deviceOpen ? 1 : 0;
+}
+
 void closeAllSounds() {
     AudioState& a = audio();
     for (auto& [serial, s] : a.live) releaseSound(*s);
@@ -264,6 +272,16 @@ void finishSounds() {
         std::fill(s->voiceOn.begin(), s->voiceOn.end(), false);
         s->musicPlaying = false;
     }
+}
+
+std::vector<std::uint8_t> decodedSample(const std::string& path, bool byTheMixer) {
+    std::vector<std::uint8_t> bytes;
+    if (!ensureDevice()) return bytes;
+    Mix_Chunk* chunk = byTheMixer ? Mix_LoadWAV(path.c_str()) : plat::detail::decodeOggSample(path);
+    if (!chunk) return bytes;
+    bytes.assign(chunk->abuf, chunk->abuf + chunk->alen);
+    Mix_FreeChunk(chunk);
+    return bytes;
 }
 
 int heardVolume(int volume, int master) {
@@ -306,7 +324,7 @@ bool KSound::loadSample(const char* file, int volume, bool loop, int voices) {
         record(c);
         if (ok) s.lengthKnown = measureFile(path, s.lengthMs);
     } else if (audio().deviceOpen && !path.empty()) {
-        s.chunk = Mix_LoadWAV(path.c_str());
+        if (!plat::detail::takeSampleDecodedAhead(path, s.chunk)) s.chunk = Mix_LoadWAV(path.c_str());
         ok = s.chunk != nullptr;
         if (ok) {
             for (int v = 0; v < voices; ++v) s.channels.push_back(allocateChannel());

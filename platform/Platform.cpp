@@ -113,7 +113,12 @@ const char* rendererName() {
     return name;
 }
 
+std::string rendererSummary() { return detail::renderer() ? detail::rendererSummary() : std::string(); }
+
+std::string videoProblem() { return detail::videoProblem(); }
+
 void shutdown() {
+    detail::endRendererProbe();
     if (!detail::sdlUp()) return;
     detail::closeAllSounds();
     detail::closeWindowResources();

@@ -47,6 +47,14 @@ int keyIndex(const std::string& name);
 // The name of the renderer the window draws with ("software", "opengl", ...),
 // "" before a window exists. For the log.
 const char* rendererName();
+// The renderer and why it was chosen ("software, on the window surface:
+// SDL_RENDER_DRIVER=software is asked for"), "" before a window exists.
+std::string rendererSummary();
+
+// Why the platform could not start its video ("" when it did): no display
+// and no headless driver asked for, or the asked-for driver failed. The text
+// says how to run the game headless.
+std::string videoProblem();
 
 // The event record for tests that watch the program from outside: while a
 // record file is set (VORL_RECORD=FILE at start-up, or

@@ -91,7 +91,7 @@ void Engine::init()
         throw Exception("Creating game window");
     }
     Logger::log("Creating window .. OK", 3);
-    Logger::log(std::string("Renderer: ") + plat::rendererName(), 3);
+    Logger::log("Renderer: " + plat::rendererSummary(), 3);
 
     window_->setMessageHook(&Engine::activationCallback);
     window_->setMaxFrameRate(display_.maxFramesPerSecond);

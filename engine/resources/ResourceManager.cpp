@@ -1,6 +1,7 @@
 #include "engine/resources/ResourceManager.h"
 
 #include "KAppTools.h"
+#include "KPrefetch.h"
 #include "Platform.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
@@ -56,30 +57,68 @@ void ResourceManager::release()
 void ResourceManager::load(const std::string& folder, bool flag)
 {
     log("Loading Resources", 2);
+    // The tree is listed first, in the walk's order, and its files are then
+    // handled one by one in that order; listing opens no file, so nothing
+    // observable moves. Knowing the files ahead lets the pictures decode on
+    // worker threads meanwhile.
+    std::vector<ListedFile> files;
     currentFolder_ = folder;
     try {
-        listCurrentFolder();
+        listCurrentFolder(files);
         while (!folderQueue_.empty()) {
             const std::pair<std::string, std::string> next = folderQueue_.front();
             folderQueue_.pop_front();
             currentFolder_ = next.first + next.second + "\\";
-            listCurrentFolder();
+            listCurrentFolder(files);
         }
     } catch (...) {
         // A failed walk leaves nothing queued for the next one.
         folderQueue_.clear();
         throw;
     }
+    {
+        std::vector<KPrefetch::File> decoded;
+        for (const ListedFile& file : files) {
+            const std::string path = KAppTools::makeFilePath(file.folder + file.name);
+            const Handling handling = handlingOf(file.name);
+            if (handling == GRAPHIC)
+                decoded.push_back({KPrefetch::PICTURE, path});
+            else if (handling == SOUND && !isStreamName(file.name))
+                decoded.push_back({KPrefetch::SAMPLE, path});
+        }
+        const KPrefetch decodingAhead(decoded);
+        for (const ListedFile& file : files) {
+            currentFolder_ = file.folder;
+            onFileFound(file.name, file.flags);
+        }
+    }
     log("Resource Loading Finished", 2);
     if (fontHandler_ != nullptr) fontHandler_->loadFonts();
     if (guiHandler_ != nullptr) guiHandler_->loadAll();
 }
 
-void ResourceManager::listCurrentFolder()
+void ResourceManager::listCurrentFolder(std::vector<ListedFile>& files)
 {
-    KAppTools::enumerateFiles(currentFolder_ + "*.*",
-                              [this](const std::string& name, unsigned flags) { return onFileFound(name, flags); });
+    KAppTools::enumerateFiles(currentFolder_ + "*.*", [this, &files](const std::string& name, unsigned flags) {
+        if ((flags & 0xFFu) != 0) return onFileFound(name, flags);
+        files.push_back({currentFolder_, name, flags});
+        return true;
+    });
 }
+
+ResourceManager::Handling ResourceManager::handlingOf(const std::string& name)
+{
+    // The first suffix in the table's order decides.
+    static const std::pair<const char*, Handling> kinds[] = {
+        {".jpg", GRAPHIC}, {".tga", GRAPHIC},     {".png", GRAPHIC}, {".bmp", GRAPHIC},  {".wav", SOUND},
+        {".ogg", SOUND},   {".anim.xml", ANIMATION}, {".gui.xml", GUI}, {".sty.xml", STYLE}, {".font.xml", FONT},
+    };
+    for (const auto& kind : kinds)
+        if (contains(name, kind.first)) return kind.second;
+    return NONE;
+}
+
+bool ResourceManager::isStreamName(const std::string& name) { return contains(name, ".music.ogg"); }
 
 bool ResourceManager::onFileFound(const std::string& name, unsigned flags)
 {
@@ -91,19 +130,7 @@ bool ResourceManager::onFileFound(const std::string& name, unsigned flags)
         return true;
     }
 
-    // The first suffix in the table's order decides.
-    enum Handling { NONE, GRAPHIC, SOUND, ANIMATION, GUI, STYLE, FONT };
-    static const std::pair<const char*, Handling> kinds[] = {
-        {".jpg", GRAPHIC}, {".tga", GRAPHIC},     {".png", GRAPHIC}, {".bmp", GRAPHIC},  {".wav", SOUND},
-        {".ogg", SOUND},   {".anim.xml", ANIMATION}, {".gui.xml", GUI}, {".sty.xml", STYLE}, {".font.xml", FONT},
-    };
-    Handling handling = NONE;
-    for (const auto& kind : kinds) {
-        if (contains(name, kind.first)) {
-            handling = kind.second;
-            break;
-        }
-    }
+    const Handling handling = handlingOf(name);
     if (handling != NONE && !isReadable(name)) return true;
 
     removeExisting(name);
@@ -161,7 +188,7 @@ void ResourceManager::addGraphic(const std::string& name) { store(name, new Grap
 void ResourceManager::addSound(const std::string& name)
 {
     const std::string path = currentFolder_ + name;
-    if (contains(name, ".music.ogg"))
+    if (isStreamName(name))
         store(name, new Stream(path));
     else
         store(name, new Sample(path));

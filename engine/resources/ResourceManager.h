@@ -55,7 +55,9 @@ public:
     // entered. The flag changes nothing. A picture or stream that cannot be
     // loaded throws and ends the walk. Only regular files of at most
     // plat::kMaxDataFileBytes are loaded; other entries of a loadable name
-    // are logged and skipped.
+    // are logged and skipped. Pictures and samples are decoded ahead on
+    // worker threads (KPrefetch) while the files are handled here, one by one
+    // in the walk's order.
     virtual void load(const std::string& folder, bool flag = false);
 
     // Null when no resource has that name.
@@ -76,8 +78,20 @@ public:
 private:
     using ResourceMap = std::map<std::string, Resource*>;
 
-    void listCurrentFolder();
+    struct ListedFile {
+        std::string folder;
+        std::string name;
+        unsigned flags;
+    };
+    // Lists the current folder: folders are queued (or skipped) at once,
+    // files are appended to files for handling later.
+    void listCurrentFolder(std::vector<ListedFile>& files);
     bool onFileFound(const std::string& name, unsigned flags);
+    // What the walk does with a file, by its name.
+    enum Handling { NONE, GRAPHIC, SOUND, ANIMATION, GUI, STYLE, FONT };
+    static Handling handlingOf(const std::string& name);
+    // A sound that is a music stream (".music.ogg" in its name), not a sample.
+    static bool isStreamName(const std::string& name);
     // False, with a log line, for an entry that must not be opened: one that
     // is not a regular file (a pipe would block the walk for ever, a device
     // never ends) or a file larger than a data file may be.

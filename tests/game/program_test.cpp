@@ -20,6 +20,7 @@ using vorl::testkit::TempDir;
 using vorl::testkit::installProgramData;
 using vorl::testkit::ProgramRun;
 using vorl::testkit::runProgram;
+using vorl::testkit::runProgramWith;
 
 TEST(Program, StartsAndClosesWithACompleteLog)
 {
@@ -48,6 +49,45 @@ TEST(Program, StartsAndClosesWithACompleteLog)
     EXPECT_EQ(entries.back(), "3:Logger Released");
     const std::string footer = "</font>\n</body>\n</html>\n";
     EXPECT_EQ(run.log.substr(run.log.size() - footer.size()), footer);
+}
+
+TEST(Program, TheLogSaysWhichRendererDrawsAndWhy)
+{
+    TempDir dir;
+    const ProgramRun run = runProgram(dir, "0 clock fake\n1 close\n");
+    const auto entries = vorl::testkit::logEntries(run.log);
+    EXPECT_NE(std::find(entries.begin(), entries.end(),
+                        "3:Renderer: software, on the window surface: SDL_RENDER_DRIVER=software is asked for"),
+              entries.end());
+}
+
+// Without a display SDL would fall back on a driver that shows nothing and
+// the game would run unseen; instead it stops at once, before its log, and
+// says how to run it headless.
+TEST(Program, WithoutADisplayItStopsAtOnceSayingHowToRunHeadless)
+{
+    struct Case {
+        const char* environment;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER SDL_AUDIODRIVER=dummy",
+         "There is no display to open the game's window on"},
+        {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=nosuchdriver SDL_AUDIODRIVER=dummy",
+         "The video driver nosuchdriver could not start"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const ProgramRun run = runProgramWith(dir, "0 close\n", c.environment);
+        const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+        if (run.status == 0 && out.find(c.says) == std::string::npos)
+            GTEST_SKIP() << "this machine has a display without DISPLAY or WAYLAND_DISPLAY";
+        EXPECT_NE(run.status, 0) << c.environment;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy"), std::string::npos)
+            << out;
+        EXPECT_TRUE(run.log.empty()) << "the game started anyway";
+    }
 }
 
 TEST(Program, AFirstRunWritesBothConfigurationCopies)

@@ -329,3 +329,32 @@ TEST(MixerSound, WithoutAnAudioDeviceEverythingIsSilent) {
 }
 
 }  // namespace
+
+// The workers that decode samples ahead do not use the mixer's loader (it
+// holds the device's lock while it decodes); what they make must be the very
+// chunk the mixer would have made, resampled or not.
+TEST(MixerSound, OggSamplesDecodedAheadAreTheMixersOwnChunks) {
+    ensurePlatform();
+    plat::test::reset();
+    const TempDir dir;
+    std::vector<std::string> files = {std::string(VORL_TEST_SOURCE_DIR) + "/tests/platform/fixtures/tone.ogg"};
+    for (int rate : {22050, 44100, 48000})
+        for (int channels : {1, 2}) {
+            files.push_back(dir.path() + "/tone" + std::to_string(rate) + "x" + std::to_string(channels) + ".ogg");
+            vorl::testkit::writeOgg(files.back(), 250, rate, channels);
+        }
+    for (const char* shipped : {"buttonclic.ogg", "fanfare.ogg", "roce.loop.ogg"})
+        files.push_back(std::string(VORL_TEST_BUILD_DIR) + "/data/sound/" + shipped);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::vector<std::uint8_t> mixer = plat::test::decodedSample(file, true);
+        ASSERT_FALSE(mixer.empty());
+        EXPECT_TRUE(plat::test::decodedSample(file, false) == mixer);
+    }
+    // Not Ogg Vorbis: left to the mixer.
+    const std::string wav = dir.path() + "/beep.wav";
+    writeFile(wav, wavBytes(100));
+    EXPECT_TRUE(plat::test::decodedSample(wav, false).empty());
+    EXPECT_FALSE(plat::test::decodedSample(wav, true).empty());
+    plat::test::reset();
+}

@@ -211,6 +211,27 @@ TEST_F(WindowTest, FullScreenAndBackKeepTheLogicalFrame) {
     KGraphic::setClearColor(0, 0, 0, 1);
 }
 
+// Windowed, the frame is drawn straight into the window; in full screen it
+// is drawn apart and scaled into the larger window. Both give the same frame.
+TEST_F(WindowTest, FullScreenAndWindowedDrawTheSameFrame) {
+    auto drawAndFlip = [this] {
+        KGraphic::setClearColor(0, 0, 1, 1);
+        KGraphic::setView(0, 0, 0, 1, true);
+        KGraphic::drawRect(10, 10, 30, 20, 255, 0, 0, 0.5f);
+        window->setFadeLevel(0.75f);
+        window->flipBackBuffer();
+        return plat::test::lastFrame();
+    };
+    const std::vector<std::uint32_t> windowed = drawAndFlip();
+    EXPECT_TRUE(pixelNear(10, 10, 0x600060, 2));  // half red over blue, then darkened to 3/4
+    ASSERT_TRUE(window->setFullscreen(true));
+    EXPECT_EQ(drawAndFlip(), windowed);
+    ASSERT_TRUE(window->setFullscreen(false));
+    EXPECT_EQ(drawAndFlip(), windowed);
+    window->setFadeLevel(1);
+    KGraphic::setClearColor(0, 0, 0, 1);
+}
+
 TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch) {
     EXPECT_TRUE(window->isHardwareAccelerated());
     plat::test::forceNoAcceleration(true);
@@ -218,6 +239,80 @@ TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch) {
     plat::test::forceNoAcceleration(false);
     EXPECT_TRUE(window->isHardwareAccelerated());
     EXPECT_EQ(KGameWindow::current(), window);
+}
+
+}  // namespace
+
+// OpenGL that runs on the CPU gets SDL's software renderer instead; a GPU
+// whose name merely mentions LLVM (a Radeon's shader compiler) does not.
+TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirRendererString) {
+    const struct {
+        const char* glRenderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"zink (lavapipe)", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", false},
+        {"virgl (ANGLE (Intel, Mesa Intel(R) Xe Graphics (TGL GT2), OpenGL 4.6))", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::test::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+}
+
+namespace {
+
+// A frame made of the draws of the frame on the screen is not drawn or
+// shown again; any change, a new fade, another window size or a picture
+// gone mid-frame draws it. The shown pixels are the same either way.
+TEST_F(WindowTest, AFrameLikeTheOneOnTheScreenIsNotDrawnAgain) {
+    std::uint32_t pixels[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
+    KGraphic red;
+    ASSERT_TRUE(red.makePictureFromArray(pixels, 2, 2, true));
+    auto frame = [&](int x) {
+        KGraphic::setClearColor(0, 0, 0, 1);
+        KGraphic::setView(0, 0, 0, 1, true);
+        red.blitAlphaRect(0, 0, 2, 2, x, 10);
+        KGraphic::drawRect(50, 50, 60, 60, 0, 255, 0, 0.5f);
+        window->flipBackBuffer();
+        return plat::test::drawnFlipCount();
+    };
+    EXPECT_EQ(frame(10), 1);
+    const std::vector<std::uint32_t> first = plat::test::lastFrame();
+    EXPECT_EQ(frame(10), 1);
+    EXPECT_EQ(frame(10), 1);
+    EXPECT_EQ(plat::test::flipCount(), 3);
+    EXPECT_EQ(plat::test::lastFrame(), first);
+    EXPECT_TRUE(pixelNear(10, 10, 0xFF0000));
+
+    EXPECT_EQ(frame(11), 2);
+    EXPECT_TRUE(pixelNear(10, 10, 0x000000));
+    EXPECT_TRUE(pixelNear(12, 10, 0xFF0000));
+    window->setFadeLevel(0.5f);
+    EXPECT_EQ(frame(11), 3);
+    EXPECT_TRUE(pixelNear(12, 10, 0x800000, 1));
+    window->setFadeLevel(1.0f);
+    EXPECT_EQ(frame(11), 4);
+    ASSERT_TRUE(window->setFullscreen(true));
+    EXPECT_EQ(frame(11), 5);
+    ASSERT_TRUE(window->setFullscreen(false));
+    EXPECT_EQ(frame(11), 6);
+    EXPECT_EQ(frame(11), 6);
+
+    // Drawn, then gone before the flip: it is on the frame all the same.
+    std::uint32_t blue[1] = {0xFF0000FFu};
+    {
+        KGraphic brief;
+        ASSERT_TRUE(brief.makePictureFromArray(blue, 1, 1, true));
+        KGraphic::setView(0, 0, 0, 1, true);
+        brief.blitAlphaRect(0, 0, 1, 1, 100, 100);
+    }
+    window->flipBackBuffer();
+    EXPECT_EQ(plat::test::drawnFlipCount(), 7);
+    EXPECT_TRUE(pixelNear(100, 100, 0x0000FF));
 }
 
 }  // namespace

@@ -129,14 +129,17 @@ std::string wavBytes(int milliseconds, int rate)
 
 void writeWav(const std::string& path, int milliseconds, int rate) { openOut(path) << wavBytes(milliseconds, rate); }
 
-void writeOgg(const std::string& path, int milliseconds, int rate)
+void writeOgg(const std::string& path, int milliseconds, int rate, int channels)
 {
     fs::create_directories(fs::path(path).parent_path());
     const long total = static_cast<long>(static_cast<long long>(rate) * milliseconds / 1000);
-    std::vector<float> tone(static_cast<std::size_t>(total));
+    std::vector<float> tone(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
+    // Each channel a fifth above the one before, so that they differ.
     for (long i = 0; i < total; ++i)
-        tone[static_cast<std::size_t>(i)] = static_cast<float>(0.25 * std::sin(2.0 * M_PI * 440.0 * i / rate));
-    synth::writeOggVorbis(path, tone, 1, rate, 0.1f);
+        for (int c = 0; c < channels; ++c)
+            tone[static_cast<std::size_t>(i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                static_cast<float>(0.25 * std::sin(2.0 * M_PI * 440.0 * std::pow(1.5, c) * i / rate));
+    synth::writeOggVorbis(path, tone, channels, rate, 0.1f);
 }
 
 bool nearColour(std::uint32_t actual, std::uint32_t expected, int tolerance)

@@ -32,8 +32,8 @@ std::string tgaBytes(const Picture& picture);
 void writeWav(const std::string& path, int milliseconds, int rate = 22050);
 // The bytes of that WAV file.
 std::string wavBytes(int milliseconds, int rate = 22050);
-// Mono Ogg Vorbis of a sine tone, encoded with libvorbisenc.
-void writeOgg(const std::string& path, int milliseconds, int rate = 22050);
+// Ogg Vorbis of a sine tone (one per channel), encoded with libvorbisenc.
+void writeOgg(const std::string& path, int milliseconds, int rate = 22050, int channels = 1);
 
 // Colour helpers.
 constexpr std::uint32_t argb(unsigned a, unsigned r, unsigned g, unsigned b)

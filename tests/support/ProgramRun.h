@@ -21,8 +21,12 @@ void installProgramData(const TempDir& dir);
 // Writes script into dir/script.txt and runs the program with dir as its
 // program folder and home (the per-user copy of the configuration goes to
 // dir/xdg/Wendrath/), SDL's dummy drivers, and any further variables
-// ("NAME='value' ..."). Its output goes to dir/out.txt.
+// ("NAME='value' ..."). Its output goes to dir/out.txt; the log is empty when
+// the program left none.
 ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment = "");
+// The same without the dummy drivers: environment is env's arguments
+// ("-u NAME" to unset, then NAME=VALUE to set).
+ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment);
 
 // A VORL_SCRIPT built step by step: the steps of the current frame, a wait
 // moving on, a click taking three frames and leaving eight more for what it

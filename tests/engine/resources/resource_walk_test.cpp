@@ -17,6 +17,7 @@
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/Sound.h"
+#include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimationManager.h"
 #include "support/SceneFixture.h"
 
@@ -126,6 +127,51 @@ TEST_F(ResourceWalk, GoesBreadthFirstAndTheLaterFileWins)
     EXPECT_EQ(warnings(), std::vector<std::string>(3, std::string("x.png") + kReplaced));
     EXPECT_EQ(resources()->get("pics.png"), nullptr);
     EXPECT_EQ(resources()->get(".cache.png"), nullptr);
+}
+
+// Many more pictures and samples than workers decode ahead at once, with
+// names repeated across folders: what is registered, which file wins, the
+// warnings and where a failure stops the walk are those of a walk that
+// decodes each file in its turn.
+TEST_F(ResourceWalk, DecodingAheadKeepsTheWalksOrderWinnersAndFailure)
+{
+    plat::test::useRecordingAudio(false);
+    const char* folders[] = {"data/m/", "data/m/a/", "data/m/b/"};
+    std::vector<std::string> expectedWarnings;
+    for (int f = 0; f < 3; ++f) {
+        for (int i = 0; i < 30; ++i) {
+            // p0..p9 in every folder, the others once; width = folder * 100 + i + 1.
+            const std::string name = i < 10 ? "p" + std::to_string(i) + ".png" : "f" + std::to_string(f) + "_" + std::to_string(i) + ".png";
+            writePng(data(folders[f] + name), Picture(f * 100 + i + 1, 1, 0xFF102030u));
+            if (f > 0 && i < 10) expectedWarnings.push_back(name + kReplaced);
+        }
+        writeOgg(data(std::string(folders[f]) + "s" + std::to_string(f) + ".ogg"), 60, 22050 * (f + 1));
+    }
+    // Warnings come in the walk's order: the listing sorts "p0.png" after "f..." names.
+    std::sort(expectedWarnings.begin(), expectedWarnings.begin() + 10);
+    std::sort(expectedWarnings.begin() + 10, expectedWarnings.end());
+    walk("data\\m\\");
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(widthOf("p" + std::to_string(i) + ".png"), 200u + i + 1) << i;
+    for (int f = 0; f < 3; ++f)
+        for (int i = 10; i < 30; ++i)
+            EXPECT_EQ(widthOf("f" + std::to_string(f) + "_" + std::to_string(i) + ".png"), f * 100u + i + 1);
+    EXPECT_EQ(warnings(), expectedWarnings);
+    SoundManager* sounds = Singleton<SoundManager>::instance();
+    for (const char* sample : {"s0.ogg", "s1.ogg", "s2.ogg"}) {
+        sounds->play(sample);
+        EXPECT_TRUE(sounds->isPlaying(sample)) << sample;
+        sounds->stop(sample);
+    }
+
+    // A bad picture in the middle stops the walk there, with its own message;
+    // what the workers decoded past it is never registered.
+    for (int i = 0; i < 40; ++i) writePng(data("data/n/q" + std::to_string(100 + i) + ".png"), Picture(i + 1, 1));
+    writeFile(data("data/n/q120.png"), "not a picture");
+    EXPECT_EQ(messageOf([&] { walk("data\\n\\"); }),
+              "Failed to load " + walkPath("data\\n\\") + "q120.png graphic: it is not a PNG, JPEG or BMP picture.");
+    EXPECT_EQ(widthOf("q119.png"), 20u);
+    EXPECT_EQ(resources()->get("q121.png"), nullptr);
+    EXPECT_EQ(resources()->get("q139.png"), nullptr);
 }
 
 TEST_F(ResourceWalk, AReplacedResourceStaysAliveUntilShutdown)

@@ -346,3 +346,23 @@ TEST_F(ScorePagesLongSite, AnAddressTooLongIsRefusedAndNothingChanges)
 }
 
 }  // namespace
+
+namespace {
+
+class FirstBestScore : public vorl::testkit::GameTest {};
+
+// Kept as designed: the upload button, hidden while no score is recorded,
+// comes back only with the next start of the program.
+TEST_F(FirstBestScore, LeavesTheUploadButtonHiddenUntilTheNextStart)
+{
+    EXPECT_FALSE(findWidget("HighScores", "hs/upload")->isVisible());
+    game()->getConfig().bestScore = 120;
+    game()->saveConfig();
+    EXPECT_EQ(label("HighScores", "hs/title"), "LEVEL: EASY $nl$ SCORE: 000120 $nl$ TIME: 00:00");
+    EXPECT_FALSE(findWidget("HighScores", "hs/upload")->isVisible());
+    vorl::Singleton<Game>::destroy();
+    startGame();
+    EXPECT_TRUE(findWidget("HighScores", "hs/upload")->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Decoding ahead: while a KPrefetch lives, the picture and sound-sample files
+// it names are decoded on a few worker threads (one per core, at most 8), in
+// their order and only a few ahead of the one asked for. KGraphic::loadPicture
+// and KSound::loadSample of such a file wait for its decoded data (or its
+// failure) instead of decoding the file themselves. Everything else stays
+// with the caller and in its order: textures, sound objects, answers. Files
+// never asked for are dropped when it ends.
+//
+// Only regular files are decoded ahead (anything else is left to the
+// caller), and samples only once the sound device is open, which the first
+// KSound does. One at a time: a second one replaces the first until it ends.
+#include <string>
+#include <vector>
+
+namespace plat { struct PrefetchQueue; }
+
+class KPrefetch {
+public:
+    enum Kind { PICTURE, SAMPLE };
+    struct File {
+        Kind kind;
+        std::string path;
+    };
+
+    explicit KPrefetch(const std::vector<File>& files);
+    ~KPrefetch();
+    KPrefetch(const KPrefetch&) = delete;
+    KPrefetch& operator=(const KPrefetch&) = delete;
+
+private:
+    plat::PrefetchQueue* queue_;
+    plat::PrefetchQueue* previous_;
+};

@@ -1,0 +1,247 @@
+// Decoding pictures and samples ahead on worker threads (KPrefetch).
+//
+// The workers take the files in their order, and never more than a few
+// ahead of the one the caller waits for, so decoded data does not pile up
+// while a large file holds up the line. They only decode: the caller makes
+// the textures and sound objects, and learns of each success or failure when
+// it asks for that file, as if it had decoded the file itself.
+#include "KPrefetch.h"
+
+#include "Headless.h"
+#include "Internal.h"
+#include "Platform.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace plat {
+
+struct PrefetchQueue {
+    struct Job {
+        KPrefetch::Kind kind = KPrefetch::PICTURE;
+        std::string path;
+        // WAITING: not started; DECODING: a worker or the caller has it;
+        // DONE: decoded (or failed), waiting to be taken; GONE: taken or dropped.
+        enum State { WAITING, DECODING, DONE, GONE } state = WAITING;
+        SDL_Surface* pixels = nullptr;
+        Mix_Chunk* chunk = nullptr;
+        std::string problem;
+        bool declined = false;   // not decoded ahead: the caller does it
+    };
+
+    std::mutex lock;
+    std::condition_variable workable;   // workers: work to start, the device, or the end
+    std::condition_variable done;       // the caller: a job decoded
+    std::vector<Job> jobs;
+    std::size_t next = 0;     // the next job a worker starts
+    std::size_t head = 0;     // jobs before it were taken or passed over
+    std::size_t ahead = 0;    // how far past head the workers may start
+    bool stopping = false;
+    bool soundReady = false;  // the device is open: samples may be decoded
+    bool soundOff = false;    // it could not be opened
+    // SDL's own threads: SDL frees what it keeps for a thread (its error
+    // text) when one of its threads ends, not when another kind does.
+    std::vector<SDL_Thread*> workers;
+    std::vector<SDL_PixelFormat*> formats;
+
+    static bool regularFile(const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
+    // Decodes outside the lock; the device's format is fixed while it is open.
+    static void decode(Job& job, const std::string& path, KPrefetch::Kind kind) {
+        if (!regularFile(path)) {
+            job.declined = true;
+        } else if (kind == KPrefetch::PICTURE) {
+            job.pixels = plat::detail::decodePictureFile(path, job.problem);
+        } else {
+            job.chunk = plat::detail::decodeOggSample(path);
+            job.declined = job.chunk == nullptr;
+        }
+    }
+
+    void work() {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            workable.wait(hold, [this] { return stopping || next >= jobs.size() || next < head + ahead; });
+            if (stopping || next >= jobs.size()) return;
+            Job& job = jobs[next++];
+            if (job.state != Job::WAITING) continue;   // passed over already
+            job.state = Job::DECODING;
+            if (job.kind == KPrefetch::SAMPLE) {
+                workable.wait(hold, [this] { return stopping || soundReady || soundOff; });
+                if (stopping) return;
+                if (!soundReady) {
+                    job.declined = true;
+                    job.state = Job::DONE;
+                    done.notify_all();
+                    continue;
+                }
+            }
+            const std::string path = job.path;
+            const KPrefetch::Kind kind = job.kind;
+            Job result;
+            hold.unlock();
+            decode(result, path, kind);
+            hold.lock();
+            job.pixels = result.pixels;
+            job.chunk = result.chunk;
+            job.problem = std::move(result.problem);
+            job.declined = result.declined;
+            job.state = Job::DONE;
+            done.notify_all();
+        }
+    }
+
+    // Frees what was decoded for a job that will not be asked for.
+    static void drop(Job& job) {
+        if (job.pixels) SDL_FreeSurface(job.pixels);
+        if (job.chunk) Mix_FreeChunk(job.chunk);
+        job.pixels = nullptr;
+        job.chunk = nullptr;
+        job.state = Job::GONE;
+    }
+
+    // The job of that file, once decoded; null when the file is not here or
+    // was not decoded ahead. The caller owns what the job holds.
+    bool take(KPrefetch::Kind kind, const std::string& path, Job& out) {
+        std::unique_lock<std::mutex> hold(lock);
+        if (workers.empty()) return false;
+        std::size_t found = head;
+        while (found < jobs.size() &&
+               !(jobs[found].kind == kind && jobs[found].path == path && jobs[found].state != Job::GONE))
+            ++found;
+        if (found == jobs.size()) return false;
+        // Files are asked for in order: those before this one that were not
+        // asked for never will be.
+        for (std::size_t i = head; i < found; ++i)
+            if (jobs[i].state == Job::WAITING || jobs[i].state == Job::DONE) drop(jobs[i]);
+        head = found + 1;
+        workable.notify_all();
+        Job& job = jobs[found];
+        if (job.state == Job::WAITING) {
+            // Not started yet: decoding it here is as quick as waiting.
+            job.state = Job::GONE;
+            return false;
+        }
+        done.wait(hold, [&job] { return job.state == Job::DONE; });
+        out.pixels = job.pixels;
+        out.chunk = job.chunk;
+        out.problem = job.problem;
+        out.declined = job.declined;
+        job.pixels = nullptr;
+        job.chunk = nullptr;
+        job.state = Job::GONE;
+        return !out.declined;
+    }
+
+    void soundDevice(bool open) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            (open ? soundReady : soundOff) = true;
+        }
+        workable.notify_all();
+    }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+        }
+        workable.notify_all();
+        for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
+        workers.clear();
+        for (Job& job : jobs) drop(job);
+        for (SDL_PixelFormat* format : formats) SDL_FreeFormat(format);
+        formats.clear();
+    }
+};
+
+}  // namespace plat
+
+namespace {
+
+plat::PrefetchQueue* g_queue = nullptr;
+
+}  // namespace
+
+namespace plat::detail {
+
+bool takeDecodedAhead(const std::string& path, SDL_Surface*& pixels, std::string& problem) {
+    PrefetchQueue::Job job;
+    if (!g_queue || !g_queue->take(KPrefetch::PICTURE, path, job)) return false;
+    pixels = job.pixels;
+    problem = job.problem;
+    return true;
+}
+
+bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk) {
+    PrefetchQueue::Job job;
+    if (!g_queue || !g_queue->take(KPrefetch::SAMPLE, path, job)) return false;
+    chunk = job.chunk;
+    return true;
+}
+
+void soundDeviceTried(bool open) {
+    if (g_queue) g_queue->soundDevice(open);
+}
+
+}  // namespace plat::detail
+
+KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::PrefetchQueue), previous_(g_queue) {
+    plat::PrefetchQueue& q = *queue_;
+    // Samples decode only into the device's own format, and never for the
+    // recording back end of the tests, which opens no device.
+    const bool samples = !plat::test::isRecordingAudio();
+    for (const File& file : files) {
+        if (file.kind == SAMPLE && !samples) continue;
+        q.jobs.emplace_back();
+        q.jobs.back().kind = file.kind;
+        q.jobs.back().path = plat::nativePath(file.path);
+    }
+    const int device = plat::detail::soundDeviceState();
+    q.soundReady = device > 0;
+    q.soundOff = device == 0;
+    const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
+    const std::size_t threads = std::min<std::size_t>({cores, 8, q.jobs.size()});
+    q.ahead = 2 * threads;
+    if (threads > 0) {
+        // The decoders set themselves up once, here, rather than racing to do
+        // it in the workers.
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        // SDL shares pixel formats among surfaces, in a list behind a lock
+        // of its own. Held here, the formats the decoders make surfaces in
+        // are made once rather than by whichever worker comes first and freed
+        // by whichever comes last.
+        for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+                              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+                              SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565,
+                              SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
+            if (SDL_PixelFormat* held = SDL_AllocFormat(format)) q.formats.push_back(held);
+        // Fewer workers, or none, when threads cannot be made: the caller
+        // then decodes what no worker does.
+        for (std::size_t i = 0; i < threads; ++i) {
+            SDL_Thread* t = SDL_CreateThread(
+                [](void* queue) {
+                    static_cast<plat::PrefetchQueue*>(queue)->work();
+                    return 0;
+                },
+                "vorl-decode", &q);
+            if (!t) break;
+            q.workers.push_back(t);
+        }
+    }
+    g_queue = queue_;
+}
+
+KPrefetch::~KPrefetch() {
+    queue_->stop();
+    g_queue = previous_;
+    delete queue_;
+}
