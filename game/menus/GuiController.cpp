@@ -374,7 +374,8 @@ void GuiController::init()
     for (const Subscription& s : subscriptions()) {
         for (const std::string& name : s.names) {
             if (dynamic_cast<vorl::InteractiveWidget*>(gui->getWidget(name)) == nullptr) {
-                vorl::Logger::log("The menus cannot listen to \"" + name + "\": no screen or widget of that name takes input.", 1);
+                vorl::Logger::log(
+                    "The menus cannot listen to \"" + name + "\": no screen or widget of that name takes input.", 1);
                 continue;
             }
             listen(name, s.mask);
@@ -407,7 +408,8 @@ void GuiController::checkNeeds()
         }
         return all;
     };
-    for (std::size_t i = 0; i < rows.size(); ++i) rowEnabled_[i] = check(rows[i].needs, "\"" + rows[i].senders.front() + "\"");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rowEnabled_[i] = check(rows[i].needs, "\"" + rows[i].senders.front() + "\"");
     tutorialReady_ = check(tutorialNeeds(), "the tutorial");
     treasureReady_ = check(screens({"NormalModeCompleted", "Maze", "MainMenu"}), "the end of a maze");
     for (const auto& [what, actionsLost] : missing) {

@@ -55,7 +55,18 @@ public:
     // What a row looks up: a screen, a widget of a screen (of a kind), or a
     // style.
     struct Need {
-        enum Kind { SCREEN, ANY_WIDGET, INTERACTIVE, LABEL, IMAGE, BUTTON, SLIDER, CHECK_BOX, STATE_BUTTON, DIALOG_STYLE };
+        enum Kind {
+            SCREEN,
+            ANY_WIDGET,
+            INTERACTIVE,    // takes input (pressed in code)
+            LABEL,          // a Label or TextArea
+            IMAGE,
+            BUTTON,         // a plain Button
+            SLIDER,
+            CHECK_BOX,
+            STATE_BUTTON,   // a TextButton or ImageButton
+            DIALOG_STYLE,   // name is the style
+        };
         Kind kind;
         const char* name;            // the screen, or the style
         const char* widget = nullptr;

@@ -144,6 +144,7 @@ void GuiController::openScorePage(bool upload)
     }
     // Out of full screen through the box's own row (which clears byte 0 and
     // toggles), before the browser comes up.
-    if (game->getConfig().fullScreen != 0) findWidget<vorl::CheckBox>("Options", "options/fullscreen")->setChecked(false);
+    if (game->getConfig().fullScreen != 0)
+        findWidget<vorl::CheckBox>("Options", "options/fullscreen")->setChecked(false);
     KAppTools::openUrl(address, !upload);
 }

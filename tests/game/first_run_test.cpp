@@ -32,14 +32,18 @@ using vorl::Vector2;
 // A screenshot of the run, with a few probes.
 class Shot {
 public:
-    explicit Shot(const std::string& path) : path_(path) { ok_ = plat::test::loadPicture(path, width_, height_, pixels_); }
+    explicit Shot(const std::string& path) : path_(path)
+    {
+        ok_ = plat::test::loadPicture(path, width_, height_, pixels_);
+    }
     bool ok() const { return ok_ && width_ == 800 && height_ == 600; }
     std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFFu; }
     // Every pixel of the 5 x 5 block around (x, y) within tolerance of rgb
     // on each channel.
     ::testing::AssertionResult near(int x, int y, std::uint32_t rgb, int tolerance = 24) const
     {
-        if (x < 2 || y < 2 || x + 2 >= width_ || y + 2 >= height_) return ::testing::AssertionFailure() << "off the frame";
+        if (x < 2 || y < 2 || x + 2 >= width_ || y + 2 >= height_)
+            return ::testing::AssertionFailure() << "off the frame";
         for (int dy = -2; dy <= 2; ++dy) {
             for (int dx = -2; dx <= 2; ++dx) {
                 const std::uint32_t got = at(x + dx, y + dy);
@@ -189,7 +193,8 @@ TEST_F(FirstSession, ThroughTheTutorialToALostArcadeGameAndTheHighScores)
     ASSERT_GE(result.log.size(), footer.size());
     EXPECT_EQ(result.log.substr(result.log.size() - footer.size()), footer);
     const auto entries = vorl::testkit::logEntries(result.log);
-    for (const std::string& entry : entries) EXPECT_TRUE(entry.rfind("3:", 0) == 0 || entry.rfind("2:", 0) == 0) << entry;
+    for (const std::string& entry : entries)
+        EXPECT_TRUE(entry.rfind("3:", 0) == 0 || entry.rfind("2:", 0) == 0) << entry;
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ protected:
             return e.rfind("3:Toggling from", 0) == 0;
         }));
     }
-    std::uint8_t storedByte(std::size_t offset) { return static_cast<std::uint8_t>(readFile(programConfigFile()).at(offset)); }
+    std::uint8_t storedByte(std::size_t offset)
+    {
+        return static_cast<std::uint8_t>(readFile(programConfigFile()).at(offset));
+    }
     vorl::Slider* volume() { return findWidget<vorl::Slider>("Options", "options/volume"); }
     vorl::CheckBox* box(const char* name) { return findWidget<vorl::CheckBox>("Options", name); }
     KGameWindow* window() { return Singleton<vorl::Engine>::instance()->getWindow(); }
