@@ -74,8 +74,8 @@ Tile* Tile::fromXml(const TiXmlElement* element, int chosenDifficulty, std::stri
     } else {
         int goal = 0;
         if (!numberAttribute(element, "goal", goal, problem)) return nullptr;
-        const long long raised =
-            static_cast<long long>(difficultyFromName(vorl::xml::attribute(element, "difficulty"))) + chosenDifficulty - 1;
+        const int base = difficultyFromName(vorl::xml::attribute(element, "difficulty"));
+        const long long raised = static_cast<long long>(base) + chosenDifficulty - 1;
         tile = new GameTile(at, static_cast<int>(std::clamp(raised, 1LL, 4LL)), goal);
     }
     tile->init();

@@ -211,7 +211,8 @@ TEST_F(MazeEvents, EscapeSavesAndGoesToTheMainMenu)
     EXPECT_FALSE(screenShown("Maze"));
     EXPECT_TRUE(screenShown("MainMenu"));
     EXPECT_FALSE(maze()->isVisible());
-    EXPECT_EQ(savedLine(7, 0), "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />");
+    EXPECT_EQ(savedLine(7, 0),
+              "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />");
     EXPECT_EQ(savedStatus(8, 0), "selectable");
     EXPECT_EQ(savedStatus(6, 0), "hidden");
     // Hidden, the maze hears no clicks.

@@ -46,7 +46,9 @@ std::string tilesOf(const std::vector<std::string>& rows)
             const std::string at = "<tile x=\"" + std::to_string(6 + i) + "\" y=\"" + std::to_string(y) + "\" ";
             const std::string status = std::isupper(static_cast<unsigned char>(c)) ? "unlocked" : "hidden";
             switch (std::tolower(static_cast<unsigned char>(c))) {
-            case 'g': out += at + "type=\"game\" difficulty=\"Easy\" goal=\"100\" status=\"" + status + "\" />\n"; break;
+            case 'g':
+                out += at + "type=\"game\" difficulty=\"Easy\" goal=\"100\" status=\"" + status + "\" />\n";
+                break;
             case 'c': out += at + "type=\"comic\" vignette=\"story02\" status=\"" + status + "\" />\n"; break;
             case 'm': out += at + "type=\"comic\" vignette=\"map\" status=\"" + status + "\" />\n"; break;
             default: out += at + "type=\"treasure\" status=\"" + status + "\" />\n"; break;
@@ -74,8 +76,8 @@ TEST_F(MazeFiles, ANewMazeOffersItsStartTileUnderTheArrow)
     EXPECT_TRUE(maze()->isVisible());
     EXPECT_TRUE(maze()->isInputEnabled());
     EXPECT_EQ(game()->getConfig().mazeNumber, 1);
-    std::vector<std::string> expected = {"3:Loading maze", "3:Loading XML doc " + dir.path() + "/data\\mazes\\maze1.maze.xml",
-                                         "3:Creating tiles"};
+    std::vector<std::string> expected = {
+        "3:Loading maze", "3:Loading XML doc " + dir.path() + "/data\\mazes\\maze1.maze.xml", "3:Creating tiles"};
     std::istringstream lines(kSmallMap);
     for (std::string line; std::getline(lines, line);) expected.push_back("3:" + line);
     expected.insert(expected.end(), {"3:New maze", "3:Loading maze .. OK"});
@@ -314,7 +316,8 @@ TEST_F(MazeFiles, AMazeWithoutItsStartTileOrThatCannotBeReadIsNotPlayed)
         {"<maze>\n<tile x=\"7\" y=\"0\" type=\"door\" />\n</maze>\n",
          "0:" + file + " has no tile at the start position (7, 0); the maze is not played."},
         {"", "0:" + file + " could not be read: Error document empty."},
-        {"<maze><tile x=\"7\" y=\"0\" type=\"treasure\" ", "0:" + file + " could not be read: Error reading Attributes."},
+        {"<maze><tile x=\"7\" y=\"0\" type=\"treasure\" ",
+         "0:" + file + " could not be read: Error reading Attributes."},
         {"just words", "0:" + file + " could not be read: Error document empty."},
         {std::string(300, '<') , ""},
         {"<a>" + std::string(3000, ' ') + "</b>", ""},

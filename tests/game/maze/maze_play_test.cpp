@@ -129,8 +129,9 @@ TEST_F(MazePlay, ALostTileIsFaceDownAgainAndCanBePlayedAtOnce)
     ASSERT_TRUE(screenShown("Maze"));
     EXPECT_EQ(cells(7, 8, 0, 0), "U?\n");
     EXPECT_TRUE(maze()->isInputEnabled());
-    EXPECT_EQ(saveText().find("<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Hard\" goal=\"5000\" status=\"selectable\" />"),
-              saveText().find("<tile x=\"8\""));
+    EXPECT_NE(saveText().find("<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Hard\" goal=\"5000\" "
+                              "status=\"selectable\" />"),
+              std::string::npos);
     clickCell(8, 0);
     EXPECT_EQ(cells(7, 8, 0, 0), "U*\n");
     waitForPlay();

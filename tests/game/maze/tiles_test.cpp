@@ -69,8 +69,10 @@ TEST_F(Tiles, AreReadFromTheirElements)
         {R"(<tile x="3" y="4" type="game" difficulty="Bogus" goal="300" status="hidden" />)", 1, 0, 1, "idle", false},
         {R"(<tile x="3" y="4" type="game" difficulty="hard" goal="300" status="hidden" />)", 2, 0, 2, "idle", false},
         {R"(<tile x="3" y="4" type="game" goal="300" status="hidden" />)", 1, 0, 1, "idle", false},
-        {R"(<tile x="3" y="4" type="game" difficulty="Hard" goal="300" status="unlocked" />)", 1, 0, 3, "game_Hard", true},
-        {R"(<tile x="3" y="4" type="game" difficulty="Easy" goal="300" status="selectable" />)", 1, 0, 1, "idle", false},
+        {R"(<tile x="3" y="4" type="game" difficulty="Hard" goal="300" status="unlocked" />)", 1, 0, 3, "game_Hard",
+         true},
+        {R"(<tile x="3" y="4" type="game" difficulty="Easy" goal="300" status="selectable" />)", 1, 0, 1, "idle",
+         false},
         {R"(<tile x="3" y="4" type="comic" vignette="story03" status="unlocked" />)", 1, 1, 0, "comic", true},
         {R"(<tile x="3" y="4" type="comic" vignette="map" status="unlocked" />)", 1, 1, 0, "map", true},
         {R"(<tile x="3" y="4" type="comic" vignette="map" status="hidden" />)", 1, 1, 0, "idle", false},
@@ -100,8 +102,10 @@ TEST_F(Tiles, AreReadFromTheirElements)
 TEST_F(Tiles, ElementsThatNameNoTileOrLackWhatTheirKindNeedsMakeNone)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"(<tile x="1" y="1" type="door" status="hidden" />)", "its type \"door\" is none of game, comic and treasure"},
-        {R"(<tile x="1" y="1" type="Game" goal="5" status="hidden" />)", "its type \"Game\" is none of game, comic and treasure"},
+        {R"(<tile x="1" y="1" type="door" status="hidden" />)",
+         "its type \"door\" is none of game, comic and treasure"},
+        {R"(<tile x="1" y="1" type="Game" goal="5" status="hidden" />)",
+         "its type \"Game\" is none of game, comic and treasure"},
         {R"(<tile x="1" y="1" status="hidden" />)", "it has no \"type\""},
         {R"(<tile y="1" type="treasure" />)", "it has no \"x\""},
         {R"(<tile x="1" type="treasure" />)", "it has no \"y\""},
@@ -232,7 +236,8 @@ TEST_F(Tiles, AVignetteThePictureLacksShowsTheEmptyPanelInsteadOfEndingTheGame)
     EXPECT_TRUE(screenShown("Comic"));
     const std::vector<std::string> log = logEntries();
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "1:The comic vignette \"story99\" is not a sequence of \"mc/comic\"; it shows \"idle\" instead."),
+                        "1:The comic vignette \"story99\" is not a sequence of \"mc/comic\"; it shows \"idle\" "
+                        "instead."),
               log.end());
 }
 
