@@ -209,7 +209,8 @@ const std::vector<GuiController::Action>& GuiController::actions()
              playClick();
              setModeFlags(true, false, false);
              hideScreen("MazeMenu");
-             maze()->load(true);
+             // A save that cannot be played leaves the player on the menus.
+             if (!maze()->load(true)) return;
              showScreen("Maze");
              hideScreen("MainMenu");
          },
@@ -482,7 +483,8 @@ void GuiController::chooseDifficulty(int difficulty)
         game()->loadLevel(Game::kArcade);
     } else {
         variables()->setb("mazemode", true);
-        maze()->load(false);
+        // A map that cannot be played leaves the player on the menus.
+        if (!maze()->load(false)) return;
         showScreen("Maze");
         openDialog("MenuTip", kMenuTipText, vorl::DIALOG_OK);
     }

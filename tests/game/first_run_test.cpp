@@ -29,47 +29,6 @@ using namespace vorl::testkit;
 using vorl::Singleton;
 using vorl::Vector2;
 
-// A screenshot of the run, with a few probes.
-class Shot {
-public:
-    explicit Shot(const std::string& path) : path_(path)
-    {
-        ok_ = plat::test::loadPicture(path, width_, height_, pixels_);
-    }
-    bool ok() const { return ok_ && width_ == 800 && height_ == 600; }
-    std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFFu; }
-    // Every pixel of the 5 x 5 block around (x, y) within tolerance of rgb
-    // on each channel.
-    ::testing::AssertionResult near(int x, int y, std::uint32_t rgb, int tolerance = 24) const
-    {
-        if (x < 2 || y < 2 || x + 2 >= width_ || y + 2 >= height_)
-            return ::testing::AssertionFailure() << "off the frame";
-        for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) {
-                const std::uint32_t got = at(x + dx, y + dy);
-                for (int shift : {16, 8, 0}) {
-                    const int a = static_cast<int>((got >> shift) & 0xFF);
-                    const int b = static_cast<int>((rgb >> shift) & 0xFF);
-                    if (std::abs(a - b) > tolerance) {
-                        char text[160];
-                        std::snprintf(text, sizeof text, "%s: pixel (%d, %d) is %06X, not near %06X", path_.c_str(),
-                                      x + dx, y + dy, got, rgb);
-                        return ::testing::AssertionFailure() << text;
-                    }
-                }
-            }
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-private:
-    std::string path_;
-    bool ok_ = false;
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
-};
-
 class FirstSession : public GameTest {
 protected:
     // The OK button of the first tip's dialog, as the game in process lays

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "Headless.h"
 
 namespace vorl::testkit {
 
@@ -76,6 +79,29 @@ std::vector<std::string> menuRecord(const std::string& recordPath)
         lines.push_back(line);
     }
     return lines;
+}
+
+Shot::Shot(const std::string& path) : path_(path) { ok_ = plat::test::loadPicture(path, width_, height_, pixels_); }
+
+::testing::AssertionResult Shot::near(int x, int y, std::uint32_t rgb, int tolerance) const
+{
+    if (x < 2 || y < 2 || x + 2 >= width_ || y + 2 >= height_) return ::testing::AssertionFailure() << "off the frame";
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const std::uint32_t got = at(x + dx, y + dy);
+            for (int shift : {16, 8, 0}) {
+                const int a = static_cast<int>((got >> shift) & 0xFF);
+                const int b = static_cast<int>((rgb >> shift) & 0xFF);
+                if (std::abs(a - b) > tolerance) {
+                    char text[160];
+                    std::snprintf(text, sizeof text, "%s: pixel (%d, %d) is %06X, not near %06X", path_.c_str(),
+                                  x + dx, y + dy, got, rgb);
+                    return ::testing::AssertionFailure() << text;
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void keepScreenshots(const TempDir& run, const std::string& folder)

@@ -1,6 +1,9 @@
 #pragma once
 // The real program, build/wendrath, run headless in its own program folder
 // with a script, as a player's machine would start it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +55,25 @@ private:
 // The lines of an event record without their frame numbers and without the
 // sounds of play: the click sound is "click"; other samples are left out.
 std::vector<std::string> menuRecord(const std::string& recordPath);
+
+// A screenshot of a run, with a few probes.
+class Shot {
+public:
+    explicit Shot(const std::string& path);
+    bool ok() const { return ok_ && width_ == 800 && height_ == 600; }
+    // 0xRRGGBB.
+    std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFFu; }
+    // Every pixel of the 5 x 5 block around (x, y) within tolerance of rgb
+    // on each channel.
+    ::testing::AssertionResult near(int x, int y, std::uint32_t rgb, int tolerance = 24) const;
+
+private:
+    std::string path_;
+    bool ok_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
 
 // Copies the screenshots of a run (its *.png files) to
 // build/test-failures/FOLDER/, for a look after a failure.

@@ -105,6 +105,12 @@ TEST_F(MenuRows, EveryRowShowsHidesAndPlaysWhatItShould)
     const auto arcadeChosen = [](MenuRows& t) { t.press("pm/arcademode", 1); };
     const auto normalChosen = [](MenuRows& t) { t.press("pm/normalmode", 1); };
     const std::vector<std::string> panels = {"MainMenu", "PlayMenu"};
+    // "MazeMenu" is offered only with a save file to continue.
+    const auto savedMaze = [this](MenuRows&) {
+        writeFile(dir.file("data/mazes/save.maze.xml"),
+                  "<maze>\n<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+                  "</maze>\n");
+    };
     const Case cases[] = {
         {"play", {"MainMenu", "Options"}, nullptr, "mm/play", 1, {"show PlayMenu", "hide Options", "click"}, false,
          kNoMode, 1},
@@ -142,7 +148,7 @@ TEST_F(MenuRows, EveryRowShowsHidesAndPlaysWhatItShould)
          {"hide DifficultyMenu", "show Maze", "dialog MenuTip", "hide MainMenu"}, false, kNoMode, 0},
         {"new maze", {"MainMenu", "MazeMenu"}, nullptr, "m/new", 1, {"click", "hide MazeMenu", "show DifficultyMenu"},
          false, kNoMode, 0},
-        {"continue the maze", {"MainMenu", "MazeMenu"}, nullptr, "m/continue", 1,
+        {"continue the maze", {"MainMenu", "MazeMenu"}, savedMaze, "m/continue", 1,
          {"click", "hide MazeMenu", "show Maze", "hide MainMenu"}, false, kNoMode, 0},
         {"options hidden", {"MainMenu", "Options"}, nullptr, "Options", vorl::GUI_HIDDEN, {}, false, kNoMode, 1},
         {"the main menu shown", {}, nullptr, "MainMenu", vorl::GUI_SHOWN, {"music menu.music.ogg 100"}, false, kNoMode,
@@ -153,9 +159,10 @@ TEST_F(MenuRows, EveryRowShowsHidesAndPlaysWhatItShould)
         {"puzzle won to the menu", {"PuzzleWin"}, nullptr, "pw/tomenu", 1,
          {"hide PuzzleWin", "show MainMenu", "music menu.music.ogg 100", "click"}, false, kNoMode, 0},
         {"lost back to the maze", {"InGame", "NormalLose"}, nullptr, "nl/tomaze", 1,
-         {"hide InGame", "hide NormalLose", "show Maze", "click"}, false, kNoMode, 0},
-        {"won: the next tile", {"NormalWin"}, nullptr, "nw/next", 1, {"click", "hide NormalWin", "show Maze"}, false,
-         kNoMode, 0},
+         {"hide InGame", "hide NormalLose", "show Maze", "music menu.music.ogg 100", "click"}, false, kNoMode, 0},
+        // Back on the maze, the maze starts the menu music.
+        {"won: the next tile", {"NormalWin"}, nullptr, "nw/next", 1,
+         {"click", "hide NormalWin", "show Maze", "music menu.music.ogg 100"}, false, kNoMode, 0},
         {"won: to the menu", {"NormalWin"}, nullptr, "nw/tomenu", 1,
          {"click", "hide NormalWin", "show MainMenu", "music menu.music.ogg 100"}, false, kNoMode, 0},
         {"retry", {"ArcadeLose"}, nullptr, "al/retry", 1, {"hide ArcadeLose", "click"}, true, Game::kArcade, 0},
