@@ -21,7 +21,7 @@ time=${FUZZ_TIME:-300}
 forks=${FUZZ_FORKS:-1}
 out=${FUZZ_BUILD:-build-fuzz}
 data=$(pwd)/${BUILD:-build}/data
-all=(screen style font animation script config)
+all=(screen style font animation script config maze)
 read -r -a harnesses <<< "${FUZZ_HARNESSES:-${all[*]}}"
 
 if [ ! -d "$data/gui" ]; then
@@ -43,6 +43,7 @@ seed_suffix() {
     style) echo ".sty.xml" ;;
     font) echo ".font.xml" ;;
     animation) echo ".anim.xml" ;;
+    maze) echo ".maze.xml" ;;
   esac
 }
 dictionary() {

@@ -10,6 +10,7 @@ Harness harnessNamed(const std::string& name)
     } harnesses[] = {
         {"screen", screenFile}, {"style", styleFile},      {"font", fontFile},
         {"animation", animationFile}, {"script", inputScript},   {"config", configurationRecord},
+        {"maze", mazeFile},
     };
     for (const auto& h : harnesses)
         if (name == h.name) return h.harness;

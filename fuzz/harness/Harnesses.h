@@ -43,8 +43,15 @@ Outcome inputScript(const std::uint8_t* data, std::size_t size);
 // play and score screens, and used by an Arcade and a Puzzle level's start.
 Outcome configurationRecord(const std::uint8_t* data, std::size_t size);
 
+// A maze map or save file (".maze.xml"): read as the map of a new maze (at a
+// difficulty taken from the input's length) and as the save file of a
+// continued maze; each is played (tiles clicked, their games won or lost,
+// comics closed), saved, continued from that save and saved again, which
+// must give the same file.
+Outcome mazeFile(const std::uint8_t* data, std::size_t size);
+
 // The harness of a name ("screen", "style", "font", "animation", "script",
-// "config");
+// "config", "maze");
 // null for another name.
 using Harness = Outcome (*)(const std::uint8_t*, std::size_t);
 Harness harnessNamed(const std::string& name);

@@ -81,6 +81,8 @@ TEST_F(FuzzInputs, EveryShippedFileGoesThroughItsHarnessCleanly)
         {"style", VORL_TEST_SOURCE_DIR "/fuzz/seeds/gui", ".sty.xml"},
         {"script", VORL_TEST_SOURCE_DIR "/fuzz/seeds/script", ".txt"},
         {"config", VORL_TEST_SOURCE_DIR "/fuzz/seeds/config", ".bin"},
+        {"maze", data / "mazes", ".maze.xml"},
+        {"maze", VORL_TEST_SOURCE_DIR "/fuzz/seeds/maze", ".maze.xml"},
     };
     for (const auto& s : seeds) {
         const std::vector<fs::path> files = filesIn(s.folder, s.suffix);
