@@ -27,6 +27,7 @@
 #include "engine/triggers/TriggerManager.h"
 #include "game/Game.h"
 #include "game/core/Random.h"
+#include "gui/Button.h"
 #include "gui/Dialog.h"
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
@@ -307,6 +308,12 @@ void FuzzEngine::frames(int n)
     for (int i = 0; i < n; ++i) Singleton<Game>::instance()->frame();
 }
 
+Rect FuzzEngine::areaOf(const Widget& widget)
+{
+    if (const auto* text = dynamic_cast<const TextButton*>(&widget)) return text->getAbsoluteRect();
+    return widget.getAbsoluteRect();
+}
+
 std::vector<FuzzEngine::Spot> FuzzEngine::spotsOf(const std::vector<const WidgetHolder*>& holders,
                                                   std::size_t most)
 {
@@ -323,7 +330,7 @@ std::vector<FuzzEngine::Spot> FuzzEngine::spotsOf(const std::vector<const Widget
     std::vector<Spot> spots;
     for (const Widget* widget : firsts) {
         if (spots.size() >= most) break;
-        const Rect r = widget->getAbsoluteRect();
+        const Rect r = areaOf(*widget);
         spots.push_back({pointerCoordinate((r.left + r.right) / 2), pointerCoordinate((r.top + r.bottom) / 2)});
     }
     return spots;

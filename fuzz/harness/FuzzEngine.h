@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Geometry.h"
+
 namespace vorl {
+class Widget;
 class WidgetHolder;
 }
 
@@ -112,6 +115,9 @@ public:
     // classes, then a drag from the first with a key held on the way.
     // Drawing costs most of a frame, so an input gets about a dozen.
     void exercise(const std::vector<WidgetHolder*>& holders, bool withGestures = true);
+    // Where a widget takes clicks on the screen: a text button's is its
+    // label's, laid out by its alignment (the widget's own rect is not).
+    static Rect areaOf(const Widget& widget);
     // Every holder loaded, in name order.
     std::vector<WidgetHolder*> allHolders() const;
     // The gestures on the buttons of the top dialog's window.

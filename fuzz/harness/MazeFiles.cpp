@@ -83,7 +83,7 @@ void play(FuzzEngine& engine, Game& game, Maze& maze)
             showScreen("Maze", true);
         } else if (WidgetHolder* comic = Singleton<GuiManager>::instance()->getHolder("Comic");
                    comic != nullptr && comic->isVisible()) {
-            if (Widget* ok = comic->getWidget("mc/ok")) clickAt(engine, ok->getAbsoluteRect());
+            if (Widget* ok = comic->getWidget("mc/ok")) clickAt(engine, FuzzEngine::areaOf(*ok));
         }
         engine.frames(1);
     }

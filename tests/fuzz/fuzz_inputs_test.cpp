@@ -115,6 +115,10 @@ const std::vector<Kept> kKept = {
     // The file ends inside a UTF-8 sequence, in an attribute's value: the
     // parser stepped over the text's end and read on behind it.
     {"screen", "utf8-sequence-cut-by-the-end.gui.xml", false, "fuzz.gui.xml could not be read: Error parsing Element."},
+    // A save whose map comic is next to the start tile: the comic is
+    // unlocked, closed with its button, and every tile is shown; the maze
+    // continued from that save saves the same file.
+    {"maze", "map-comic-unlocked-on-continuing.maze.xml", true, "the tile at (5, 6) replaces an earlier one."},
 };
 
 TEST_F(FuzzInputs, EveryKeptInputGetsItsAnswer)
