@@ -10,6 +10,8 @@
 #   FUZZ_TIME=300      seconds per harness
 #   FUZZ_HARNESSES=... the harnesses to run (default: all of them)
 #   FUZZ_FORKS=1       processes per harness (libFuzzer's -fork)
+#   FUZZ_PARALLEL=N    at most N fuzzing processes at once (default: every
+#                      harness at once); the others wait for a free one
 #   FUZZ_COVERAGE=1    afterwards, the lines of the engine, the toolkit, the
 #                      game and the platform that the corpus reaches (a
 #                      second clang build, build-fuzz-coverage/)
@@ -19,6 +21,7 @@ cd "$(dirname "$0")/.."
 
 time=${FUZZ_TIME:-300}
 forks=${FUZZ_FORKS:-1}
+parallel=${FUZZ_PARALLEL:-0}
 out=${FUZZ_BUILD:-build-fuzz}
 data=$(pwd)/${BUILD:-build}/data
 all=(screen style font animation script config maze)
@@ -57,8 +60,16 @@ dictionary() {
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-pids=()
+status=0
+running=0
 for h in "${harnesses[@]}"; do
+  # A harness takes `forks` processes.
+  if [ "$parallel" -gt 0 ]; then
+    while [ "$running" -gt 0 ] && [ $((running + forks)) -gt "$parallel" ]; do
+      wait -n || status=1
+      running=$((running - forks))
+    done
+  fi
   seeds="$out/seeds/$h"
   rm -rf "$seeds" "$out/tmp/$h" "$out/findings/$h"
   mkdir -p "$seeds" "$out/corpus/$h" "$out/findings/$h" "$out/logs" "$out/tmp/$h"
@@ -74,10 +85,12 @@ for h in "${harnesses[@]}"; do
   TMPDIR="$(pwd)/$out/tmp/$h" "$out/fuzz_$h" -max_total_time="$time" -timeout=25 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$(pwd)/$out/findings/$h/" \
     "${extra[@]}" "$out/corpus/$h" "$seeds" > "$out/logs/$h.log" 2>&1 &
-  pids+=($!)
+  running=$((running + forks))
 done
-status=0
-for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - forks))
+done
 
 printf '\n%-10s %12s %8s %8s %8s %8s %9s %8s\n' harness executions seconds exec/s cov ft corpus findings
 for h in "${harnesses[@]}"; do
