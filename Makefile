@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan tsan bench screens clean
+.PHONY: play test build deps asan tsan bench screens fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +31,12 @@ tsan:
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) \
 	  -R 'ResourceWalk|DecodingAhead|PictureCopies|PictureFiles|MixerSound|Program'
 
+# Every loader of outside data under libFuzzer (clang, ASan, UBSan) for
+# FUZZ_TIME seconds each, side by side; see scripts/fuzz.sh.
+FUZZ_TIME ?= 300
+fuzz: build
+	FUZZ_TIME=$(FUZZ_TIME) BUILD=$(BUILD) bash scripts/fuzz.sh
+
 bench: build
 	$(BUILD)/vorl_bench
 
@@ -40,4 +46,4 @@ screens: build
 	  $(BUILD)/tools/wendrath_screens $(BUILD) $(BUILD)/screens
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz build-fuzz-coverage

@@ -82,6 +82,10 @@ Dialog::Dialog(const std::string& name, GuiListener* listener, const std::string
     try {
         build(title, text, buttons, iconSequence, x, y, anchor);
     } catch (...) {
+        // The part's own message says what is missing; this line says where
+        // it was wanted.
+        if (Logger::isOpen())
+            Logger::log("Dialog " + name + " could not be built in the DialogStyle " + style->getName() + ".", 0);
         // The window owns the buttons, which leave the listener part as they go.
         safeDelete(window_);
         buttons_.release();

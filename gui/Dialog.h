@@ -49,8 +49,10 @@ public:
     // Builds, lays out, shows and initialises the dialog. x = y = -1 is the
     // display's centre. listener may be null (the answer then goes nowhere);
     // style must be a valid DialogStyle. A button set outside 0..4 shows
-    // "OK" and logs a warning. The parts' errors (a missing picture, style or
-    // font) leave the constructor, and nothing of the dialog stays behind.
+    // "OK" and logs a warning. The parts' errors (a missing picture, style,
+    // font, animation or icon sequence) leave the constructor after a log
+    // line naming the dialog and its style, and nothing of the dialog stays
+    // behind.
     Dialog(const std::string& name, GuiListener* listener, const std::string& title, const std::string& text,
            DialogStyle* style, int buttons, const std::string& iconSequence, float x, float y, int anchor);
     ~Dialog() override;

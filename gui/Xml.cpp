@@ -57,6 +57,6 @@ std::string print(const TiXmlNode& node)
     return out;
 }
 
-Parsed::Parsed(const std::string& text) { document_.Parse(text.c_str()); }
+Parsed::Parsed(const std::string& text) { parse(document_, text); }
 
 }  // namespace vorl::xml

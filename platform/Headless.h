@@ -103,6 +103,8 @@ bool setEventRecord(const std::string& path);
 // malformed one is reported on stderr and ends the process with status 2.
 bool loadScript(const std::string& path, std::string& error);
 bool loadScriptText(const std::string& text, const std::string& fileName, std::string& error);
+// True while a loaded script still has steps for a later frame.
+bool scriptHasStepsLeft();
 
 // Audio recorder: KSound objects made while it is on open no device and
 // record their calls instead. A started voice or the music is "playing" until

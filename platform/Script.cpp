@@ -246,6 +246,8 @@ bool loadScriptText(const std::string& text, const std::string& fileName, std::s
     return true;
 }
 
+bool scriptHasStepsLeft() { return detail::scriptHasMoreSteps(); }
+
 bool loadScript(const std::string& path, std::string& error) {
     // A folder opens as an empty stream: it would pass for a script with no
     // steps, and the run would never end.

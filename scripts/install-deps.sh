@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libvorbis-dev libogg-dev zlib1g-dev
   xvfb xauth
+  clang libclang-rt-dev llvm
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Platform.h"
 
@@ -83,6 +84,12 @@ int nestingDepth(const std::string& text, int stopAbove)
     return deepest;
 }
 
+void parse(TiXmlDocument& document, std::string text)
+{
+    text.append(kTailZeros, '\0');
+    document.Parse(text.c_str());
+}
+
 bool loadFile(TiXmlDocument& document, const std::string& path, std::string* problem)
 {
     const auto fail = [&](const std::string& reason) {
@@ -112,7 +119,7 @@ bool loadFile(TiXmlDocument& document, const std::string& path, std::string* pro
         normalised += '\n';
         if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
     }
-    document.Parse(normalised.c_str());
+    parse(document, std::move(normalised));
     if (document.Error()) return fail(document.ErrorDesc());
     if (document.RootElement() == nullptr) return fail("no root element");
     return true;

@@ -3,6 +3,7 @@
 // numbers in them.
 #include <tinyxml.h>
 
+#include <cstddef>
 #include <string>
 
 namespace vorl::xml {
@@ -22,6 +23,13 @@ int intAttribute(const TiXmlElement* element, const char* name);
 // skips comments, CDATA, declarations and quoted attribute values; it
 // neither checks nor needs well-formed text.
 int nestingDepth(const std::string& text, int stopAbove = kMaxNesting);
+
+// Parses text into document. TinyXML steps over a UTF-8 sequence whole,
+// also over the terminating zero when the text ends inside one, and reads
+// on past the text: it parses a copy followed by kTailZeros zero bytes,
+// which end its reading within them.
+constexpr std::size_t kTailZeros = 8;
+void parse(TiXmlDocument& document, std::string text);
 
 // Loads a data file named by an engine path (either separator) into
 // document. False when it is not a readable regular file of a data file's

@@ -32,6 +32,8 @@ public:
     Font* getFont(const std::string& name) const;
 
     const std::vector<std::string>& queuedFiles() const { return queue_; }
+    // The fonts by name, in name order.
+    const Map& fonts() const { return elements(); }
 
 private:
     std::vector<std::string> queue_;

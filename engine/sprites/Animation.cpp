@@ -150,4 +150,12 @@ Frame* Animation::getFrame(const std::string& name) const
     return findFrame(name);
 }
 
+std::vector<std::string> Animation::getSequenceNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(sequences_.size());
+    for (const auto& entry : sequences_) names.push_back(entry.first);
+    return names;
+}
+
 }  // namespace vorl

@@ -76,6 +76,8 @@ public:
     // Both require the animation to be initialised; null when unknown.
     Sequence* getSequence(const std::string& name) const;
     Frame* getFrame(const std::string& name) const;
+    // The names of its sequences, in name order.
+    std::vector<std::string> getSequenceNames() const;
 
 private:
     friend class Sequence;

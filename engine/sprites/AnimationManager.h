@@ -29,6 +29,8 @@ public:
     Animation* getAnimation(const std::string& name) const;
 
     std::size_t animationCount() const { return animations_.size(); }
+    // The animations found for each name, in name order.
+    const std::map<std::string, Animation*>& animations() const { return animations_; }
 
 private:
     std::map<std::string, Animation*> animations_;

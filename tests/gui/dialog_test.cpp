@@ -343,10 +343,12 @@ TEST_F(Dialogs, AnUnknownButtonSetShowsOKAndAnUnknownStyleThrows)
         }
     }
     EXPECT_EQ(gui()->openDialogCount(), 0);
-    // An icon sequence the icons animation lacks leaves the constructor, and
-    // nothing of the dialog stays behind.
+    // An icon sequence the icons animation lacks leaves the constructor, the
+    // log says which dialog and style wanted it, and nothing of the dialog
+    // stays behind.
     EXPECT_THROW(gui()->showDialog("Q", &listener, "", "AB", "dlg", DIALOG_OK, "nosuch", -1, -1, ANCHOR_CENTER),
                  Exception);
+    EXPECT_NE(logText().find("[!] ERROR: Dialog Q could not be built in the DialogStyle dlg."), std::string::npos);
     EXPECT_EQ(gui()->openDialogCount(), 0);
     frame();
     EXPECT_EQ(rgb(400, 300), kClear);

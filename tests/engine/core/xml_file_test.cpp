@@ -2,7 +2,11 @@
 // parser, the loader's reasons, and numbers held within an int.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -47,6 +51,55 @@ TEST(XmlNesting, CountsElementsAndNothingElse)
     // The scan stops once it is past the limit.
     EXPECT_EQ(xml::nestingDepth(nested(50000)), xml::kMaxNesting + 1);
     EXPECT_EQ(xml::nestingDepth(nested(40), 10), 11);
+}
+
+// The text at the very end of a readable page, with an unreadable page after
+// it: a parser that reads past the text faults.
+class GuardedText {
+public:
+    explicit GuardedText(const std::string& text) : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)))
+    {
+        void* pages = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base_ = static_cast<char*>(pages);
+        mprotect(base_ + page_, page_, PROT_NONE);
+        start_ = base_ + page_ - (text.size() + 1);
+        std::memcpy(start_, text.c_str(), text.size() + 1);
+    }
+    ~GuardedText() { munmap(base_, 2 * page_); }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+    const char* c_str() const { return start_; }
+
+private:
+    std::size_t page_;
+    char* base_ = nullptr;
+    char* start_ = nullptr;
+};
+
+// TinyXML takes a declared text as UTF-8 and steps over a whole sequence at
+// a time, over the text's last zero too when the text ends inside one: the
+// zeros that parse puts behind the text end its reading there (without them
+// the first case faults on the page behind the text).
+TEST(XmlParse, TextsThatEndInsideAUtf8SequenceAreNotReadPastTheirZeros)
+{
+    const std::string head = "<?xml version=\"1.0\" ?>";
+    const char* const places[] = {"<a b=\"", "<a b=", "<a>", "<a>x</", "<!--", "<![CDATA[", "<!DOCTYPE ", "<a b=\"1\"",
+                                  "<a><b/>", "<"};
+    const char* const cuts[] = {"\xC2", "\xE2", "\xE2\x82", "\xF0", "\xF0\x9F", "\xF0\x9F\x98"};
+    for (const char* place : places) {
+        for (const char* cut : cuts) {
+            const std::string text = head + place + cut;
+            SCOPED_TRACE(text);
+            const GuardedText guarded(text + std::string(xml::kTailZeros, '\0'));
+            TiXmlDocument document;
+            document.Parse(guarded.c_str());
+            EXPECT_TRUE(document.Error() || document.RootElement() == nullptr);
+
+            TiXmlDocument parsed;
+            xml::parse(parsed, text);
+            EXPECT_TRUE(parsed.Error() || parsed.RootElement() == nullptr);
+        }
+    }
 }
 
 TEST(XmlFile, RefusesWhatTheParserCannotTakeAndSaysWhy)
