@@ -94,12 +94,15 @@ bool KAppTools::init() {
     plat::detail::loadScriptFromEnvironment();
     plat::detail::openRecordFromEnvironment();
 
-    // One malloc arena for every thread: the decoding workers hand their
-    // pictures to the main thread, which frees them after making textures;
-    // with one arena those pages are reused for the next textures instead of
-    // each worker keeping a heap of its own, which costs resident memory and
-    // fresh page faults on the main thread.
+    // One malloc arena for every thread: the decoding workers' buffers and
+    // the samples they hand to the main thread are reused from one heap
+    // instead of each worker keeping a heap of its own. Blocks of a picture's
+    // size and up are mapped on their own and go back to the system when
+    // freed: a picture decoded only to be tried leaves nothing resident (a
+    // fixed threshold also keeps malloc from raising it after such a free and
+    // then holding those blocks in the heap).
     mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     if (plat::detail::config().headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -31,14 +31,16 @@ struct FileIdentity {
 
 // The pixels of one picture file, or of one caller's array, and their
 // texture on the current renderer; shared by every KGraphic loaded from the
-// same file (a font's picture is also a resource of its own). A file's
-// decoded pixels live only until their texture exists: the texture is the
-// one copy. Needed again (a new renderer), they are decoded again from the
-// file.
+// same file (a font's picture is also a resource of its own). A file is
+// decoded when it is loaded, to learn that it decodes and its size, but its
+// pixels are only kept once it is drawn: the first draw decodes it again and
+// makes the texture, the one copy (a new renderer drops the textures, and
+// the next draw decodes the file again). Most pictures of a data tree are
+// not on the screen at once, and many are never drawn at all.
 struct PictureSource {
     std::string path;                // native path; empty for a caller's array
     FileIdentity identity;
-    SDL_Surface* pixels = nullptr;   // ARGB8888 waiting for a renderer, or over the caller's array
+    SDL_Surface* pixels = nullptr;   // over the caller's array, or a file's that is not known by path
     SDL_Texture* texture = nullptr;  // on the current window's renderer
     float width = 0;
     float height = 0;
@@ -117,6 +119,13 @@ SDL_Texture* textureOf(plat::PictureSource& s) {
     if (!s.pixels && !s.path.empty() && !s.lost) {
         std::string problem;
         s.pixels = plat::detail::decodePictureFile(s.path, problem);
+        if (s.pixels && (s.pixels->w != static_cast<int>(s.width) || s.pixels->h != static_cast<int>(s.height))) {
+            problem = "it is now " + std::to_string(s.pixels->w) + " x " + std::to_string(s.pixels->h) +
+                      " pixels, not " + std::to_string(static_cast<int>(s.width)) + " x " +
+                      std::to_string(static_cast<int>(s.height));
+            SDL_FreeSurface(s.pixels);
+            s.pixels = nullptr;
+        }
         if (!s.pixels) {
             s.lost = true;
             std::fprintf(stderr, "Picture %s could not be decoded again (%s); it is not drawn.\n", s.path.c_str(),
@@ -141,14 +150,16 @@ plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
     return s;
 }
 
-plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels) {
+// A picture of a file known by path (pixels null: decoded when drawn), or of
+// the pixels given.
+plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels, int width, int height) {
     static std::uint64_t serials = 0;
     auto* s = new plat::PictureSource;
     s->serial = ++serials;
     s->path = std::move(path);
     s->pixels = pixels;
-    s->width = static_cast<float>(pixels->w);
-    s->height = static_cast<float>(pixels->h);
+    s->width = static_cast<float>(pixels ? pixels->w : width);
+    s->height = static_cast<float>(pixels ? pixels->h : height);
     sources().push_back(s);
     return adopt(p, s);
 }
@@ -357,7 +368,11 @@ bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string&
     return true;
 }
 
-SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
+namespace {
+
+// The file decoded by its format's own decoder, in the decoder's own pixel
+// format; null with the reason.
+SDL_Surface* decodeAsStored(const std::string& path, std::string& problem) {
     const plat::DataFileCheck check = plat::checkDataFile(path);
     if (check.kind != plat::DataFileCheck::FINE) {
         problem = check.problem;
@@ -392,6 +407,23 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
         problem = "it decodes to more than " + std::to_string(kMaxPictureSide) + " pixels on a side";
         return nullptr;
     }
+    return decoded;
+}
+
+}  // namespace
+
+bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem) {
+    SDL_Surface* decoded = decodeAsStored(path, problem);
+    if (!decoded) return false;
+    width = decoded->w;
+    height = decoded->h;
+    SDL_FreeSurface(decoded);
+    return true;
+}
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
+    SDL_Surface* decoded = decodeAsStored(path, problem);
+    if (!decoded) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) problem = std::string("it cannot be converted (") + SDL_GetError() + ")";
@@ -482,25 +514,31 @@ bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* pro
     freePicture();
     const std::string path = plat::nativePath(file);
     std::string why;
-    SDL_Surface* ahead = nullptr;
-    const bool decodedAhead = plat::detail::takeDecodedAhead(path, ahead, why);
+    int width = 0, height = 0;
+    const bool decodedAhead = plat::detail::takeDecodedAhead(path, width, height, why);
     plat::FileIdentity id;
     const bool identified = identify(path, id);
     if (identified) {
         if (plat::PictureSource* same = sourceOf(id)) {
-            if (ahead) SDL_FreeSurface(ahead);
             adopt(*impl_, same);
             return true;
         }
     }
-    SDL_Surface* argb = decodedAhead ? ahead : plat::detail::decodePictureFile(path, why);
-    if (!argb) {
+    // A file that cannot be found again by path keeps its pixels now.
+    SDL_Surface* kept = nullptr;
+    bool decodes = false;
+    if (!identified) {
+        kept = plat::detail::decodePictureFile(path, why);
+        decodes = kept != nullptr;
+    } else {
+        decodes = decodedAhead ? why.empty() : plat::detail::pictureFileDecodes(path, width, height, why);
+    }
+    if (!decodes) {
         if (problem) *problem = why;
         return false;
     }
-    plat::PictureSource* s = newSource(*impl_, identified ? path : std::string(), argb);
+    plat::PictureSource* s = newSource(*impl_, identified ? path : std::string(), kept, width, height);
     s->identity = id;
-    textureOf(*s);
     return true;
 }
 
@@ -512,7 +550,7 @@ bool KGraphic::makePictureFromArray(std::uint32_t* pixels, int width, int height
     // The caller keeps the array alive: the surface is only a view of it.
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!view) return false;
-    textureOf(*newSource(*impl_, std::string(), view));
+    textureOf(*newSource(*impl_, std::string(), view, width, height));
     return true;
 }
 

@@ -3,8 +3,10 @@
 // The workers take the files in their order, and never more than a few
 // ahead of the one the caller waits for, so decoded data does not pile up
 // while a large file holds up the line. They only decode: the caller makes
-// the textures and sound objects, and learns of each success or failure when
-// it asks for that file, as if it had decoded the file itself.
+// the sound objects, and learns of each success or failure when it asks for
+// that file, as if it had decoded the file itself. A picture is only tried:
+// its size or its failure is kept, not its pixels, which are decoded again
+// when it is first drawn.
 #include "KPrefetch.h"
 
 #include "Headless.h"
@@ -28,7 +30,8 @@ struct PrefetchQueue {
         // WAITING: not started; DECODING: a worker or the caller has it;
         // DONE: decoded (or failed), waiting to be taken; GONE: taken or dropped.
         enum State { WAITING, DECODING, DONE, GONE } state = WAITING;
-        SDL_Surface* pixels = nullptr;
+        int width = 0;           // a picture that decodes
+        int height = 0;
         Mix_Chunk* chunk = nullptr;
         std::string problem;
         bool declined = false;   // not decoded ahead: the caller does it
@@ -59,7 +62,7 @@ struct PrefetchQueue {
         if (!regularFile(path)) {
             job.declined = true;
         } else if (kind == KPrefetch::PICTURE) {
-            job.pixels = plat::detail::decodePictureFile(path, job.problem);
+            plat::detail::pictureFileDecodes(path, job.width, job.height, job.problem);
         } else {
             job.chunk = plat::detail::decodeOggSample(path);
             job.declined = job.chunk == nullptr;
@@ -90,7 +93,8 @@ struct PrefetchQueue {
             hold.unlock();
             decode(result, path, kind);
             hold.lock();
-            job.pixels = result.pixels;
+            job.width = result.width;
+            job.height = result.height;
             job.chunk = result.chunk;
             job.problem = std::move(result.problem);
             job.declined = result.declined;
@@ -101,9 +105,7 @@ struct PrefetchQueue {
 
     // Frees what was decoded for a job that will not be asked for.
     static void drop(Job& job) {
-        if (job.pixels) SDL_FreeSurface(job.pixels);
         if (job.chunk) Mix_FreeChunk(job.chunk);
-        job.pixels = nullptr;
         job.chunk = nullptr;
         job.state = Job::GONE;
     }
@@ -131,11 +133,11 @@ struct PrefetchQueue {
             return false;
         }
         done.wait(hold, [&job] { return job.state == Job::DONE; });
-        out.pixels = job.pixels;
+        out.width = job.width;
+        out.height = job.height;
         out.chunk = job.chunk;
         out.problem = job.problem;
         out.declined = job.declined;
-        job.pixels = nullptr;
         job.chunk = nullptr;
         job.state = Job::GONE;
         return !out.declined;
@@ -173,10 +175,11 @@ plat::PrefetchQueue* g_queue = nullptr;
 
 namespace plat::detail {
 
-bool takeDecodedAhead(const std::string& path, SDL_Surface*& pixels, std::string& problem) {
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem) {
     PrefetchQueue::Job job;
     if (!g_queue || !g_queue->take(KPrefetch::PICTURE, path, job)) return false;
-    pixels = job.pixels;
+    width = job.width;
+    height = job.height;
     problem = job.problem;
     return true;
 }
