@@ -133,6 +133,9 @@ struct PictureMemory {
     std::size_t pixelBytes = 0;
 };
 PictureMemory pictureMemory();
+// A picture file decoded as the first draw of a loaded picture decodes it:
+// true with its size, or false with the reason.
+bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem);
 
 // A sample file decoded whole into the open sound device's format, by the
 // mixer's own loader or by the decoder of the workers that decode ahead;

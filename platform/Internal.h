@@ -153,6 +153,17 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
 // (decodePictureFile would give a picture of width x height), else false with
 // the reason it gives. Any thread.
 bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem);
+// A PNG from rw (its header checked) read through as SDL_image reads it,
+// keeping one row at a time: true with its size, or false with the reason
+// SDL_image gives. Any thread.
+bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem);
+// The file (owned: closing the result closes it) for a PNG reader: reads
+// past its end give zero bytes. libpng's reader, SDL_image's and the one
+// above alike, does not look at how much a read got: without the zeros it
+// goes on with whatever its buffer held before, and a file cut short at
+// some places then reads as the same broken chunk for ever. Zeros end it
+// with an error.
+SDL_RWops* zeroPaddedReads(SDL_RWops* file);
 
 // ---- decoding ahead (Prefetch.cpp)
 // When the KPrefetch alive holds the file (native path), these wait for its

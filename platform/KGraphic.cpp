@@ -371,8 +371,9 @@ bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string&
 namespace {
 
 // The file decoded by its format's own decoder, in the decoder's own pixel
-// format; null with the reason.
-SDL_Surface* decodeAsStored(const std::string& path, std::string& problem) {
+// format; null with the reason. With trial set, a PNG is only read through
+// for its size (null then for a success too, the size set).
+SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool trial, int& width, int& height) {
     const plat::DataFileCheck check = plat::checkDataFile(path);
     if (check.kind != plat::DataFileCheck::FINE) {
         problem = check.problem;
@@ -388,9 +389,21 @@ SDL_Surface* decodeAsStored(const std::string& path, std::string& problem) {
     }
     PictureType type = PictureType::PNG;
     SDL_Surface* decoded = nullptr;
-    if (checkPictureHeader(rw, tga, type, problem)) {
+    const bool checked = checkPictureHeader(rw, tga, type, problem);
+    if (checked && type == PictureType::PNG && !(rw = zeroPaddedReads(rw))) {
+        problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (checked) {
         // Each format by its own decoder: nothing else may sniff the file
         // and decode a size the check did not see.
+        if (trial && type == PictureType::PNG) {
+            std::string why;
+            const bool fine = pngDecodes(rw, width, height, why);
+            SDL_RWclose(rw);
+            if (!fine) problem = "it cannot be decoded (" + why + ")";
+            return nullptr;
+        }
         switch (type) {
         case PictureType::PNG: decoded = IMG_LoadPNG_RW(rw); break;
         case PictureType::JPEG: decoded = IMG_LoadJPG_RW(rw); break;
@@ -413,8 +426,9 @@ SDL_Surface* decodeAsStored(const std::string& path, std::string& problem) {
 }  // namespace
 
 bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem) {
-    SDL_Surface* decoded = decodeAsStored(path, problem);
-    if (!decoded) return false;
+    width = height = 0;
+    SDL_Surface* decoded = decodeAsStored(path, problem, true, width, height);
+    if (!decoded) return problem.empty() && width > 0;
     width = decoded->w;
     height = decoded->h;
     SDL_FreeSurface(decoded);
@@ -422,7 +436,8 @@ bool pictureFileDecodes(const std::string& path, int& width, int& height, std::s
 }
 
 SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
-    SDL_Surface* decoded = decodeAsStored(path, problem);
+    int width = 0, height = 0;
+    SDL_Surface* decoded = decodeAsStored(path, problem, false, width, height);
     if (!decoded) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
@@ -479,6 +494,15 @@ PictureMemory pictureMemory() {
         if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
     }
     return m;
+}
+
+bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem) {
+    SDL_Surface* pixels = plat::detail::decodePictureFile(path, problem);
+    if (!pixels) return false;
+    width = pixels->w;
+    height = pixels->h;
+    SDL_FreeSurface(pixels);
+    return true;
 }
 
 }  // namespace plat::test
