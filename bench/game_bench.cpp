@@ -28,6 +28,7 @@
 #include "game/core/GameEvents.h"
 #include "game/core/Random.h"
 #include "game/modes/GameLogic.h"
+#include "support_bench.h"
 
 namespace {
 
@@ -106,17 +107,7 @@ public:
     // play: an Arcade game under way; else the main menu, untouched.
     explicit HeadlessGame(bool play = true)
     {
-        char pattern[] = "/tmp/wendrath-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        const fs::path data = fs::path(VORL_BENCH_BUILD_DIR) / "data";
-        fs::create_directories(fs::path(folder_) / "data");
-        for (const char* f : {"base", "sound", "gfx", "fonts", "anims", "gui", "mazes"})
-            fs::create_directory_symlink(data / f, fs::path(folder_) / "data" / f);
-        plat::test::Options options;
-        options.programDir = folder_;
-        options.appDataDir = folder_ + "/appdata";
-        plat::test::configure(options);
-        KAppTools::init();
+        folder_.configure();
         gameSrand(1);
         Singleton<Game>::create();
         game()->init();
@@ -141,8 +132,6 @@ public:
     {
         Singleton<Game>::destroy();
         plat::test::reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
     static Game* game() { return Singleton<Game>::instance(); }
     static GameLogic* mode() { return game()->getLogic(); }
@@ -199,7 +188,7 @@ public:
     }
 
 private:
-    std::string folder_;
+    vorl::bench::GameFolder folder_;
 };
 
 // A frame of a full board: 80 gems in the holes, 11 in the queue, the skull,

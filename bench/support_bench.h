@@ -54,3 +54,42 @@ private:
 };
 
 }  // namespace vorl::bench
+
+namespace vorl::bench {
+
+// A temporary program folder whose data folders are the build's, with the
+// platform headless on the fake clock and its per-user folder inside; the
+// folder goes when the object does.
+class GameFolder {
+public:
+    GameFolder()
+    {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/wendrath-bench-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        const fs::path data = fs::path(VORL_BENCH_BUILD_DIR) / "data";
+        fs::create_directories(fs::path(folder_) / "data");
+        for (const char* f : {"base", "sound", "gfx", "fonts", "anims", "gui", "mazes"})
+            fs::create_directory_symlink(data / f, fs::path(folder_) / "data" / f);
+    }
+    ~GameFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    // The platform headless with this folder as program folder.
+    void configure() const
+    {
+        plat::test::Options options;
+        options.programDir = folder_;
+        options.appDataDir = folder_ + "/appdata";
+        plat::test::configure(options);
+        KAppTools::init();
+    }
+    const std::string& path() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+}  // namespace vorl::bench

@@ -12,6 +12,7 @@
 #include "engine/variables/Variable.h"
 #include "game/config/ConfigWidgets.h"
 #include "game/core/Screens.h"
+#include "game/maze/Maze.h"
 #include "game/menus/GuiController.h"
 #include "game/modes/GameLogic.h"
 #include "gui/GuiManager.h"
@@ -106,6 +107,9 @@ void Game::init()
     Logger::log("\tCreating maze", 3);
     vorl::VariableManager* variables = Singleton<vorl::VariableManager>::instance();
     for (const char* flag : {"mazemode", "arcade", "puzzlemode", "puzzlemode_aux"}) variables->setb(flag, false);
+    maze_ = new Maze();
+    maze_->init();
+    maze_->hide();
     saveConfig();
     Logger::log("\tCreating maze .. OK", 3);
 
@@ -117,6 +121,7 @@ void Game::release()
     // Also cleans up after a start-up that failed half-way.
     if (vorl::AppListener::isInitialised()) {
         Logger::log("Deleting Game", 3);
+        vorl::safeDelete(maze_);
         vorl::safeDelete(logic_);
         if (Singleton<GuiController>::isCreated()) Singleton<GuiController>::destroy();
         vorl::AppListener::release();
@@ -174,6 +179,7 @@ bool Game::frame()
     Engine* engine = Singleton<Engine>::instance();
     animateArrows(engine->getTimer().getDelta());
     if (logic_ != nullptr) logic_->RUN();
+    if (maze_ != nullptr) maze_->draw();
     if (deleteRequested_) {
         deleteLogic();
         deleteRequested_ = false;

@@ -14,13 +14,15 @@ class Timer;
 }
 class GameLogic;
 class Level;
+class Maze;
 
 // The game's main object: opens the log, starts the engine with the game's
 // display request and the stored configuration, loads the data behind the
-// splash screen, and runs the frame loop until the window closes or the
-// engine's quit flag is set. It owns the current game mode (at most one at a
-// time) and forwards application events and the game events it listens to
-// (codes 2, 4, 8, 16, 32, 64 and 2048) to it.
+// splash screen, applies the stored options, makes the menu controller and
+// the maze, and runs the frame loop until the window closes or the engine's
+// quit flag is set. It owns the current game mode (at most one at a time),
+// the maze and the menu controller, and forwards application events and the
+// game events it listens to (codes 2, 4, 8, 16, 32, 64 and 2048) to the mode.
 class Game : public vorl::EventSender, public vorl::AppListener, public vorl::GameListener, public vorl::Logger {
 public:
     static constexpr int kAppMask = 0x0FFFFFFF;
@@ -35,7 +37,11 @@ public:
 
     // Start-up, then the frame loop.
     void run();
+    // Start-up in its order, with its log lines; throws what the engine and
+    // the data loading throw.
     void init() override;
+    // Shutdown; does its work once init has started the listeners, and
+    // otherwise only undoes what init got to (the engine, the log).
     void release() override;
     bool handleEvent(vorl::EventSender* sender, vorl::Event* event) override;
     // One pass of the frame loop; false once the loop is to stop.
@@ -53,6 +59,8 @@ public:
     // Deletes the current game mode, if any.
     void deleteLogic();
     GameLogic* getLogic() const { return logic_; }
+    // The maze of Normal play; made by init, alive until release.
+    Maze* getMaze() const { return maze_; }
     Level* getLevel() const;
     // The mode's score label; a mode must exist.
     void showScore(int shown, int target);
@@ -77,6 +85,7 @@ private:
     float arrowOffset_ = 0.0f;
     vorl::LinearIpol<float> arrowIpol_;
     GameLogic* logic_ = nullptr;
+    Maze* maze_ = nullptr;
     // Set, the frame loop deletes the mode at the end of the frame's game
     // step; nothing in the game asks for that today.
     bool deleteRequested_ = false;

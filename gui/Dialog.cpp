@@ -151,6 +151,9 @@ void Dialog::build(const std::string& title, const std::string& text, int button
     addText(textElement, "text", text);
     auto area = std::make_unique<TextArea>("text", &textElement, window_);
     area->init();
+    // Reading the element back condenses runs of white space; the dialog
+    // shows its text as it was given.
+    area->setText(text);
     const float tw = area->getRect().getWidth();
     const float th = area->getRect().getHeight();
 

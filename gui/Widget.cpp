@@ -238,8 +238,11 @@ void WidgetHolder::hide()
 
 void WidgetHolder::reportVisibility(const char* kind) const
 {
-    // Screens only, and not the hiding that ends every holder's init.
-    if (built_ && parent_ == nullptr) plat::recordEvent(kind, name_);
+    // Screens only (the manager's own holders, not a dialog's window), and
+    // not the hiding that ends every holder's init.
+    if (!built_ || parent_ != nullptr) return;
+    const GuiManager* manager = liveGuiManager();
+    if (manager != nullptr && manager->getHolder(name_) == this) plat::recordEvent(kind, name_);
 }
 
 bool WidgetHolder::blockedByModal() const

@@ -214,6 +214,23 @@ bool saveFramePng(const std::string& path) {
     return ok;
 }
 
+bool loadPicture(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels) {
+    SDL_Surface* loaded = IMG_Load(nativePath(path).c_str());
+    if (!loaded) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return false;
+    width = s->w;
+    height = s->h;
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        std::copy(row, row + width, pixels.begin() + static_cast<long>(y) * width);
+    }
+    SDL_FreeSurface(s);
+    return true;
+}
+
 int flipCount() { return capture().flips; }
 
 int drawnFlipCount() { return capture().drawnFlips; }

@@ -59,6 +59,9 @@ int frameWidth();
 int frameHeight();
 std::uint32_t pixel(int x, int y);
 bool saveFramePng(const std::string& path);
+// Reads a picture file (a saved frame, say) as 0xAARRGGBB pixels, row by row;
+// false when it cannot be read.
+bool loadPicture(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels);
 // Number of flips since configure/reset.
 int flipCount();
 // Flips that drew and showed their frame: a frame like the one on the screen

@@ -210,14 +210,16 @@ void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& c
         if (!callback(e.name, e.flags)) return;
 }
 
-void KAppTools::openUrl(const std::string& url, bool maximise) {
-    const std::string address = url.substr(0, 2047);
-    plat::recordEvent("url", address);
+bool KAppTools::openUrl(const std::string& url, bool maximise) {
+    // A cut address would be another request.
+    if (url.size() > kMaxUrlLength) return false;
+    plat::recordEvent("url", url);
     if (plat::detail::recordOnly()) {
-        plat::detail::recordUrl(address, maximise);
-        return;
+        plat::detail::recordUrl(url, maximise);
+        return true;
     }
     // xdg-open runs without a shell and is not waited for; the maximise wish
     // cannot be passed on to the browser.
-    SDL_OpenURL(address.c_str());
+    SDL_OpenURL(url.c_str());
+    return true;
 }

@@ -6,6 +6,7 @@
 // here that touches the file system turns backslashes into '/' itself
 // (plat::nativePath); makeFilePath keeps them so log lines show the path the
 // caller built.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,9 +42,13 @@ public:
     using EnumCallback = std::function<bool(const std::string& name, unsigned flags)>;
     static void enumerateFiles(const std::string& pattern, const EnumCallback& callback);
 
-    // Opens an address in the user's browser without a shell; returns at once.
-    // At most 2047 characters are passed. Headless runs record it instead.
-    static void openUrl(const std::string& url, bool maximise);
+    // Opens an address in the user's browser: it is handed to the system's
+    // opener as one argument, never through a shell, and not waited for (the
+    // maximise wish cannot be passed on). An address longer than
+    // kMaxUrlLength is refused whole rather than cut, and the answer is then
+    // false. Headless and scripted runs record the address instead.
+    static constexpr std::size_t kMaxUrlLength = 2047;
+    static bool openUrl(const std::string& url, bool maximise);
 };
 
 // Flag bits of enumerateFiles entries.

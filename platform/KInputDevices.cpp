@@ -111,11 +111,17 @@ void realMouse(int& x, int& y, Uint32& buttons) {
     buttons = SDL_GetMouseState(&wx, &wy);
     SDL_Window* w = plat::detail::window();
     // While a button is held the pointer keeps counting outside the window,
-    // so a drag that leaves it goes on (negative positions included). The
-    // virtual drivers have no desktop pointer to ask.
+    // so a drag that leaves it goes on (negative positions included). Inside
+    // the window the window's own position is exact, and the desktop's is
+    // not always fresh (X11 refreshes it from raw device motion, which
+    // synthetic input does not make). The virtual drivers have no desktop
+    // pointer to ask.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool virtualDriver = !driver || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0;
-    if (w && !virtualDriver && (buttons & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK))) {
+    int ww = 0, wh = 0;
+    if (w) SDL_GetWindowSize(w, &ww, &wh);
+    const bool inside = wx >= 0 && wy >= 0 && wx < ww && wy < wh;
+    if (w && !virtualDriver && !inside && (buttons & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK))) {
         int gx = 0, gy = 0, px = 0, py = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
         SDL_GetWindowPosition(w, &px, &py);

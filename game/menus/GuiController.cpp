@@ -1,99 +1,66 @@
 #include "game/menus/GuiController.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 
+#include "KAppTools.h"
+#include "KGameWindow.h"
+#include "Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/triggers/TriggerManager.h"
+#include "engine/triggers/Triggers.h"
 #include "engine/variables/Variable.h"
 #include "game/Game.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Screens.h"
+#include "game/maze/Maze.h"
+#include "game/menus/MenuNeeds.h"
 #include "game/modes/GameLogic.h"
+#include "game/triggers/FadeTrigger.h"
 #include "game/triggers/ReadyGoTrigger.h"
+#include "gui/Dialog.h"
 #include "gui/GuiManager.h"
+#include "gui/Slider.h"
 
 using vorl::Singleton;
+using Need = GuiController::Need;
 
 namespace {
 
 Game* game() { return Singleton<Game>::instance(); }
+vorl::Engine* engine() { return Singleton<vorl::Engine>::instance(); }
+vorl::VariableManager* variables() { return Singleton<vorl::VariableManager>::instance(); }
+vorl::SoundManager* sounds() { return Singleton<vorl::SoundManager>::instance(); }
+
+const char* const kMenuMusic = "menu.music.ogg";
 
 void hideAll(std::initializer_list<const char*> screens)
 {
     for (const char* screen : screens) hideScreen(screen);
 }
 
-// ---- actions, one per row of the table below
-
-void closeTip(GuiController&, vorl::EventSender*, int)
+std::vector<Need> screens(std::initializer_list<const char*> names)
 {
-    Singleton<vorl::GuiManager>::instance()->closeDialog();
-    Singleton<vorl::TriggerManager>::instance()->addTrigger(new ReadyGoTrigger());
+    std::vector<Need> needs;
+    for (const char* name : names) needs.push_back({Need::SCREEN, name});
+    return needs;
 }
 
-void resumeGame(GuiController&, vorl::EventSender*, int)
+std::vector<Need> operator+(std::vector<Need> a, const std::vector<Need>& b)
 {
-    hideScreen("EscMenu");
-    showScreen("InGame");
-    playClick();
-    if (GameLogic* mode = game()->getLogic()) mode->resume();
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-void quitGame(GuiController&, vorl::EventSender*, int)
-{
-    if (!Singleton<vorl::VariableManager>::instance()->getb("arcade")) castGameEvent(EVENT_LEVEL_LOST);
-    game()->deleteLogic();
-    hideScreen("EscMenu");
-    playClick();
-    showScreen("MainMenu");
-}
-
-void resultToMenu(GuiController&, vorl::EventSender*, int)
-{
-    hideAll({"ArcadeLose", "PuzzleWin", "NormalLose"});
-    showScreen("MainMenu");
-    playClick();
-}
-
-void retry(GuiController&, vorl::EventSender*, int)
-{
-    hideAll({"ArcadeLose", "NormalLose", "PuzzleWin"});
-    playClick();
-    game()->reloadLevel();
-}
-
-void lostToMaze(GuiController&, vorl::EventSender*, int)
-{
-    hideAll({"InGame", "NormalLose"});
-    showScreen("Maze");
-    playClick();
-}
-
-void nextTile(GuiController&, vorl::EventSender*, int)
-{
-    playClick();
-    hideScreen("NormalWin");
-    showScreen("Maze");
-}
-
-void wonToMenu(GuiController&, vorl::EventSender*, int)
-{
-    playClick();
-    hideScreen("NormalWin");
-    showScreen("MainMenu");
-}
-
-void pauseFromButton(GuiController&, vorl::EventSender*, int)
-{
-    // Exactly as if Escape had been released in play.
-    GameLogic* mode = game()->getLogic();
-    if (mode == nullptr) return;
-    vorl::KeyEvent escape(1, GameLogic::kEscapeKey);
-    mode->handleEvent(nullptr, &escape);
-}
+const std::vector<Need> kDialogStyleNeed = {{Need::DIALOG_STYLE, GuiController::kDialogStyle}};
+// A full-screen game goes to a window through it before a page opens.
+const std::vector<Need> kFullScreenBox = {{Need::CHECK_BOX, "Options", "options/fullscreen"}};
+// The four panels beside the main menu, of which at most one is open.
+const std::vector<Need> kPanels = screens({"PlayMenu", "MazeMenu", "DifficultyMenu", "Options", "HighScores"});
 
 std::string senderName(vorl::EventSender* sender)
 {
@@ -101,22 +68,279 @@ std::string senderName(vorl::EventSender* sender)
     return widget != nullptr ? widget->getName() : std::string();
 }
 
+// Sets the maze flags for what is played next.
+void setModeFlags(bool maze, bool puzzle, bool puzzleGame)
+{
+    variables()->setb("mazemode", maze);
+    variables()->setb("puzzlemode", puzzle);
+    variables()->setb("puzzlemode_aux", puzzleGame);
+}
+
+Maze* maze() { return game()->getMaze(); }
+
 }  // namespace
 
-void playClick() { Singleton<vorl::SoundManager>::instance()->play("buttonclic.ogg"); }
+void playClick() { sounds()->play("buttonclic.ogg"); }
 
 const std::vector<GuiController::Action>& GuiController::actions()
 {
+    using C = GuiController;
+    using S = vorl::EventSender;
     static const std::vector<Action> rows = {
-        {{"em/play"}, 1, resumeGame},
-        {{"em/quit"}, 1, quitGame},
-        {{"al/tomenu", "pw/tomenu"}, 1, resultToMenu},
-        {{"nl/tomaze"}, 1, lostToMaze},
-        {{"al/retry", "nl/retry", "pw/retry"}, 1, retry},
-        {{"nw/next"}, 1, nextTile},
-        {{"nw/tomenu"}, 1, wonToMenu},
-        {{"Tip"}, kAnyCode, closeTip},
-        {{"ig/quit"}, 1, pauseFromButton},
+        {{"mm/quit"}, 1, [](C&, S*, int) { engine()->quit(); }, {}},
+        {{"mm/play"}, 1,
+         [](C&, S*, int) {
+             showScreen("PlayMenu");
+             hideAll({"MazeMenu", "DifficultyMenu", "Options", "HighScores"});
+             playClick();
+         },
+         kPanels},
+        {{"mm/options"}, 1,
+         [](C&, S*, int) {
+             hideAll({"PlayMenu", "MazeMenu", "DifficultyMenu"});
+             showScreen("Options");
+             hideScreen("HighScores");
+             playClick();
+         },
+         kPanels},
+        {{"mm/scores"}, 1,
+         [](C&, S*, int) {
+             hideAll({"PlayMenu", "MazeMenu", "DifficultyMenu", "Options"});
+             showScreen("HighScores");
+             playClick();
+         },
+         kPanels},
+        {{"m/tomenu"}, 1,
+         [](C&, S*, int) {
+             hideScreen("Maze");
+             showScreen("MainMenu");
+         },
+         screens({"Maze", "MainMenu"})},
+        {{"hs/upload", "al/addtoranking"}, 1,
+         [](C& c, S*, int) {
+             if (!c.scorePagesOffered_) return;
+             c.openDialog("UploadScore", kBrowserNotice, vorl::DIALOG_YES_NO);
+             playClick();
+         },
+         kDialogStyleNeed},
+        {{"hs/others"}, 1,
+         [](C& c, S*, int) {
+             if (!c.scorePagesOffered_) return;
+             c.openDialog("OthersScore", kBrowserNotice, vorl::DIALOG_YES_NO);
+             playClick();
+         },
+         kDialogStyleNeed},
+
+        // The mode buttons: their explanation while the pointer is over them.
+        {{"pm/normalmode"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("NormalExplanation"); },
+         screens({"NormalExplanation"})},
+        {{"pm/normalmode"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("NormalExplanation"); },
+         screens({"NormalExplanation"})},
+        {{"pm/normalmode"}, kAnyCode,
+         [](C& c, S*, int) {
+             c.arcadeChosen_ = false;
+             playClick();
+             c.normalStart();
+         },
+         screens({"NormalExplanation", "PlayMenu", "MazeMenu", "DifficultyMenu"}) +
+             std::vector<Need>{{Need::INTERACTIVE, "MazeMenu", "m/new"}}},
+        {{"pm/arcademode"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("ArcadeExplanation"); },
+         screens({"ArcadeExplanation"})},
+        {{"pm/arcademode"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("ArcadeExplanation"); },
+         screens({"ArcadeExplanation"})},
+        {{"pm/arcademode"}, kAnyCode,
+         [](C& c, S*, int) {
+             c.arcadeChosen_ = true;
+             playClick();
+             if (!c.tutorialCompleted()) {
+                 c.showTutorialPage();
+                 return;
+             }
+             showScreen("DifficultyMenu");
+             hideAll({"ArcadeExplanation", "PlayMenu"});
+         },
+         screens({"DifficultyMenu", "ArcadeExplanation", "PlayMenu"})},
+        {{"pm/puzzlemode"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("PuzzleExplanation"); },
+         screens({"PuzzleExplanation"})},
+        {{"pm/puzzlemode"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("PuzzleExplanation"); },
+         screens({"PuzzleExplanation"})},
+        {{"pm/puzzlemode"}, kAnyCode,
+         [](C& c, S*, int) {
+             playClick();
+             c.arcadeChosen_ = false;
+             if (!c.tutorialCompleted()) {
+                 c.showTutorialPage();
+                 return;
+             }
+             hideAll({"PuzzleExplanation", "PlayMenu", "MainMenu"});
+             variables()->setb("mazemode", false);
+             variables()->setb("puzzlemode", true);
+             game()->loadLevel(Game::kPuzzle);
+         },
+         screens({"PuzzleExplanation", "PlayMenu", "MainMenu"})},
+        {{"pm/tutorial"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("TutorialExplanation"); },
+         screens({"TutorialExplanation"})},
+        {{"pm/tutorial"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("TutorialExplanation"); },
+         screens({"TutorialExplanation"})},
+        {{"pm/tutorial"}, kAnyCode,
+         [](C& c, S*, int) {
+             playClick();
+             hideScreen("TutorialExplanation");
+             c.showTutorialPage();
+         },
+         screens({"TutorialExplanation"}) + tutorialNeeds()},
+
+        {{"dm/easy", "dm/normal", "dm/hard", "dm/extreme"}, 1,
+         [](C& c, S* sender, int) {
+             static const std::map<std::string, int> difficulties = {
+                 {"dm/easy", 1}, {"dm/normal", 2}, {"dm/hard", 3}, {"dm/extreme", 4}};
+             c.chooseDifficulty(difficulties.at(senderName(sender)));
+         },
+         screens({"DifficultyMenu", "Maze", "MainMenu"}) + kDialogStyleNeed},
+        {{"m/new"}, 1,
+         [](C&, S*, int) {
+             playClick();
+             hideScreen("MazeMenu");
+             showScreen("DifficultyMenu");
+         },
+         screens({"MazeMenu", "DifficultyMenu"})},
+        {{"m/continue"}, 1,
+         [](C&, S*, int) {
+             playClick();
+             setModeFlags(true, false, false);
+             hideScreen("MazeMenu");
+             // A save that cannot be played leaves the player on the menus.
+             if (!maze()->load(true)) return;
+             showScreen("Maze");
+             hideScreen("MainMenu");
+         },
+         screens({"MazeMenu", "Maze", "MainMenu"})},
+
+        {{"options/fullscreen"}, 1,
+         [](C&, S*, int) {
+             GameConfig& config = game()->getConfig();
+             config.fullScreen = config.fullScreen == 0 ? 1 : 0;
+             engine()->toggleFullscreen();
+         },
+         {}},
+        {{"options/tips"}, 1,
+         [](C&, S*, int) {
+             GameConfig& config = game()->getConfig();
+             config.tips = config.tips == 0 ? 1 : 0;
+         },
+         {}},
+        {{"options/volume"}, 1,
+         [](C&, S*, int) {
+             const int volume = findWidget<vorl::Slider>("Options", "options/volume")->getValue();
+             game()->getConfig().volume = static_cast<std::uint8_t>(volume);
+             sounds()->setMasterVolumes(volume, volume);
+         },
+         {{Need::SLIDER, "Options", "options/volume"}}},
+        {{"Options"}, vorl::GUI_HIDDEN, [](C&, S*, int) { game()->saveConfig(); }, {}},
+        {{"MainMenu"}, vorl::GUI_SHOWN,
+         [](C&, S*, int) {
+             // While the maze is on screen the music is the maze's business.
+             if (!isScreenVisible("Maze") && !sounds()->isPlaying(kMenuMusic)) sounds()->play(kMenuMusic);
+         },
+         screens({"Maze"})},
+        {{"MainMenu"}, kAnyCode,
+         [](C&, S*, int) {
+             if (!isScreenVisible("Maze")) sounds()->stop(kMenuMusic);
+         },
+         screens({"Maze"})},
+
+        {{"em/play"}, 1,
+         [](C&, S*, int) {
+             hideScreen("EscMenu");
+             showScreen("InGame");
+             playClick();
+             if (GameLogic* mode = game()->getLogic()) mode->resume();
+         },
+         screens({"EscMenu", "InGame"})},
+        {{"em/quit"}, 1,
+         [](C&, S*, int) {
+             if (!variables()->getb("arcade")) castGameEvent(EVENT_LEVEL_LOST);
+             maze()->save();
+             game()->deleteLogic();
+             hideScreen("EscMenu");
+             playClick();
+             showScreen("MainMenu");
+         },
+         screens({"EscMenu", "MainMenu"})},
+        {{"al/tomenu", "pw/tomenu"}, 1,
+         [](C&, S*, int) {
+             hideAll({"ArcadeLose", "PuzzleWin", "NormalLose"});
+             showScreen("MainMenu");
+             playClick();
+         },
+         screens({"ArcadeLose", "PuzzleWin", "NormalLose", "MainMenu"})},
+        {{"nl/tomaze"}, 1,
+         [](C&, S*, int) {
+             hideAll({"InGame", "NormalLose"});
+             showScreen("Maze");
+             playClick();
+         },
+         screens({"InGame", "NormalLose", "Maze"})},
+        {{"nmc/tomenu"}, 1,
+         [](C& c, S* sender, int) {
+             setButtonState("NormalModeCompleted", senderName(sender), 3);
+             vorl::TriggerManager* triggers = Singleton<vorl::TriggerManager>::instance();
+             triggers->addTrigger(new FadeTrigger(true, 2000, false));
+             triggers->addTrigger(new vorl::AlarmTrigger(&c, 3000));
+             playClick();
+         },
+         {{Need::STATE_BUTTON, "NormalModeCompleted", "nmc/tomenu"}}},
+        {{"al/retry", "nl/retry", "pw/retry"}, 1,
+         [](C&, S*, int) {
+             hideAll({"ArcadeLose", "NormalLose", "PuzzleWin"});
+             playClick();
+             game()->reloadLevel();
+         },
+         screens({"ArcadeLose", "NormalLose", "PuzzleWin"})},
+        {{"nw/next"}, 1,
+         [](C&, S*, int) {
+             playClick();
+             hideScreen("NormalWin");
+             showScreen("Maze");
+         },
+         screens({"NormalWin", "Maze"})},
+        {{"nw/tomenu"}, 1,
+         [](C&, S*, int) {
+             playClick();
+             hideScreen("NormalWin");
+             showScreen("MainMenu");
+         },
+         screens({"NormalWin", "MainMenu"})},
+
+        {{"OthersScore"}, kAnyCode,
+         [](C& c, S*, int code) {
+             Singleton<vorl::GuiManager>::instance()->closeDialog();
+             if (code == vorl::RESULT_YES) c.openScorePage(false);
+         },
+         kFullScreenBox},
+        {{"UploadScore"}, kAnyCode,
+         [](C& c, S*, int code) {
+             Singleton<vorl::GuiManager>::instance()->closeDialog();
+             if (code == vorl::RESULT_YES) c.openScorePage(true);
+         },
+         kFullScreenBox},
+        {{"Tip"}, kAnyCode,
+         [](C&, S*, int) {
+             Singleton<vorl::GuiManager>::instance()->closeDialog();
+             Singleton<vorl::TriggerManager>::instance()->addTrigger(new ReadyGoTrigger());
+         },
+         {}},
+        {{"t/next"}, 1, [](C& c, S*, int) { c.nextTutorialPage(); }, tutorialNeeds()},
+        {{"MenuTip"}, kAnyCode, [](C&, S*, int) { Singleton<vorl::GuiManager>::instance()->closeDialog(); }, {}},
+        {{"ig/quit"}, 1,
+         [](C&, S*, int) {
+             // Exactly as if Escape had been released in play.
+             GameLogic* mode = game()->getLogic();
+             if (mode == nullptr) return;
+             vorl::KeyEvent escape(1, GameLogic::kEscapeKey);
+             mode->handleEvent(nullptr, &escape);
+         },
+         {}},
     };
     return rows;
 }
@@ -124,9 +348,16 @@ const std::vector<GuiController::Action>& GuiController::actions()
 const std::vector<GuiController::Subscription>& GuiController::subscriptions()
 {
     static const std::vector<Subscription> table = {
+        {{"mm/play", "mm/options", "mm/scores", "mm/quit"}, 1},
+        {{"pm/normalmode", "pm/arcademode", "pm/puzzlemode", "pm/tutorial"}, 0xfffffff},
         {{"em/play", "em/quit", "al/tomenu", "al/retry", "nl/tomaze", "nl/retry", "pw/tomenu", "pw/retry"}, 1},
-        {{"nw/next", "nw/tomenu"}, 1},
-        {{"ig/quit"}, 1},
+        {{"Options"}, vorl::GUI_HIDDEN},
+        {{"options/fullscreen", "options/tips", "options/volume"}, 1},
+        {{"MainMenu"}, vorl::GUI_SHOWN | vorl::GUI_HIDDEN},
+        {{"nw/next", "nw/tomenu", "nmc/tomenu"}, 1},
+        {{"hs/upload", "hs/others", "al/addtoranking"}, 1},
+        {{"dm/easy", "dm/normal", "dm/hard", "dm/extreme"}, 1},
+        {{"m/new", "m/continue", "m/tomenu", "mc/ok", "t/next", "ig/quit"}, 1},
     };
     return table;
 }
@@ -138,21 +369,130 @@ GuiController::~GuiController() = default;
 void GuiController::init()
 {
     vorl::GuiListener::init();
-    for (const Subscription& s : subscriptions())
-        for (const std::string& name : s.names) listen(name, s.mask);
+    checkNeeds();
+    readScoreSettings();
+    vorl::GuiManager* gui = Singleton<vorl::GuiManager>::instance();
+    for (const Subscription& s : subscriptions()) {
+        for (const std::string& name : s.names) {
+            if (dynamic_cast<vorl::InteractiveWidget*>(gui->getWidget(name)) == nullptr) {
+                vorl::Logger::log(
+                    "The menus cannot listen to \"" + name + "\": no screen or widget of that name takes input.", 1);
+                continue;
+            }
+            listen(name, s.mask);
+        }
+    }
     showScreen("MainMenu");
+}
+
+void GuiController::checkNeeds()
+{
+    const std::vector<Action>& rows = actions();
+    rowEnabled_.assign(rows.size(), true);
+    // Each missing name once, with every action it costs.
+    std::vector<std::pair<std::string, std::vector<std::string>>> missing;
+    const auto note = [&](const std::string& what, const std::string& action) {
+        auto at = std::find_if(missing.begin(), missing.end(), [&](const auto& m) { return m.first == what; });
+        if (at == missing.end()) {
+            missing.emplace_back(what, std::vector<std::string>());
+            at = missing.end() - 1;
+        }
+        if (std::find(at->second.begin(), at->second.end(), action) == at->second.end()) at->second.push_back(action);
+    };
+    const auto check = [&](const std::vector<Need>& needs, const std::string& action) {
+        bool all = true;
+        for (const Need& need : needs) {
+            const std::string problem = describeMissing(need);
+            if (problem.empty()) continue;
+            all = false;
+            note(problem, action);
+        }
+        return all;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rowEnabled_[i] = check(rows[i].needs, "\"" + rows[i].senders.front() + "\"");
+    tutorialReady_ = check(tutorialNeeds(), "the tutorial");
+    treasureReady_ = check(screens({"NormalModeCompleted", "Maze", "MainMenu"}), "the end of a maze");
+    for (const auto& [what, actionsLost] : missing) {
+        std::string list;
+        for (const std::string& action : actionsLost) list += (list.empty() ? "" : ", ") + action;
+        vorl::Logger::log(what + ": the menus skip " + list + ".", 1);
+    }
 }
 
 bool GuiController::handleEvent(vorl::EventSender* sender, vorl::Event* event)
 {
-    const std::string name = senderName(sender);
-    const int code = event->getCode();
-    for (const Action& row : actions()) {
-        if (std::find(row.senders.begin(), row.senders.end(), name) == row.senders.end()) continue;
-        if (row.codes != kAnyCode && (row.codes & code) == 0) continue;
-        row.act(*this, sender, code);
+    if (event->getType() == vorl::Event::PLAIN) {
+        treasureAlarm();
         return true;
     }
-    vorl::Logger::log("event received from \"" + name + "\"", 3);
+    const std::string name = senderName(sender);
+    const int code = event->getCode();
+    const std::vector<Action>& rows = actions();
+    bool known = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Action& row = rows[i];
+        if (std::find(row.senders.begin(), row.senders.end(), name) == row.senders.end()) continue;
+        known = true;
+        if (row.codes != kAnyCode && (row.codes & code) == 0) continue;
+        if (isRowEnabled(i)) row.act(*this, sender, code);
+        return true;
+    }
+    if (!known) vorl::Logger::log("event received from \"" + name + "\"", 3);
     return true;
+}
+
+void GuiController::treasureAlarm()
+{
+    if (!treasureReady_) return;
+    KGameWindow* window = engine()->getWindow();
+    if (!isScreenVisible("NormalModeCompleted")) {
+        findScreen("NormalModeCompleted")->showModal();
+        castGameEvent(EVENT_LEVEL_LOST);
+        hideAll({"Maze", "MainMenu"});
+    } else {
+        hideScreen("NormalModeCompleted");
+        showScreen("MainMenu");
+    }
+    window->setFadeLevel(1.0f);
+}
+
+void GuiController::normalStart()
+{
+    if (!tutorialCompleted()) {
+        showTutorialPage();
+        return;
+    }
+    if (std::FILE* save = plat::fopen(KAppTools::makeFilePath("data\\mazes\\save.maze.xml"), "rb")) {
+        std::fclose(save);
+        showScreen("MazeMenu");
+    } else {
+        // As if the player had pressed "m/new".
+        vorl::GuiEvent press(vorl::GUI_CLICKED);
+        handleEvent(findWidget<vorl::InteractiveWidget>("MazeMenu", "m/new"), &press);
+    }
+    hideAll({"NormalExplanation", "PlayMenu"});
+}
+
+void GuiController::chooseDifficulty(int difficulty)
+{
+    game()->getConfig().difficulty = static_cast<std::uint8_t>(difficulty);
+    hideScreen("DifficultyMenu");
+    if (arcadeChosen_) {
+        variables()->setb("mazemode", false);
+        game()->loadLevel(Game::kArcade);
+    } else {
+        variables()->setb("mazemode", true);
+        // A map that cannot be played leaves the player on the menus.
+        if (!maze()->load(false)) return;
+        showScreen("Maze");
+        openDialog("MenuTip", kMenuTipText, vorl::DIALOG_OK);
+    }
+    hideScreen("MainMenu");
+}
+
+void GuiController::openDialog(const std::string& name, const std::string& text, int buttons)
+{
+    Singleton<vorl::GuiManager>::instance()->showDialog(name, this, "", text, kDialogStyle, buttons, "", -1.0f, -1.0f,
+                                                        vorl::ANCHOR_CENTER);
 }

@@ -10,59 +10,34 @@
 #include <functional>
 #include <string>
 
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using vorl::testkit::TempDir;
 
-struct GameRun {
-    int status;
-    std::string log;
-};
-
-// Runs the program with the script and the environment given (env's
-// arguments: "-u NAME" to unset, then NAME=VALUE to set), with its home and
-// per-user folder below the run's own folder; the output goes to out.txt.
-GameRun runGameIn(const TempDir& dir, const std::string& script, const std::string& environment)
-{
-    vorl::testkit::writeFile(dir.file("script.txt"), script);
-    // The per-user copy of the configuration goes below the run's own home.
-    const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
-    const std::string command = "cd '" + dir.path() + "' && env " + environment + " " + home + " VORL_PROGRAM_DIR='" +
-                                dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") + "' '" + VORL_TEST_BUILD_DIR +
-                                "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
-            vorl::testkit::fileExists(dir.file("VORL.log.html")) ? vorl::testkit::readFile(dir.file("VORL.log.html"))
-                                                                 : std::string()};
-}
-
-GameRun runGame(const TempDir& dir, const std::string& script, const std::string& environment = "")
-{
-    return runGameIn(dir, script, environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
-}
-
-// Copies the built data tree into the program folder.
-void installData(const TempDir& dir)
-{
-    const std::string command = "cp -r '" + std::string(VORL_TEST_BUILD_DIR) + "/data' '" + dir.path() + "/'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-}
+using vorl::testkit::installProgramData;
+using vorl::testkit::ProgramRun;
+using vorl::testkit::runProgram;
+using vorl::testkit::runProgramWith;
 
 TEST(Program, StartsAndClosesWithACompleteLog)
 {
     TempDir dir;
-    installData(dir);
-    const GameRun run = runGame(dir, "0 clock fake\n120 close\n");
+    installProgramData(dir);
+    const ProgramRun run = runProgram(dir, "0 clock fake\n120 close\n");
     ASSERT_EQ(run.status, 0) << vorl::testkit::readFile(dir.file("out.txt"));
     EXPECT_EQ(run.log.rfind("<html>\n", 0), 0u);
     EXPECT_NE(run.log.find("= SYSTEM SPECS"), std::string::npos);
     const auto entries = vorl::testkit::logEntries(run.log);
     // The landmarks in order, with anything between them.
     const std::vector<std::string> landmarks = {
-        "3:New Logger Registered", "3:Initialising game", "3:\tInitialising engine", "3:Initialising Misc Tools",
-        "3:Creating window .. OK", "3:\tInitialising engine .. OK", "3:Initialising game .. OK",
+        "3:New Logger Registered", "3:Initialising game", "3:\tLoading config file", "3:\tLoading config file .. OK",
+        "3:\tInitialising engine", "3:Initialising Misc Tools", "3:Creating window .. OK",
+        "3:\tInitialising engine .. OK", "3:\tLoading base files", "3:\tLoading base files .. OK",
+        "3:\tLoading resources", "3:\tLoading resources .. OK", "3:\tCreating maze", "3:" + dir.path() + "/config.cfg",
+        "3:\tCreating maze .. OK", "3:Initialising game .. OK",
         "3:" + dir.path() + "/", "3:Deleting Game", "3:Logger Released", "3:Logger Released",
     };
     std::size_t at = 0;
@@ -79,7 +54,7 @@ TEST(Program, StartsAndClosesWithACompleteLog)
 TEST(Program, TheLogSaysWhichRendererDrawsAndWhy)
 {
     TempDir dir;
-    const GameRun run = runGame(dir, "0 clock fake\n1 close\n");
+    const ProgramRun run = runProgram(dir, "0 clock fake\n1 close\n");
     const auto entries = vorl::testkit::logEntries(run.log);
     EXPECT_NE(std::find(entries.begin(), entries.end(),
                         "3:Renderer: software, on the window surface: SDL_RENDER_DRIVER=software is asked for"),
@@ -103,7 +78,7 @@ TEST(Program, WithoutADisplayItStopsAtOnceSayingHowToRunHeadless)
     };
     for (const Case& c : cases) {
         TempDir dir;
-        const GameRun run = runGameIn(dir, "0 close\n", c.environment);
+        const ProgramRun run = runProgramWith(dir, "0 close\n", c.environment);
         const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
         if (run.status == 0 && out.find(c.says) == std::string::npos)
             GTEST_SKIP() << "this machine has a display without DISPLAY or WAYLAND_DISPLAY";
@@ -118,8 +93,8 @@ TEST(Program, WithoutADisplayItStopsAtOnceSayingHowToRunHeadless)
 TEST(Program, AFirstRunWritesBothConfigurationCopies)
 {
     TempDir dir;
-    installData(dir);
-    ASSERT_EQ(runGame(dir, "0 clock fake\n2 close\n").status, 0);
+    installProgramData(dir);
+    ASSERT_EQ(runProgram(dir, "0 clock fake\n2 close\n").status, 0);
     const std::string defaults("\x00\x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x32\x00\x00\x00",
                                24);
     EXPECT_EQ(vorl::testkit::readFile(dir.file("config.cfg")), defaults);
@@ -129,31 +104,30 @@ TEST(Program, AFirstRunWritesBothConfigurationCopies)
 TEST(Program, TheEventRecordListsWhatTheRunShowedFrameByFrame)
 {
     TempDir dir;
-    installData(dir);
+    installProgramData(dir);
     const std::string record = dir.file("record.txt");
-    const GameRun run = runGame(dir, "0 clock fake\n40 close\n", "VORL_RECORD='" + record + "'");
+    const ProgramRun run = runProgram(dir, "0 clock fake\n40 close\n", "VORL_RECORD='" + record + "'");
     ASSERT_EQ(run.status, 0) << vorl::testkit::readFile(dir.file("out.txt"));
-    // The splash while the data loads, then the main menu; the screens that
-    // are only made hidden are not listed.
-    EXPECT_EQ(vorl::testkit::readFile(record), "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n");
+    // The splash while the data loads, then the main menu with its music;
+    // the screens that are only made hidden are not listed.
+    const std::string once = "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n0 music menu.music.ogg 100\n";
+    EXPECT_EQ(vorl::testkit::readFile(record), once);
     // A second run appends.
-    ASSERT_EQ(runGame(dir, "0 clock fake\n2 close\n", "VORL_RECORD='" + record + "'").status, 0);
-    EXPECT_EQ(vorl::testkit::readFile(record),
-              "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n"
-              "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n");
+    ASSERT_EQ(runProgram(dir, "0 clock fake\n2 close\n", "VORL_RECORD='" + record + "'").status, 0);
+    EXPECT_EQ(vorl::testkit::readFile(record), once + once);
 }
 
 TEST(Program, AMalformedScriptStopsAtStartNamingTheLine)
 {
     TempDir dir;
-    const GameRun run = runGame(dir, "0 clock fake\n5 jump high\n");
+    const ProgramRun run = runProgram(dir, "0 clock fake\n5 jump high\n");
     EXPECT_NE(run.status, 0);
     const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
     EXPECT_NE(out.find("script.txt:2"), std::string::npos) << out;
 }
 
 // The log of a run that ended: its last entry, and whether the footer closes it.
-void expectClosedLog(const GameRun& run)
+void expectClosedLog(const ProgramRun& run)
 {
     const std::string footer = "</font>\n</body>\n</html>\n";
     ASSERT_GE(run.log.size(), footer.size());
@@ -163,9 +137,9 @@ void expectClosedLog(const GameRun& run)
 TEST(Program, AScriptThatLeavesTheWindowInactiveEndsWithAMessageAndAClosedLog)
 {
     TempDir dir;
-    installData(dir);
+    installProgramData(dir);
     // Nothing activates the window again: the flip would wait for ever.
-    const GameRun run = runGame(dir, "0 clock fake\n5 deactivate\n");
+    const ProgramRun run = runProgram(dir, "0 clock fake\n5 deactivate\n");
     EXPECT_EQ(run.status, 1);
     const std::string message = "The script " + dir.file("script.txt") +
                                 " leaves the window inactive with no step to activate it again: the game would wait "
@@ -200,7 +174,7 @@ TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
         SCOPED_TRACE(c.what);
         TempDir dir;
         c.make(dir);
-        const GameRun run = runGame(dir, "0 clock fake\n60 close\n");
+        const ProgramRun run = runProgram(dir, "0 clock fake\n60 close\n");
         EXPECT_EQ(run.status, 1);
         std::string message = c.message;
         message.replace(message.find("FOLDER"), 6, dir.path());
@@ -215,9 +189,9 @@ TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
 TEST(Program, ALogThatCannotBeOpenedIsNamedWithTheReason)
 {
     TempDir dir;
-    installData(dir);
+    installProgramData(dir);
     std::filesystem::create_directories(dir.file("VORL.log.html"));
-    const GameRun run = runGame(dir, "0 clock fake\n60 close\n");
+    const ProgramRun run = runProgram(dir, "0 clock fake\n60 close\n");
     EXPECT_EQ(run.status, 1);
     const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
     EXPECT_NE(out.find("Wendrath: Trying to log a message to a null (probably could not be opened) file: " +
@@ -245,8 +219,8 @@ TEST(Program, AScriptThatIsAFolderIsRefused)
 TEST(Program, TheSplashScreenIsUpWhileTheDataLoads)
 {
     TempDir dir;
-    installData(dir);
-    const GameRun run = runGame(dir, "0 clock fake\n0 screenshot splash.png\n3 close\n");
+    installProgramData(dir);
+    const ProgramRun run = runProgram(dir, "0 clock fake\n0 screenshot splash.png\n3 close\n");
     ASSERT_EQ(run.status, 0);
     // The start-up walk of the shipped tree logs no error and no warning.
     for (const std::string& entry : vorl::testkit::logEntries(run.log))
@@ -260,8 +234,8 @@ TEST(Program, TheSplashScreenIsUpWhileTheDataLoads)
 TEST(Program, AScreenshotIsTheFrameTheWayThePlayerSawIt)
 {
     TempDir dir;
-    installData(dir);
-    const GameRun run = runGame(dir, "0 clock fake\n30 screenshot shot.png\n60 close\n");
+    installProgramData(dir);
+    const ProgramRun run = runProgram(dir, "0 clock fake\n30 screenshot shot.png\n60 close\n");
     ASSERT_EQ(run.status, 0);
     const std::string png = vorl::testkit::readFile(dir.file("shot.png"));
     ASSERT_GT(png.size(), 24u);

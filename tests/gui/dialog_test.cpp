@@ -293,6 +293,15 @@ TEST_F(Dialogs, TitlesAndTextsShowSpecialCharactersLiterally)
     EXPECT_EQ(lit(290, 370, 430), drawn);
     gui()->closeDialog();
 
+    // Runs of spaces are the text's own: the element the dialog is built
+    // from must not condense them.
+    const std::string spaced = "A.  B  C";
+    open(DIALOG_OK, spaced, "");
+    area = dynamic_cast<TextArea*>(top()->getWindow()->getWidget("text"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->getText(), spaced);
+    gui()->closeDialog();
+
     // No fixed-size buffer: a long text wraps into many lines.
     std::string longText;
     for (int i = 0; i < 3000; ++i) longText += "AB ";

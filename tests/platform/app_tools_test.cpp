@@ -137,15 +137,18 @@ TEST(AppTools, MessageBoxesAndUrlsAreRecordedWhenHeadless) {
         "Could not write config file, make sure you have read and write permission on the file config.cfg";
     KAppTools::messageBox(caption, "");
     const std::string longUrl = "http://example.invalid/wdr_scores.php?ref=2&d=" + std::string(3000, 'A');
-    KAppTools::openUrl("http://example.invalid/wdr_scores.php?ref=2", true);
-    KAppTools::openUrl(longUrl, false);
+    EXPECT_TRUE(KAppTools::openUrl("http://example.invalid/wdr_scores.php?ref=2", true));
+    // Refused whole, never cut: a cut address is another request.
+    EXPECT_FALSE(KAppTools::openUrl(longUrl, false));
+    const std::string longest = longUrl.substr(0, KAppTools::kMaxUrlLength);
+    EXPECT_TRUE(KAppTools::openUrl(longest, false));
 
     ASSERT_EQ(plat::test::messageBoxes().size(), 1u);
     EXPECT_EQ(plat::test::messageBoxes()[0].first, caption);
     EXPECT_EQ(plat::test::messageBoxes()[0].second, "");
     ASSERT_EQ(plat::test::openedUrls().size(), 2u);
     EXPECT_EQ(plat::test::openedUrls()[0], std::make_pair(std::string("http://example.invalid/wdr_scores.php?ref=2"), true));
-    EXPECT_EQ(plat::test::openedUrls()[1].first, longUrl.substr(0, 2047));
+    EXPECT_EQ(plat::test::openedUrls()[1].first, longest);
     EXPECT_FALSE(plat::test::openedUrls()[1].second);
 
     plat::test::reset();

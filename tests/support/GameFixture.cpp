@@ -31,14 +31,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // The shipped tree: read-only folders shared by link, the maze folder (which
-// the game writes into) copied.
-void installData(const TempDir& dir)
+// the game writes into) copied, and the screen folder copied too when some
+// of its files are left out.
+void installData(const TempDir& dir, const std::vector<std::string>& screenFilesLeftOut)
 {
     const fs::path from = fs::path(VORL_TEST_BUILD_DIR) / "data";
     const fs::path to = fs::path(dir.path()) / "data";
     fs::create_directories(to);
-    for (const char* folder : {"base", "sound", "gfx", "fonts", "anims", "gui"})
+    for (const char* folder : {"base", "sound", "gfx", "fonts", "anims"})
         fs::create_directory_symlink(from / folder, to / folder);
+    if (screenFilesLeftOut.empty()) {
+        fs::create_directory_symlink(from / "gui", to / "gui");
+    } else {
+        fs::copy(from / "gui", to / "gui", fs::copy_options::recursive);
+        for (const std::string& file : screenFilesLeftOut) ASSERT_TRUE(fs::remove(to / "gui" / file)) << file;
+    }
     fs::copy(from / "mazes", to / "mazes", fs::copy_options::recursive);
 }
 
@@ -46,7 +53,7 @@ void installData(const TempDir& dir)
 
 void GameTest::SetUp()
 {
-    installData(dir);
+    installData(dir, screenFilesLeftOut);
     startHeadless(dir.path());
     plat::test::setFrameCapture(true);
     plat::test::setPacing(plat::test::Pacing::AdvanceToDeadline);
@@ -175,12 +182,19 @@ void GameTest::clickAt(float x, float y)
     frame();
 }
 
-void GameTest::clickWidget(const std::string& name)
+Vector2 GameTest::centreOf(const std::string& name)
 {
     Widget* widget = Singleton<GuiManager>::instance()->getWidget(name);
-    ASSERT_NE(widget, nullptr) << "no widget " << name;
+    EXPECT_NE(widget, nullptr) << "no widget " << name;
+    if (widget == nullptr) return Vector2(0.0f, 0.0f);
     auto* text = dynamic_cast<TextButton*>(widget);
-    const Vector2 c = text != nullptr ? text->getAbsoluteRect().getCenter() : widget->getAbsoluteRect().getCenter();
+    return text != nullptr ? text->getAbsoluteRect().getCenter() : widget->getAbsoluteRect().getCenter();
+}
+
+void GameTest::clickWidget(const std::string& name)
+{
+    ASSERT_NE(Singleton<GuiManager>::instance()->getWidget(name), nullptr) << "no widget " << name;
+    const Vector2 c = centreOf(name);
     clickAt(c.x, c.y);
 }
 
@@ -312,6 +326,16 @@ std::vector<std::string> GameTest::takeSounds()
     }
     out.assign(all.begin() + static_cast<long>(std::min(soundsTaken_, all.size())), all.end());
     soundsTaken_ = all.size();
+    return out;
+}
+
+std::vector<std::string> GameTest::takeRecord()
+{
+    std::ifstream in(dir.file("record.txt"));
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line.substr(line.find(' ') + 1));
+    std::vector<std::string> out(all.begin() + static_cast<long>(std::min(recordTaken_, all.size())), all.end());
+    recordTaken_ = all.size();
     return out;
 }
 

@@ -33,6 +33,9 @@ protected:
     // Starts the Game (SetUp does unless startAtSetUp is false).
     void startGame();
     bool startAtSetUp = true;
+    // Screen files of data/gui that the program folder goes without (set in
+    // the fixture's constructor).
+    std::vector<std::string> screenFilesLeftOut;
 
     Game* game() { return Singleton<Game>::instance(); }
     GameLogic* mode() { return game()->getLogic(); }
@@ -76,6 +79,9 @@ protected:
     // Press and release over two frames.
     void tapKey(const std::string& name);
     void clickAt(float x, float y);
+    // Where a click on the widget of that name lands: the middle of its area
+    // (of its caption for a text button).
+    Vector2 centreOf(const std::string& name);
     // Clicks a button of a screen by its name (it must be visible to hear it).
     void clickWidget(const std::string& name);
     // Clicks the button of that caption on the open dialog.
@@ -112,11 +118,15 @@ protected:
 
     // The sounds started since the last call (samples and music by name).
     std::vector<std::string> takeSounds();
+    // The lines of the event record written since the last call, without
+    // their frame numbers: "show MainMenu", "sound buttonclic.ogg 100".
+    std::vector<std::string> takeRecord();
 
     TempDir dir;
 
 private:
     std::size_t soundsTaken_ = 0;
+    std::size_t recordTaken_ = 0;
 };
 
 }  // namespace vorl::testkit

@@ -205,14 +205,6 @@ protected:
         config.tips = tips;
         storeConfig(config);
     }
-    // The dialog's text as shown: its words, one space apart.
-    static std::string words(const std::string& text)
-    {
-        std::string out;
-        for (char c : text)
-            if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
-        return out;
-    }
     std::string tipText()
     {
         auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
@@ -253,7 +245,7 @@ TEST_F(TipsBeforeALevel, TheNextTipShowsAndTheIndexMovesOn)
         SCOPED_TRACE(c.row);
         game()->getConfig().progress = c.progress;
         game()->loadLevel(Game::kArcade);
-        EXPECT_EQ(tipText(), words(tipTexts()[std::size_t(c.row)]));
+        EXPECT_EQ(tipText(), tipTexts()[std::size_t(c.row)]);
         EXPECT_EQ(tipHasIcon(), c.icon);
         EXPECT_EQ(storedProgress(), c.after);
         answerDialog("OK");
@@ -272,7 +264,7 @@ TEST_F(TipsBeforeALevel, TheStackIsMadeBeforeTheTipWithTheIndexAsItStood)
     game()->deleteLogic();
     frame();
     game()->loadLevel(Game::kArcade);   // shows row 2 now, with Rainbows in the stack
-    EXPECT_EQ(tipText(), words(tipTexts()[2]));
+    EXPECT_EQ(tipText(), tipTexts()[2]);
     EXPECT_EQ(stackCount(Gem::RAINBOW), 25);
 }
 
@@ -280,14 +272,14 @@ TEST_F(TipsBeforeALevel, TheFirstPuzzleShowsThePuzzleTipOnce)
 {
     game()->getConfig().progress = 0x03;
     game()->loadLevel(Game::kPuzzle);
-    EXPECT_EQ(tipText(), words(tipTexts()[kPuzzleTip]));
+    EXPECT_EQ(tipText(), tipTexts()[kPuzzleTip]);
     EXPECT_FALSE(tipHasIcon());
     EXPECT_EQ(storedProgress(), 0x23);
     answerDialog("OK");
     game()->deleteLogic();
     frame();
     game()->loadLevel(Game::kPuzzle);
-    EXPECT_EQ(tipText(), words(tipTexts()[3]));
+    EXPECT_EQ(tipText(), tipTexts()[3]);
     EXPECT_EQ(storedProgress(), 0x24);
 }
 

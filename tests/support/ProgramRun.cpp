@@ -1,0 +1,117 @@
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Headless.h"
+
+namespace vorl::testkit {
+
+void installProgramData(const TempDir& dir)
+{
+    const std::string command = "cp -r '" + std::string(VORL_TEST_BUILD_DIR) + "/data' '" + dir.path() + "/'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment)
+{
+    writeFile(dir.file("script.txt"), script);
+    const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
+    const std::string command = "cd '" + dir.path() + "' && env " + environment + " " + home + " VORL_PROGRAM_DIR='" +
+                                dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") + "' '" + VORL_TEST_BUILD_DIR +
+                                "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    const std::string log = dir.file("VORL.log.html");
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, fileExists(log) ? readFile(log) : std::string()};
+}
+
+ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment)
+{
+    return runProgramWith(dir, script,
+                          environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
+}
+
+Script& Script::at(int frame)
+{
+    frame_ = frame;
+    return *this;
+}
+
+Script& Script::wait(int frames)
+{
+    frame_ += frames;
+    return *this;
+}
+
+Script& Script::step(const std::string& command)
+{
+    text_ << frame_ << ' ' << command << '\n';
+    return *this;
+}
+
+Script& Script::click(int x, int y)
+{
+    step("mouse " + std::to_string(x) + " " + std::to_string(y));
+    wait(1).step("press left");
+    wait(1).step("release left");
+    return wait(8);
+}
+
+Script& Script::tap(const std::string& key)
+{
+    step("key down " + key);
+    wait(1).step("key up " + key);
+    return wait(5);
+}
+
+std::vector<std::string> menuRecord(const std::string& recordPath)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(recordPath));
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(line.find(' ') + 1);
+        if (line == "sound buttonclic.ogg 100") line = "click";
+        else if (line.rfind("sound ", 0) == 0) continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Shot::Shot(const std::string& path) : path_(path) { ok_ = plat::test::loadPicture(path, width_, height_, pixels_); }
+
+::testing::AssertionResult Shot::near(int x, int y, std::uint32_t rgb, int tolerance) const
+{
+    if (x < 2 || y < 2 || x + 2 >= width_ || y + 2 >= height_) return ::testing::AssertionFailure() << "off the frame";
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const std::uint32_t got = at(x + dx, y + dy);
+            for (int shift : {16, 8, 0}) {
+                const int a = static_cast<int>((got >> shift) & 0xFF);
+                const int b = static_cast<int>((rgb >> shift) & 0xFF);
+                if (std::abs(a - b) > tolerance) {
+                    char text[160];
+                    std::snprintf(text, sizeof text, "%s: pixel (%d, %d) is %06X, not near %06X", path_.c_str(),
+                                  x + dx, y + dy, got, rgb);
+                    return ::testing::AssertionFailure() << text;
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void keepScreenshots(const TempDir& run, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(VORL_TEST_BUILD_DIR) / "test-failures" / folder;
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(run.path()))
+        if (entry.path().extension() == ".png")
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+}  // namespace vorl::testkit

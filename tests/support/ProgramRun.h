@@ -1,0 +1,82 @@
+#pragma once
+// The real program, build/wendrath, run headless in its own program folder
+// with a script, as a player's machine would start it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "support/TestSupport.h"
+
+namespace vorl::testkit {
+
+struct ProgramRun {
+    int status;        // the exit status; -1 when it did not exit
+    std::string log;   // VORL.log.html as it was left
+};
+
+// Copies the built data tree into the program folder.
+void installProgramData(const TempDir& dir);
+
+// Writes script into dir/script.txt and runs the program with dir as its
+// program folder and home (the per-user copy of the configuration goes to
+// dir/xdg/Wendrath/), SDL's dummy drivers, and any further variables
+// ("NAME='value' ..."). Its output goes to dir/out.txt; the log is empty when
+// the program left none.
+ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment = "");
+// The same without the dummy drivers: environment is env's arguments
+// ("-u NAME" to unset, then NAME=VALUE to set).
+ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment);
+
+// A VORL_SCRIPT built step by step: the steps of the current frame, a wait
+// moving on, a click taking three frames and leaving eight more for what it
+// opens.
+class Script {
+public:
+    Script& at(int frame);
+    Script& wait(int frames);
+    Script& step(const std::string& command);
+    Script& click(int x, int y);
+    // At a point of the frame (whole pixels, truncated).
+    Script& click(const Vector2& at) { return click(static_cast<int>(at.x), static_cast<int>(at.y)); }
+    // A key pressed and released over two frames, then four more.
+    Script& tap(const std::string& key);
+    Script& screenshot(const std::string& file) { return step("screenshot " + file); }
+    std::string text() const { return text_.str(); }
+
+private:
+    int frame_ = 0;
+    std::ostringstream text_;
+};
+
+// The lines of an event record without their frame numbers and without the
+// sounds of play: the click sound is "click"; other samples are left out.
+std::vector<std::string> menuRecord(const std::string& recordPath);
+
+// A screenshot of a run, with a few probes.
+class Shot {
+public:
+    explicit Shot(const std::string& path);
+    bool ok() const { return ok_ && width_ == 800 && height_ == 600; }
+    // 0xRRGGBB.
+    std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFFu; }
+    // Every pixel of the 5 x 5 block around (x, y) within tolerance of rgb
+    // on each channel.
+    ::testing::AssertionResult near(int x, int y, std::uint32_t rgb, int tolerance = 24) const;
+
+private:
+    std::string path_;
+    bool ok_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Copies the screenshots of a run (its *.png files) to
+// build/test-failures/FOLDER/, for a look after a failure.
+void keepScreenshots(const TempDir& run, const std::string& folder);
+
+}  // namespace vorl::testkit
