@@ -1,4 +1,4 @@
-// Whole-program start-up figures for bench/startup.sh: starts a program and
+// Whole-program start-up figures for bench/figures.sh: starts a program and
 // measures it from the outside, the same way for the game and for any other
 // program it is compared with.
 //

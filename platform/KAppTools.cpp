@@ -96,13 +96,9 @@ bool KAppTools::init() {
 
     // One malloc arena for every thread: the decoding workers' buffers and
     // the samples they hand to the main thread are reused from one heap
-    // instead of each worker keeping a heap of its own. Blocks of a picture's
-    // size and up are mapped on their own and go back to the system when
-    // freed: a picture decoded only to be tried leaves nothing resident (a
-    // fixed threshold also keeps malloc from raising it after such a free and
-    // then holding those blocks in the heap).
+    // instead of each worker keeping a heap of its own, which costs resident
+    // memory and fresh page faults on the main thread.
     mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     if (plat::detail::config().headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
