@@ -136,6 +136,9 @@ struct PictureMemory {
     std::size_t pixelBytes = 0;
 };
 PictureMemory pictureMemory();
+// Whether a picture drawn turned keeps its last turn for the next draws
+// (on by default); off, SDL turns it for every draw.
+void setTurnedPictures(bool kept);
 // A picture file decoded as the first draw of a loaded picture decodes it:
 // true with its size, or false with the reason.
 bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem);

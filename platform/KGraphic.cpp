@@ -48,6 +48,15 @@ struct PictureSource {
     bool lost = false;               // the file could not be decoded again
     bool opaque = false;             // every pixel has alpha 255
     std::uint64_t serial = 0;        // never reused: tells frames apart
+    // Drawn turned: its pixels are kept (decoded once more), and the last
+    // turned picture made from them with the turn's look.
+    SDL_Surface* turnable = nullptr;
+    SDL_Texture* turned = nullptr;   // streaming, large enough for any turn
+    SDL_Rect turnedBox{0, 0, 0, 0};  // where it lands, from the destination's corner
+    double turnedAngle = 0;
+    SDL_RendererFlip turnedFlip = SDL_FLIP_NONE;
+    bool turnedSmooth = false;
+    bool turnedValid = false;
 };
 
 struct PictureImpl {
@@ -215,6 +224,177 @@ FrameDraws& frameDraws() {
     return f;
 }
 
+bool g_turnCache = true;
+
+// SDL's software renderer turns a picture for every draw, through a fresh
+// buffer as large as the turned picture. The same turn of the same picture
+// gives the same pixels: a picture drawn turned keeps its last turn in a
+// texture of its own, made the way SDL's renderer makes it (the same fixed
+// point steps and interpolation, bit for bit), and that texture is drawn
+// unturned, which SDL blends with the very blitter it blends its own turned
+// buffer with. Only the case that renderer turns directly is taken over: the
+// whole picture, unscaled, blended, turned by other than a multiple of 90
+// degrees, with no scaling of the renderer's own.
+template <bool Smooth, bool FlipX, bool FlipY>
+void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, int isin, int icos, double centreX,
+              double centreY) {
+    const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
+    const int half = 1 << 15;
+    const int sw = src.w - 1, sh = src.h - 1;
+    const auto* base = static_cast<const Uint8*>(src.pixels);
+    const std::ptrdiff_t srcPitch = src.pitch;
+    for (int y = 0; y < box.h; ++y) {
+        Uint8* pc = out + static_cast<std::ptrdiff_t>(y) * pitch;
+        std::memset(pc, 0, static_cast<std::size_t>(box.w) * 4);
+        const double srcX = box.x + 0 + 0.5 - centreX;
+        const double srcY = box.y + y + 0.5 - centreY;
+        int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half);
+        int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half);
+        for (int x = 0; x < box.w; ++x, sdx += icos, sdy += isin, pc += 4) {
+            int dx = sdx >> 16, dy = sdy >> 16;
+            if (Smooth) {
+                if (FlipX) dx = sw - dx;
+                if (FlipY) dy = sh - dy;
+                if (!(dx > -1 && dy > -1 && dx < src.w - 1 && dy < src.h - 1)) continue;
+                const Uint8* p00 = base + srcPitch * dy + dx * 4;
+                const Uint8* p01 = p00 + 4;
+                const Uint8* p10 = p00 + srcPitch;
+                const Uint8* p11 = p10 + 4;
+                // Four clear pixels give a clear one, as the buffer holds.
+                std::uint64_t top = 0, bottom = 0;
+                std::memcpy(&top, p00, 8);
+                std::memcpy(&bottom, p10, 8);
+                if ((top | bottom) == 0) continue;
+                if (FlipX) {
+                    std::swap(p00, p01);
+                    std::swap(p10, p11);
+                }
+                if (FlipY) {
+                    std::swap(p00, p10);
+                    std::swap(p01, p11);
+                }
+                const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+                for (int c = 0; c < 4; ++c) {
+                    const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xff;
+                    const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xff;
+                    pc[c] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
+                }
+            } else {
+                if (!(static_cast<unsigned>(dx) < static_cast<unsigned>(src.w) &&
+                      static_cast<unsigned>(dy) < static_cast<unsigned>(src.h)))
+                    continue;
+                if (FlipX) dx = sw - dx;
+                if (FlipY) dy = sh - dy;
+                std::memcpy(pc, base + srcPitch * dy + dx * 4, 4);
+            }
+        }
+    }
+}
+
+// The turned picture into out (box.w x box.h, zero where nothing lands),
+// in the steps and with the interpolation of SDL's own turning.
+void turnPixels(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, double cosine, double sine,
+                double centreX, double centreY, bool flipX, bool flipY, bool smooth) {
+    const int isin = static_cast<int>(sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
+    using Rows = void (*)(const SDL_Surface&, Uint8*, int, const SDL_Rect&, int, int, double, double);
+    static const Rows rows[8] = {turnRows<false, false, false>, turnRows<false, false, true>,
+                                 turnRows<false, true, false>,  turnRows<false, true, true>,
+                                 turnRows<true, false, false>,  turnRows<true, false, true>,
+                                 turnRows<true, true, false>,   turnRows<true, true, true>};
+    rows[(smooth ? 4 : 0) | (flipX ? 2 : 0) | (flipY ? 1 : 0)](src, out, pitch, box, isin, icos, centreX, centreY);
+}
+
+// The box the turned picture fills, relative to the destination's corner,
+// and the turn's cosine and sine, as SDL works them out.
+void turnedBoxOf(int width, int height, double angle, double centreX, double centreY, SDL_Rect& box, double& cosine,
+                 double& sine) {
+    const double radians = angle * (M_PI / 180.0);
+    const double sn = std::sin(radians), cs = std::cos(radians);
+    double xs[4], ys[4];
+    const double corners[4][2] = {{0.5, 0.5}, {width - 0.5, 0.5}, {0.5, height - 0.5}, {width - 0.5, height - 0.5}};
+    for (int i = 0; i < 4; ++i) {
+        const double sx = corners[i][0] - centreX, sy = corners[i][1] - centreY;
+        xs[i] = cs * sx - sn * sy + centreX;
+        ys[i] = sn * sx + cs * sy + centreY;
+    }
+    const int minX = static_cast<int>(std::floor(std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]))));
+    const int maxX = static_cast<int>(std::ceil(std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]))));
+    const int minY = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
+    const int maxY = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
+    box = {minX, minY, maxX - minX, maxY - minY};
+    sine = -sn;   // SDL turns clockwise
+    cosine = cs;
+}
+
+void dropTurned(plat::PictureSource& s) {
+    if (s.turned) SDL_DestroyTexture(s.turned);
+    s.turned = nullptr;
+    s.turnedValid = false;
+}
+
+// Draws d (a turned copy) from the source's turned texture when SDL would
+// turn it directly; false when SDL must draw it itself.
+bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
+    plat::PictureSource& s = *d.source;
+    const int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
+    const double turns = d.angle / 90;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(r, &scaleX, &scaleY);
+    if (!g_turnCache || d.blend != SDL_BLENDMODE_BLEND || static_cast<int>(turns) == turns || d.src.x != 0 ||
+        d.src.y != 0 || d.src.w != w || d.src.h != h || d.dst.w != w || d.dst.h != h || scaleX != 1.0f ||
+        scaleY != 1.0f)
+        return false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(t, &mode);
+    const bool smooth = mode != SDL_ScaleModeNearest;
+    if (!s.turnable) {
+        if (s.pixels) {
+            s.turnable = s.pixels;
+            s.turnable->refcount++;
+        } else {
+            std::string problem;
+            s.turnable = s.path.empty() ? nullptr : plat::detail::decodePictureFile(s.path, problem);
+            if (!s.turnable || s.turnable->w != w || s.turnable->h != h) {
+                if (s.turnable) SDL_FreeSurface(s.turnable);
+                s.turnable = nullptr;
+                return false;
+            }
+        }
+    }
+    const float centreX = w / 2.0f, centreY = h / 2.0f;
+    if (!s.turnedValid || s.turnedAngle != d.angle || s.turnedFlip != d.flip || s.turnedSmooth != smooth) {
+        if (!s.turned) {
+            // Room for every turn: the diagonal and a pixel each side.
+            const int side = static_cast<int>(std::ceil(std::hypot(w, h))) + 2;
+            s.turned = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
+            if (!s.turned) return false;
+        }
+        SDL_Rect box;
+        double cosine = 0, sine = 0;
+        turnedBoxOf(w, h, d.angle, centreX, centreY, box, cosine, sine);
+        int side = 0;
+        SDL_QueryTexture(s.turned, nullptr, nullptr, &side, nullptr);
+        void* pixels = nullptr;
+        int pitch = 0;
+        const SDL_Rect area{0, 0, box.w, box.h};
+        if (box.w > side || box.h > side || SDL_LockTexture(s.turned, &area, &pixels, &pitch) != 0) return false;
+        turnPixels(*s.turnable, static_cast<Uint8*>(pixels), pitch, box, cosine, sine, centreX, centreY,
+                   (d.flip & SDL_FLIP_HORIZONTAL) != 0, (d.flip & SDL_FLIP_VERTICAL) != 0, smooth);
+        SDL_UnlockTexture(s.turned);
+        s.turnedBox = box;
+        s.turnedAngle = d.angle;
+        s.turnedFlip = d.flip;
+        s.turnedSmooth = smooth;
+        s.turnedValid = true;
+    }
+    SDL_SetTextureBlendMode(s.turned, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(s.turned, d.alpha);
+    const SDL_Rect from{0, 0, s.turnedBox.w, s.turnedBox.h};
+    const SDL_Rect to{d.dst.x + s.turnedBox.x, d.dst.y + s.turnedBox.y, s.turnedBox.w, s.turnedBox.h};
+    SDL_RenderCopy(r, s.turned, &from, &to);
+    return true;
+}
+
 void record(const Draw& d) {
     if (plat::detail::renderer()) frameDraws().pending.push_back(d);
 }
@@ -242,6 +422,7 @@ void run(const Draw& d) {
         if (blend == SDL_BLENDMODE_BLEND && d.alpha == 255 && d.angle == 0.0 && d.src.w == d.dst.w &&
             d.src.h == d.dst.h && d.source->opaque)
             blend = SDL_BLENDMODE_NONE;
+        if (d.angle != 0.0 && drawTurned(r, t, d)) return;
         SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureAlphaMod(t, d.alpha);
         SDL_RenderCopyEx(r, t, &d.src, &d.dst, d.angle, nullptr, d.flip);
@@ -479,6 +660,7 @@ void destroyAllTextures() {
         if (s->texture) SDL_DestroyTexture(s->texture);
         s->texture = nullptr;
         s->lost = false;
+        dropTurned(*s);
     }
 }
 
@@ -495,6 +677,8 @@ PictureMemory pictureMemory() {
     }
     return m;
 }
+
+void setTurnedPictures(bool kept) { g_turnCache = kept; }
 
 bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem) {
     SDL_Surface* pixels = plat::detail::decodePictureFile(path, problem);
@@ -529,6 +713,8 @@ void KGraphic::freePicture() {
         if (d.source == s) d.source = nullptr;
     if (s->texture) SDL_DestroyTexture(s->texture);
     if (s->pixels) SDL_FreeSurface(s->pixels);
+    dropTurned(*s);
+    if (s->turnable) SDL_FreeSurface(s->turnable);
     std::vector<plat::PictureSource*>& all = sources();
     all.erase(std::find(all.begin(), all.end(), s));
     delete s;
