@@ -7,6 +7,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -235,6 +239,42 @@ bool g_turnCache = true;
 // buffer with. Only the case that renderer turns directly is taken over: the
 // whole picture, unscaled, blended, turned by other than a multiple of 90
 // degrees, with no scaling of the renderer's own.
+#ifdef __SSE2__
+// (d * e) >> 16 in each 16-bit lane, d signed, e unsigned, as int arithmetic
+// gives it: the unsigned high product, less e where d is negative.
+inline __m128i mulShift16(__m128i d, __m128i e) {
+    return _mm_sub_epi16(_mm_mulhi_epu16(d, e), _mm_and_si128(_mm_srai_epi16(d, 15), e));
+}
+#endif
+
+// One pixel interpolated between its four neighbours, channel by channel,
+// as SDL's turning does it: t1 = ((c01 - c00) * ex >> 16) + c00 (low byte),
+// t2 likewise below, then ((t2 - t1) * ey >> 16) + t1.
+inline void interpolate(const Uint8* p00, const Uint8* p01, const Uint8* p10, const Uint8* p11, int ex, int ey,
+                        Uint8* out) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
+    auto lanes = [&zero](const Uint8* p) {
+        std::int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+    };
+    const __m128i a00 = lanes(p00), a01 = lanes(p01), a10 = lanes(p10), a11 = lanes(p11);
+    const __m128i exs = _mm_set1_epi16(static_cast<short>(ex)), eys = _mm_set1_epi16(static_cast<short>(ey));
+    const __m128i t1 = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(a01, a00), exs), a00), low);
+    const __m128i t2 = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(a11, a10), exs), a10), low);
+    const __m128i r = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(t2, t1), eys), t1), low);
+    const std::int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(r, zero));
+    std::memcpy(out, &v, 4);
+#else
+    for (int c = 0; c < 4; ++c) {
+        const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xff;
+        const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xff;
+        out[c] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
+    }
+#endif
+}
+
 template <bool Smooth, bool FlipX, bool FlipY>
 void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, int isin, int icos, double centreX,
               double centreY) {
@@ -273,12 +313,7 @@ void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box
                     std::swap(p00, p10);
                     std::swap(p01, p11);
                 }
-                const int ex = sdx & 0xffff, ey = sdy & 0xffff;
-                for (int c = 0; c < 4; ++c) {
-                    const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xff;
-                    const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xff;
-                    pc[c] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
-                }
+                interpolate(p00, p01, p10, p11, sdx & 0xffff, sdy & 0xffff, pc);
             } else {
                 if (!(static_cast<unsigned>(dx) < static_cast<unsigned>(src.w) &&
                       static_cast<unsigned>(dy) < static_cast<unsigned>(src.h)))
