@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,11 @@ struct PictureSource {
     SDL_RendererFlip turnedFlip = SDL_FLIP_NONE;
     bool turnedSmooth = false;
     bool turnedValid = false;
+    // Decoded for the frame about to draw it, beside the frame's other new
+    // pictures: the pixels, or the reason they could not be had.
+    bool decodedForFrame = false;
+    SDL_Surface* frameDecoded = nullptr;
+    std::string frameProblem;
 };
 
 struct PictureImpl {
@@ -131,7 +137,14 @@ SDL_Texture* textureOf(plat::PictureSource& s) {
     if (!r) return nullptr;
     if (!s.pixels && !s.path.empty() && !s.lost) {
         std::string problem;
-        s.pixels = plat::detail::decodePictureFile(s.path, problem);
+        if (s.decodedForFrame) {
+            s.pixels = s.frameDecoded;
+            problem = std::move(s.frameProblem);
+            s.frameDecoded = nullptr;
+            s.decodedForFrame = false;
+        } else {
+            s.pixels = plat::detail::decodePictureFile(s.path, problem);
+        }
         if (s.pixels && (s.pixels->w != static_cast<int>(s.width) || s.pixels->h != static_cast<int>(s.height))) {
             problem = "it is now " + std::to_string(s.pixels->w) + " x " + std::to_string(s.pixels->h) +
                       " pixels, not " + std::to_string(static_cast<int>(s.width)) + " x " +
@@ -466,6 +479,47 @@ void run(const Draw& d) {
     }
 }
 
+// The pictures the pending draws will decode, decoded side by side on a few
+// threads (the caller's among them) before the draws run one by one: a new
+// screen's first frame decodes its pictures at once rather than in turn.
+// Their failures are told by the draws, in order, as when each decodes its
+// own.
+void decodeNewPictures() {
+    FrameDraws& f = frameDraws();
+    std::vector<plat::PictureSource*> fresh;
+    for (std::size_t i = f.ran; i < f.pending.size(); ++i) {
+        plat::PictureSource* s = f.pending[i].source;
+        if (f.pending[i].op != Draw::COPY || !s || s->texture || s->pixels || s->path.empty() || s->lost ||
+            s->decodedForFrame || std::find(fresh.begin(), fresh.end(), s) != fresh.end())
+            continue;
+        fresh.push_back(s);
+    }
+    if (fresh.size() < 2) return;
+    struct Shared {
+        std::vector<plat::PictureSource*>* list;
+        std::atomic<std::size_t> next{0};
+    } shared;
+    shared.list = &fresh;
+    const auto work = [](void* data) {
+        auto& sh = *static_cast<Shared*>(data);
+        for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.list->size();) {
+            plat::PictureSource& s = *(*sh.list)[i];
+            s.frameDecoded = plat::detail::decodePictureFile(s.path, s.frameProblem);
+            s.decodedForFrame = true;
+        }
+        return 0;
+    };
+    // The decoders set themselves up once, here, rather than racing to.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
+    const std::size_t helpers = std::min<std::size_t>({cores, 8, fresh.size()}) - 1;
+    std::vector<SDL_Thread*> threads;
+    for (std::size_t i = 0; i < helpers; ++i)
+        if (SDL_Thread* t = SDL_CreateThread(work, "vorl-decode", &shared)) threads.push_back(t);
+    work(&shared);
+    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+}
+
 // Runs the pending draws not run yet.
 void runPending() {
     FrameDraws& f = frameDraws();
@@ -668,6 +722,7 @@ bool drawFrame(float fadeLevel) {
     const bool same = f.ran == 0 && f.shownKnown && f.shownFade == fadeLevel && !f.pending.empty() &&
                       f.pending.front().op == Draw::CLEAR && f.pending == f.shown;
     if (!same) {
+        decodeNewPictures();
         runPending();
         // The frame ends unclipped, whatever its draws left.
         SDL_RenderSetClipRect(renderer(), nullptr);
@@ -750,6 +805,7 @@ void KGraphic::freePicture() {
     if (s->pixels) SDL_FreeSurface(s->pixels);
     dropTurned(*s);
     if (s->turnable) SDL_FreeSurface(s->turnable);
+    if (s->frameDecoded) SDL_FreeSurface(s->frameDecoded);
     std::vector<plat::PictureSource*>& all = sources();
     all.erase(std::find(all.begin(), all.end(), s));
     delete s;
