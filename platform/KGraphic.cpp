@@ -241,17 +241,9 @@ FrameDraws& frameDraws() {
     return f;
 }
 
+// Whether turned pictures are kept (a test turns it off to compare).
 bool g_turnCache = true;
 
-// SDL's software renderer turns a picture for every draw, through a fresh
-// buffer as large as the turned picture. The same turn of the same picture
-// gives the same pixels: a picture drawn turned keeps its last turn in a
-// texture of its own, made the way SDL's renderer makes it (the same fixed
-// point steps and interpolation, bit for bit), and that texture is drawn
-// unturned, which SDL blends with the very blitter it blends its own turned
-// buffer with. Only the case that renderer turns directly is taken over: the
-// whole picture, unscaled, blended, turned by other than a multiple of 90
-// degrees, with no scaling of the renderer's own.
 #ifdef __SSE2__
 // (d * e) >> 16 in each 16-bit lane, d signed, e unsigned, as int arithmetic
 // gives it: the unsigned high product, less e where d is negative.
@@ -380,6 +372,15 @@ void dropTurned(plat::PictureSource& s) {
     s.turnedValid = false;
 }
 
+// SDL's software renderer turns a picture for every draw, through a fresh
+// buffer as large as the turned picture. The same turn of the same picture
+// gives the same pixels: a picture drawn turned keeps its last turn in a
+// texture of its own, made the way SDL's renderer makes it (the same fixed
+// point steps and interpolation, bit for bit), and that texture is drawn
+// unturned, which SDL blends with the very blitter it blends its own turned
+// buffer with. Only the case that renderer turns directly is taken over: the
+// whole picture, unscaled, blended, turned by other than a multiple of 90
+// degrees, with no scaling of the renderer's own.
 // Draws d (a turned copy) from the source's turned texture when SDL would
 // turn it directly; false when SDL must draw it itself.
 bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
