@@ -124,18 +124,36 @@ void Logger::release()
     if (file_ != nullptr && count_ == 0) close();
 }
 
+namespace {
+
+// The message as HTML text: a message that holds markup of its own (an XML
+// element read from a data file, a path with '&') shows as written instead of
+// being taken for the log's own tags.
+void writeText(std::FILE* file, const char* text)
+{
+    for (const char* p = text; *p != '\0'; ++p) {
+        switch (*p) {
+        case '<': std::fputs("&lt;", file); break;
+        case '>': std::fputs("&gt;", file); break;
+        case '&': std::fputs("&amp;", file); break;
+        default: std::fputc(*p, file); break;
+        }
+    }
+}
+
+}  // namespace
+
 void Logger::log(const char* message, int level)
 {
     if (file_ == nullptr) throw Exception("Trying to log a message to a null (probably could not be opened) file.");
     static const char* const kColours[] = {"FF0000", "DD9900", "0000FF", "000000"};
     const bool known = level >= 0 && level <= 3;
     std::fprintf(file_, "<font color=\"%s\">\n", known ? kColours[level] : "000000");
-    switch (level) {
-    case 0: std::fprintf(file_, "<b>[!] ERROR: %s</b><br />\n", message); break;
-    case 1: std::fprintf(file_, "<b>(!) WARNING: %s</b><br />\n", message); break;
-    case 2: std::fprintf(file_, "<b># BOOKMARK: %s</b><br />\n", message); break;
-    case 3: std::fprintf(file_, "\n >> %s</b><br />\n", message); break;
-    default: break;
+    static const char* const kLeads[] = {"<b>[!] ERROR: ", "<b>(!) WARNING: ", "<b># BOOKMARK: ", "\n >> "};
+    if (known) {
+        std::fputs(kLeads[level], file_);
+        writeText(file_, message);
+        std::fputs("</b><br />\n", file_);
     }
     std::fputs("</font>", file_);
     std::fflush(file_);

@@ -59,6 +59,23 @@ void startHeadless(const std::string& programDir, std::uint32_t clockStart)
     KAppTools::init();
 }
 
+namespace {
+
+// The text of an entry as a reader of the log sees it.
+std::string unescapeHtml(const std::string& html)
+{
+    std::string text;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        if (html.compare(i, 4, "&lt;") == 0) text += '<', i += 3;
+        else if (html.compare(i, 4, "&gt;") == 0) text += '>', i += 3;
+        else if (html.compare(i, 5, "&amp;") == 0) text += '&', i += 4;
+        else text += html[i];
+    }
+    return text;
+}
+
+}  // namespace
+
 std::vector<std::string> logEntries(const std::string& logHtml)
 {
     static const std::regex entry(
@@ -68,7 +85,7 @@ std::vector<std::string> logEntries(const std::string& logHtml)
     for (auto it = std::sregex_iterator(logHtml.begin(), logHtml.end(), entry); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         for (int level = 0; level < 4; ++level) {
-            if (m[level + 2].matched) out.push_back(std::to_string(level) + ":" + m[level + 2].str());
+            if (m[level + 2].matched) out.push_back(std::to_string(level) + ":" + unescapeHtml(m[level + 2].str()));
         }
     }
     return out;

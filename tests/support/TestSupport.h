@@ -46,7 +46,7 @@ std::string messageOf(F&& f)
 void startHeadless(const std::string& programDir, std::uint32_t clockStart = 0);
 
 // The level-3 and other messages of an execution log, in order, with their
-// level: "3:New Logger Registered".
+// level and as their text reads: "3:New Logger Registered".
 std::vector<std::string> logEntries(const std::string& logHtml);
 
 }  // namespace vorl::testkit

@@ -61,6 +61,21 @@ TEST_F(LoggerTest, TwoLoggersWriteOneHeadAndOneFooter)
     EXPECT_EQ(log(), golden("two_loggers.log.html"));
 }
 
+// A message that holds markup of its own shows as written in the page: an
+// element read from a data file is not taken for a tag of the log.
+TEST_F(LoggerTest, MarkupInAMessageIsWrittenAsText)
+{
+    Logger logger;
+    logger.init();
+    Logger::log("<tile x=\"7\" status=\"hidden\" /> & <script>", 1);
+    logger.release();
+    const std::string text = log();
+    EXPECT_NE(text.find("<b>(!) WARNING: &lt;tile x=\"7\" status=\"hidden\" /&gt; &amp; &lt;script&gt;</b><br />\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("<tile"), std::string::npos);
+    EXPECT_EQ(text.find("<script>"), std::string::npos);
+}
+
 TEST_F(LoggerTest, ALogClosedByTheLastLoggerReopensTruncated)
 {
     Logger a;
