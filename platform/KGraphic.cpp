@@ -56,8 +56,11 @@ struct PictureSource {
     // Drawn turned: its pixels are kept (decoded once more), and the last
     // turned picture made from them with the turn's look.
     SDL_Surface* turnable = nullptr;
+    double reachOuter = 0;           // no pixel of turnable farther from its centre than this
+    double reachInner = 0;           // nor nearer than this (a hole in a ring)
     SDL_Texture* turned = nullptr;   // streaming, large enough for any turn
     SDL_Rect turnedBox{0, 0, 0, 0};  // where it lands, from the destination's corner
+    std::vector<SDL_Rect> turnedParts;   // the parts of the box that can hold pixels, from its corner
     double turnedAngle = 0;
     SDL_RendererFlip turnedFlip = SDL_FLIP_NONE;
     bool turnedSmooth = false;
@@ -280,68 +283,171 @@ inline void interpolate(const Uint8* p00, const Uint8* p01, const Uint8* p10, co
 #endif
 }
 
+// How far from its centre a picture's pixels reach: every pixel that is not
+// all zero lies between the inner and the outer distance (pixel centres).
+void reachOf(const SDL_Surface& src, double centreX, double centreY, double& inner, double& outer) {
+    double nearest = -1, farthest = -1;
+    const auto* base = static_cast<const Uint8*>(src.pixels);
+    for (int y = 0; y < src.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * src.pitch);
+        const double oy = y + 0.5 - centreY;
+        for (int x = 0; x < src.w; ++x) {
+            if (row[x] == 0) continue;
+            const double ox = x + 0.5 - centreX, d = ox * ox + oy * oy;
+            if (nearest < 0 || d < nearest) nearest = d;
+            if (d > farthest) farthest = d;
+        }
+    }
+    inner = nearest < 0 ? 0 : std::sqrt(nearest);
+    outer = farthest < 0 ? 0 : std::sqrt(farthest);
+}
+
+// Where a turned picture can hold anything but zeros, in its box: a turned
+// pixel is interpolated from the four source pixels round the point it
+// comes from, each within 1.5 pixels of it, so beyond the source's reach by
+// more than that (a margin of 2 and a pixel more of rounding) it is zero,
+// and so it is inside the source's hole.
+struct TurnReach {
+    double outer = 0, inner = 0;   // in turned pixels from the centre, margins included
+    double offsetX = 0, offsetY = 0;   // a box pixel's centre less the turn's centre, at 0, 0
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // the part of the box that can hold pixels
+
+    TurnReach(const SDL_Rect& box, double centreX, double centreY, double reachInner, double reachOuter)
+        : outer(reachOuter + 2), inner(reachInner - 2), offsetX(box.x + 0.5 - centreX), offsetY(box.y + 0.5 - centreY) {
+        x0 = std::max(0, static_cast<int>(std::floor(-outer - offsetX)) - 1);
+        x1 = std::min(box.w, static_cast<int>(std::ceil(outer - offsetX)) + 2);
+        y0 = std::max(0, static_cast<int>(std::floor(-outer - offsetY)) - 1);
+        y1 = std::min(box.h, static_cast<int>(std::ceil(outer - offsetY)) + 2);
+        if (x1 < x0) x1 = x0;
+        if (y1 < y0) y1 = y0;
+    }
+    // The columns of row y that can hold pixels: [from, to) and, past a
+    // hole, [from2, to2).
+    void row(int y, int& from, int& to, int& from2, int& to2) const {
+        from = to = from2 = to2 = x0;
+        const double oy = y + offsetY, oy2 = oy * oy;
+        if (oy2 > outer * outer) return;
+        const double a = std::sqrt(outer * outer - oy2);
+        from = std::max(x0, static_cast<int>(std::floor(-a - offsetX)) - 1);
+        to = std::min(x1, static_cast<int>(std::ceil(a - offsetX)) + 2);
+        from2 = to2 = to;
+        if (inner <= 0 || oy2 >= inner * inner || to <= from) return;
+        const double b = std::sqrt(inner * inner - oy2);
+        const int holeFrom = static_cast<int>(std::ceil(-b - offsetX)) + 1;
+        const int holeTo = static_cast<int>(std::floor(b - offsetX)) - 1;   // inclusive
+        if (holeFrom > holeTo || holeTo < from || holeFrom >= to) return;
+        from2 = std::max(from, holeTo + 1);
+        to = std::min(to, holeFrom);
+    }
+    // The rectangles that hold every pixel that can be other than clear,
+    // in bands of a few rows: a band's columns from its rows' first to
+    // their last, less the columns that are in the hole in all of them.
+    void parts(std::vector<SDL_Rect>& out) const {
+        out.clear();
+        const int bandRows = 8;
+        for (int top = y0; top < y1; top += bandRows) {
+            const int bottom = std::min(y1, top + bandRows);
+            int left = x1, right = x0, holeLeft = x0, holeRight = x1;
+            for (int y = top; y < bottom; ++y) {
+                int from, to, from2, to2;
+                row(y, from, to, from2, to2);
+                const bool first = to > from, second = to2 > from2;
+                if (!first && !second) {
+                    holeRight = holeLeft;   // no hole in this row's columns
+                    continue;
+                }
+                left = std::min(left, first ? from : from2);
+                right = std::max(right, second ? to2 : to);
+                if (first && second) {
+                    holeLeft = std::max(holeLeft, to);
+                    holeRight = std::min(holeRight, from2);
+                } else {
+                    holeRight = holeLeft;
+                }
+            }
+            if (right <= left) continue;
+            if (holeRight > holeLeft && holeLeft > left && holeRight < right) {
+                out.push_back({left, top, holeLeft - left, bottom - top});
+                out.push_back({holeRight, top, right - holeRight, bottom - top});
+            } else {
+                out.push_back({left, top, right - left, bottom - top});
+            }
+        }
+    }
+};
+
 template <bool Smooth, bool FlipX, bool FlipY>
-void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, int isin, int icos, double centreX,
-              double centreY) {
+void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, const TurnReach& reach, int isin,
+              int icos, double centreX, double centreY) {
     const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
     const int half = 1 << 15;
     const int sw = src.w - 1, sh = src.h - 1;
     const auto* base = static_cast<const Uint8*>(src.pixels);
     const std::ptrdiff_t srcPitch = src.pitch;
-    for (int y = 0; y < box.h; ++y) {
-        Uint8* pc = out + static_cast<std::ptrdiff_t>(y) * pitch;
-        std::memset(pc, 0, static_cast<std::size_t>(box.w) * 4);
+    for (int y = reach.y0; y < reach.y1; ++y) {
+        Uint8* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
+        std::memset(row + reach.x0 * 4, 0, static_cast<std::size_t>(reach.x1 - reach.x0) * 4);
         const double srcX = box.x + 0 + 0.5 - centreX;
         const double srcY = box.y + y + 0.5 - centreY;
-        int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half);
-        int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half);
-        for (int x = 0; x < box.w; ++x, sdx += icos, sdy += isin, pc += 4) {
-            int dx = sdx >> 16, dy = sdy >> 16;
-            if (Smooth) {
-                if (FlipX) dx = sw - dx;
-                if (FlipY) dy = sh - dy;
-                if (!(dx > -1 && dy > -1 && dx < src.w - 1 && dy < src.h - 1)) continue;
-                const Uint8* p00 = base + srcPitch * dy + dx * 4;
-                const Uint8* p01 = p00 + 4;
-                const Uint8* p10 = p00 + srcPitch;
-                const Uint8* p11 = p10 + 4;
-                // Four clear pixels give a clear one, as the buffer holds.
-                std::uint64_t top = 0, bottom = 0;
-                std::memcpy(&top, p00, 8);
-                std::memcpy(&bottom, p10, 8);
-                if ((top | bottom) == 0) continue;
-                if (FlipX) {
-                    std::swap(p00, p01);
-                    std::swap(p10, p11);
+        const int rowX = static_cast<int>((icos * srcX - isin * srcY) + cx - half);
+        const int rowY = static_cast<int>((isin * srcX + icos * srcY) + cy - half);
+        int spans[4];
+        reach.row(y, spans[0], spans[1], spans[2], spans[3]);
+        for (int span = 0; span < 4; span += 2) {
+            // Stepping from the row's start, as the whole row would be.
+            int sdx = rowX + spans[span] * icos, sdy = rowY + spans[span] * isin;
+            Uint8* pc = row + spans[span] * 4;
+            for (int x = spans[span]; x < spans[span + 1]; ++x, sdx += icos, sdy += isin, pc += 4) {
+                int dx = sdx >> 16, dy = sdy >> 16;
+                if (Smooth) {
+                    if (FlipX) dx = sw - dx;
+                    if (FlipY) dy = sh - dy;
+                    if (!(dx > -1 && dy > -1 && dx < src.w - 1 && dy < src.h - 1)) continue;
+                    const Uint8* p00 = base + srcPitch * dy + dx * 4;
+                    const Uint8* p01 = p00 + 4;
+                    const Uint8* p10 = p00 + srcPitch;
+                    const Uint8* p11 = p10 + 4;
+                    // Four clear pixels give a clear one, as the buffer holds.
+                    std::uint64_t top = 0, bottom = 0;
+                    std::memcpy(&top, p00, 8);
+                    std::memcpy(&bottom, p10, 8);
+                    if ((top | bottom) == 0) continue;
+                    if (FlipX) {
+                        std::swap(p00, p01);
+                        std::swap(p10, p11);
+                    }
+                    if (FlipY) {
+                        std::swap(p00, p10);
+                        std::swap(p01, p11);
+                    }
+                    interpolate(p00, p01, p10, p11, sdx & 0xffff, sdy & 0xffff, pc);
+                } else {
+                    if (!(static_cast<unsigned>(dx) < static_cast<unsigned>(src.w) &&
+                          static_cast<unsigned>(dy) < static_cast<unsigned>(src.h)))
+                        continue;
+                    if (FlipX) dx = sw - dx;
+                    if (FlipY) dy = sh - dy;
+                    std::memcpy(pc, base + srcPitch * dy + dx * 4, 4);
                 }
-                if (FlipY) {
-                    std::swap(p00, p10);
-                    std::swap(p01, p11);
-                }
-                interpolate(p00, p01, p10, p11, sdx & 0xffff, sdy & 0xffff, pc);
-            } else {
-                if (!(static_cast<unsigned>(dx) < static_cast<unsigned>(src.w) &&
-                      static_cast<unsigned>(dy) < static_cast<unsigned>(src.h)))
-                    continue;
-                if (FlipX) dx = sw - dx;
-                if (FlipY) dy = sh - dy;
-                std::memcpy(pc, base + srcPitch * dy + dx * 4, 4);
             }
         }
     }
 }
 
-// The turned picture into out (box.w x box.h, zero where nothing lands),
-// in the steps and with the interpolation of SDL's own turning.
-void turnPixels(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, double cosine, double sine,
-                double centreX, double centreY, bool flipX, bool flipY, bool smooth) {
+// The turned picture into out (box.w x box.h; zero where nothing lands,
+// within the reach's part of the box), in the steps and with the
+// interpolation of SDL's own turning.
+void turnPixels(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, const TurnReach& reach,
+                double cosine, double sine, double centreX, double centreY, bool flipX, bool flipY, bool smooth) {
     const int isin = static_cast<int>(sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
-    using Rows = void (*)(const SDL_Surface&, Uint8*, int, const SDL_Rect&, int, int, double, double);
+    using Rows = void (*)(const SDL_Surface&, Uint8*, int, const SDL_Rect&, const TurnReach&, int, int, double,
+                          double);
     static const Rows rows[8] = {turnRows<false, false, false>, turnRows<false, false, true>,
                                  turnRows<false, true, false>,  turnRows<false, true, true>,
                                  turnRows<true, false, false>,  turnRows<true, false, true>,
                                  turnRows<true, true, false>,   turnRows<true, true, true>};
-    rows[(smooth ? 4 : 0) | (flipX ? 2 : 0) | (flipY ? 1 : 0)](src, out, pitch, box, isin, icos, centreX, centreY);
+    rows[(smooth ? 4 : 0) | (flipX ? 2 : 0) | (flipY ? 1 : 0)](src, out, pitch, box, reach, isin, icos, centreX,
+                                                               centreY);
 }
 
 // The box the turned picture fills, relative to the destination's corner,
@@ -409,6 +515,7 @@ bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
                 return false;
             }
         }
+        reachOf(*s.turnable, w / 2.0, h / 2.0, s.reachInner, s.reachOuter);
     }
     const float centreX = w / 2.0f, centreY = h / 2.0f;
     if (!s.turnedValid || s.turnedAngle != d.angle || s.turnedFlip != d.flip || s.turnedSmooth != smooth) {
@@ -427,10 +534,12 @@ bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
         int pitch = 0;
         const SDL_Rect area{0, 0, box.w, box.h};
         if (box.w > side || box.h > side || SDL_LockTexture(s.turned, &area, &pixels, &pitch) != 0) return false;
-        turnPixels(*s.turnable, static_cast<Uint8*>(pixels), pitch, box, cosine, sine, centreX, centreY,
+        const TurnReach reach(box, centreX, centreY, s.reachInner, s.reachOuter);
+        turnPixels(*s.turnable, static_cast<Uint8*>(pixels), pitch, box, reach, cosine, sine, centreX, centreY,
                    (d.flip & SDL_FLIP_HORIZONTAL) != 0, (d.flip & SDL_FLIP_VERTICAL) != 0, smooth);
         SDL_UnlockTexture(s.turned);
         s.turnedBox = box;
+        reach.parts(s.turnedParts);
         s.turnedAngle = d.angle;
         s.turnedFlip = d.flip;
         s.turnedSmooth = smooth;
@@ -438,9 +547,10 @@ bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
     }
     SDL_SetTextureBlendMode(s.turned, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(s.turned, d.alpha);
-    const SDL_Rect from{0, 0, s.turnedBox.w, s.turnedBox.h};
-    const SDL_Rect to{d.dst.x + s.turnedBox.x, d.dst.y + s.turnedBox.y, s.turnedBox.w, s.turnedBox.h};
-    SDL_RenderCopy(r, s.turned, &from, &to);
+    for (const SDL_Rect& from : s.turnedParts) {
+        const SDL_Rect to{d.dst.x + s.turnedBox.x + from.x, d.dst.y + s.turnedBox.y + from.y, from.w, from.h};
+        SDL_RenderCopy(r, s.turned, &from, &to);
+    }
     return true;
 }
 
@@ -448,10 +558,34 @@ void record(const Draw& d) {
     if (plat::detail::renderer()) frameDraws().pending.push_back(d);
 }
 
-void run(const Draw& d) {
+// Whether d, drawn next, puts a pixel of its own on every pixel of the
+// frame: an opaque picture (known once it has its texture), whole, unturned,
+// unscaled, undimmed, over all the frame, nothing clipped.
+bool coversFrame(SDL_Renderer* r, const Draw& d) {
+    if (d.op != Draw::COPY || !d.source || !d.source->texture || !d.source->opaque || d.alpha != 255 ||
+        d.angle != 0.0 || (d.blend != SDL_BLENDMODE_NONE && d.blend != SDL_BLENDMODE_BLEND) || d.src.x < 0 ||
+        d.src.y < 0 || d.src.x + d.src.w > static_cast<int>(d.source->width) ||
+        d.src.y + d.src.h > static_cast<int>(d.source->height) || d.src.w != d.dst.w || d.src.h != d.dst.h ||
+        d.dst.x > 0 || d.dst.y > 0 || SDL_RenderIsClipEnabled(r))
+        return false;
+    int w = 0, h = 0;
+    float scaleX = 1, scaleY = 1;
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_RenderGetScale(r, &scaleX, &scaleY);
+    SDL_RenderGetViewport(r, &view);
+    return scaleX == 1.0f && scaleY == 1.0f && view.x == 0 && view.y == 0 && view.w == w && view.h == h &&
+           d.dst.x + d.dst.w >= w && d.dst.y + d.dst.h >= h;
+}
+
+// Runs d; next is the draw that follows it, if any.
+void run(const Draw& d, const Draw* next) {
     SDL_Renderer* r = plat::detail::renderer();
     switch (d.op) {
     case Draw::CLEAR:
+        // Cleared only to be drawn over entirely.
+        if (next && coversFrame(r, *next)) return;
+        [[fallthrough]];
     case Draw::FILL:
         SDL_SetRenderDrawBlendMode(r, d.op == Draw::CLEAR ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, d.colour[0], d.colour[1], d.colour[2], d.colour[3]);
@@ -524,7 +658,8 @@ void decodeNewPictures() {
 // Runs the pending draws not run yet.
 void runPending() {
     FrameDraws& f = frameDraws();
-    for (; f.ran < f.pending.size(); ++f.ran) run(f.pending[f.ran]);
+    for (; f.ran < f.pending.size(); ++f.ran)
+        run(f.pending[f.ran], f.ran + 1 < f.pending.size() ? &f.pending[f.ran + 1] : nullptr);
 }
 
 void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double angle, SDL_RendererFlip flip,

@@ -1,6 +1,7 @@
 // A picture drawn turned keeps its last turn for the next draws: the frames
 // must be those SDL's renderer draws when it turns the picture itself, bit
 // for bit, for every angle, flip, alpha, place and texture quality.
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -36,6 +37,18 @@ std::vector<std::uint32_t> noise(int w, int h, unsigned seed, bool opaque) {
     return pixels;
 }
 
+// A ring of noise: clear beyond its outer edge and inside its hole, as the
+// game's wheels are, so that a turn has clear corners and a clear middle.
+std::vector<std::uint32_t> ring(int side, double inner, double outer, unsigned seed) {
+    std::vector<std::uint32_t> pixels = noise(side, side, seed, false);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - side / 2.0, dy = y + 0.5 - side / 2.0, d = std::sqrt(dx * dx + dy * dy);
+            if (d < inner || d > outer) pixels[static_cast<std::size_t>(y) * side + x] = 0;
+        }
+    return pixels;
+}
+
 }  // namespace
 
 TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime) {
@@ -51,6 +64,12 @@ TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime) {
     const std::string file = temp.path() + "/ring.png";
     writePng(file, filePicture);
     ASSERT_TRUE(fromFile.loadPicture(file, true, true));
+    KGraphic wheel;
+    Picture wheelPicture(150, 150);
+    wheelPicture.pixels = ring(150, 41.5, 73.2, 4);
+    const std::string wheelFile = temp.path() + "/wheel.png";
+    writePng(wheelFile, wheelPicture);
+    ASSERT_TRUE(wheel.loadPicture(wheelFile, true, true));
 
     struct Case {
         KGraphic* picture;
@@ -66,6 +85,9 @@ TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime) {
         {&fromArray, 61.0f, 1.0f, false, false, 770, 570},  {&fromArray, 90.0f, 1.0f, false, false, 200, 200},
         {&fromFile, 12.25f, 1.0f, false, false, 350, 250},  {&fromFile, -80.0f, 0.3f, true, false, 0, 560},
         {&fromFile, 0.01f, 1.0f, false, false, 420, 20},
+        {&wheel, 7.5f, 1.0f, false, false, 300, 200},       {&wheel, 45.0f, 1.0f, false, false, 320, 210},
+        {&wheel, -133.3f, 0.6f, true, false, 100, 100},     {&wheel, 200.1f, 1.0f, false, true, 700, 500},
+        {&wheel, 31.7f, 1.0f, true, true, -60, 480},
     };
     auto frame = [&](const Case& c, float angle) {
         KGraphic::setView(0, 0, 0, 1, true);
