@@ -1,8 +1,10 @@
 // Decoding pictures and samples ahead on worker threads (KPrefetch).
 //
-// The workers take the files in their order, and never more than a few
-// ahead of the one the caller waits for, so decoded data does not pile up
-// while a large file holds up the line. They only decode: the caller makes
+// The workers take the files in their order. A picture is only tried and
+// keeps nothing but its size, so they take any picture still waiting; a
+// sample's sound is kept until it is asked for, so they take none more than
+// a few ahead of the one the caller waits for, and decoded sound does not
+// pile up while a large file holds up the line. They only decode: the caller makes
 // the sound objects, and learns of each success or failure when it asks for
 // that file, as if it had decoded the file itself. A picture is only tried:
 // its size or its failure is kept, not its pixels, which are decoded again
@@ -41,9 +43,9 @@ struct PrefetchQueue {
     std::condition_variable workable;   // workers: work to start, the device, or the end
     std::condition_variable done;       // the caller: a job decoded
     std::vector<Job> jobs;
-    std::size_t next = 0;     // the next job a worker starts
+    std::size_t next = 0;     // jobs before it are started, taken or passed over
     std::size_t head = 0;     // jobs before it were taken or passed over
-    std::size_t ahead = 0;    // how far past head the workers may start
+    std::size_t ahead = 0;    // how far past head the workers may start a sample
     bool stopping = false;
     bool soundReady = false;  // the device is open: samples may be decoded
     bool soundOff = false;    // it could not be opened
@@ -69,13 +71,28 @@ struct PrefetchQueue {
         }
     }
 
+    // The first job a worker may start, or jobs.size(); more: some job is
+    // still waiting.
+    std::size_t startable(bool& more) {
+        while (next < jobs.size() && jobs[next].state != Job::WAITING) ++next;
+        more = next < jobs.size();
+        for (std::size_t i = next; i < jobs.size(); ++i)
+            if (jobs[i].state == Job::WAITING && (jobs[i].kind == KPrefetch::PICTURE || i < head + ahead)) return i;
+        return jobs.size();
+    }
+
     void work() {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            workable.wait(hold, [this] { return stopping || next >= jobs.size() || next < head + ahead; });
-            if (stopping || next >= jobs.size()) return;
-            Job& job = jobs[next++];
-            if (job.state != Job::WAITING) continue;   // passed over already
+            std::size_t start = jobs.size();
+            bool more = false;
+            workable.wait(hold, [&] {
+                if (stopping) return true;
+                start = startable(more);
+                return start < jobs.size() || !more;
+            });
+            if (stopping || start >= jobs.size()) return;
+            Job& job = jobs[start];
             job.state = Job::DECODING;
             if (job.kind == KPrefetch::SAMPLE) {
                 workable.wait(hold, [this] { return stopping || soundReady || soundOff; });
