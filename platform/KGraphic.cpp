@@ -253,35 +253,38 @@ bool g_turnCache = true;
 inline __m128i mulShift16(__m128i d, __m128i e) {
     return _mm_sub_epi16(_mm_mulhi_epu16(d, e), _mm_and_si128(_mm_srai_epi16(d, 15), e));
 }
-#endif
 
+// The same interpolation from the two neighbours above (top: the left one in
+// its low half) and the two below, both rows in one register: left and
+// right swapped for a flip across, above and below for a flip upside down.
+template <bool FlipX, bool FlipY>
+inline void interpolateRows(std::uint64_t top, std::uint64_t bottom, int ex, int ey, Uint8* out) {
+    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
+    const __m128i above = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(FlipY ? bottom : top)), zero);
+    const __m128i below = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(FlipY ? top : bottom)), zero);
+    const __m128i lefts = _mm_unpacklo_epi64(above, below), rights = _mm_unpackhi_epi64(above, below);
+    const __m128i from = FlipX ? rights : lefts, to = FlipX ? lefts : rights;
+    const __m128i exs = _mm_set1_epi16(static_cast<short>(ex)), eys = _mm_set1_epi16(static_cast<short>(ey));
+    // t1 in the low half, t2 in the high.
+    const __m128i t = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(to, from), exs), from), low);
+    const __m128i t2 = _mm_unpackhi_epi64(t, t);
+    const __m128i r = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(t2, t), eys), t), low);
+    const std::int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(r, zero));
+    std::memcpy(out, &v, 4);
+}
+#else
 // One pixel interpolated between its four neighbours, channel by channel,
 // as SDL's turning does it: t1 = ((c01 - c00) * ex >> 16) + c00 (low byte),
 // t2 likewise below, then ((t2 - t1) * ey >> 16) + t1.
 inline void interpolate(const Uint8* p00, const Uint8* p01, const Uint8* p10, const Uint8* p11, int ex, int ey,
                         Uint8* out) {
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
-    auto lanes = [&zero](const Uint8* p) {
-        std::int32_t v;
-        std::memcpy(&v, p, 4);
-        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
-    };
-    const __m128i a00 = lanes(p00), a01 = lanes(p01), a10 = lanes(p10), a11 = lanes(p11);
-    const __m128i exs = _mm_set1_epi16(static_cast<short>(ex)), eys = _mm_set1_epi16(static_cast<short>(ey));
-    const __m128i t1 = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(a01, a00), exs), a00), low);
-    const __m128i t2 = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(a11, a10), exs), a10), low);
-    const __m128i r = _mm_and_si128(_mm_add_epi16(mulShift16(_mm_sub_epi16(t2, t1), eys), t1), low);
-    const std::int32_t v = _mm_cvtsi128_si32(_mm_packus_epi16(r, zero));
-    std::memcpy(out, &v, 4);
-#else
     for (int c = 0; c < 4; ++c) {
         const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xff;
         const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xff;
         out[c] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
     }
-#endif
 }
+#endif
 
 // How far from its centre a picture's pixels reach: every pixel that is not
 // all zero lies between the inner and the outer distance (pixel centres).
@@ -404,14 +407,17 @@ void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box
                     if (FlipY) dy = sh - dy;
                     if (!(dx > -1 && dy > -1 && dx < src.w - 1 && dy < src.h - 1)) continue;
                     const Uint8* p00 = base + srcPitch * dy + dx * 4;
-                    const Uint8* p01 = p00 + 4;
                     const Uint8* p10 = p00 + srcPitch;
-                    const Uint8* p11 = p10 + 4;
                     // Four clear pixels give a clear one, as the buffer holds.
                     std::uint64_t top = 0, bottom = 0;
                     std::memcpy(&top, p00, 8);
                     std::memcpy(&bottom, p10, 8);
                     if ((top | bottom) == 0) continue;
+#ifdef __SSE2__
+                    interpolateRows<FlipX, FlipY>(top, bottom, sdx & 0xffff, sdy & 0xffff, pc);
+#else
+                    const Uint8* p01 = p00 + 4;
+                    const Uint8* p11 = p10 + 4;
                     if (FlipX) {
                         std::swap(p00, p01);
                         std::swap(p10, p11);
@@ -421,6 +427,7 @@ void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box
                         std::swap(p01, p11);
                     }
                     interpolate(p00, p01, p10, p11, sdx & 0xffff, sdy & 0xffff, pc);
+#endif
                 } else {
                     if (!(static_cast<unsigned>(dx) < static_cast<unsigned>(src.w) &&
                           static_cast<unsigned>(dy) < static_cast<unsigned>(src.h)))
