@@ -47,6 +47,7 @@ struct PictureSource {
     FileIdentity identity;
     SDL_Surface* pixels = nullptr;   // over the caller's array, or a file's that is not known by path
     SDL_Texture* texture = nullptr;  // on the current window's renderer
+    SDL_Texture* plain = nullptr;    // a large opaque picture's, in the window surface's format
     float width = 0;
     float height = 0;
     int users = 0;
@@ -134,10 +135,70 @@ bool everyPixelOpaque(const SDL_Surface& argb) {
     return true;
 }
 
-SDL_Texture* textureOf(plat::PictureSource& s) {
-    if (s.texture) return s.texture;
+// An opaque picture copied as it is (no blend, undimmed, unscaled, unturned,
+// unflipped) onto the window surface is a copy of its pixels, which SDL
+// makes converting each to the surface's format. A large opaque picture
+// keeps its pixels in that format instead, and the copy is a plain one; for
+// its other draws its pixels with alpha are made again from those (its
+// alpha is 255 throughout). A test turns it off to compare.
+bool g_plainTextures = true;
+constexpr float kPlainArea = 256.0f * 256.0f;
+
+// The window surface's format, when the software renderer draws onto it and
+// it is the pictures' format without their alpha; else 0.
+Uint32 plainFormat(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (!g_plainTextures || SDL_GetRenderTarget(r) != nullptr || SDL_GetRendererInfo(r, &info) != 0 ||
+        !(info.flags & SDL_RENDERER_SOFTWARE))
+        return 0;
+    SDL_Window* window = plat::detail::window();
+    const SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : 0;
+}
+
+// The picture's pixels in the plain format, from its decoded ones.
+SDL_Texture* makePlain(SDL_Renderer* r, SDL_Surface& pixels, Uint32 format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(&pixels, format, 0);
+    if (!converted) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, converted->w, converted->h);
+    if (t && SDL_UpdateTexture(t, nullptr, converted->pixels, converted->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    SDL_FreeSurface(converted);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return t;
+}
+
+// The texture with alpha, made again from the plain one where that is all
+// the picture has.
+SDL_Texture* alphaTexture(SDL_Renderer* r, plat::PictureSource& s) {
+    if (s.texture || !s.plain) return s.texture;
+    int w = 0, h = 0, pitch = 0;
+    void* pixels = nullptr;
+    SDL_QueryTexture(s.plain, nullptr, nullptr, &w, &h);
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return nullptr;
+    if (SDL_LockTexture(s.plain, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < h; ++y) {
+            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
+        }
+        SDL_UnlockTexture(s.plain);
+        s.texture = SDL_CreateTextureFromSurface(r, argb);
+        if (s.texture) SDL_SetTextureScaleMode(s.texture, scaleMode());
+    }
+    SDL_FreeSurface(argb);
+    return s.texture;
+}
+
+// Gives the picture its texture (or its plain one) at its first draw;
+// false when it has none.
+bool hasTexture(plat::PictureSource& s) {
+    if (s.texture || s.plain) return true;
     SDL_Renderer* r = plat::detail::renderer();
-    if (!r) return nullptr;
+    if (!r) return false;
     if (!s.pixels && !s.path.empty() && !s.lost) {
         std::string problem;
         if (s.decodedForFrame) {
@@ -161,16 +222,24 @@ SDL_Texture* textureOf(plat::PictureSource& s) {
                          problem.c_str());
         }
     }
-    if (!s.pixels) return nullptr;
+    if (!s.pixels) return false;
     s.opaque = everyPixelOpaque(*s.pixels);
-    s.texture = SDL_CreateTextureFromSurface(r, s.pixels);
-    if (!s.texture) return nullptr;
-    SDL_SetTextureScaleMode(s.texture, scaleMode());
+    const Uint32 plain = s.opaque && !s.path.empty() && s.width * s.height >= kPlainArea ? plainFormat(r) : 0;
+    if (plain) s.plain = makePlain(r, *s.pixels, plain);
+    if (!s.plain) {
+        s.texture = SDL_CreateTextureFromSurface(r, s.pixels);
+        if (!s.texture) return false;
+        SDL_SetTextureScaleMode(s.texture, scaleMode());
+    }
     if (!s.path.empty()) {
         SDL_FreeSurface(s.pixels);
         s.pixels = nullptr;
     }
-    return s.texture;
+    return true;
+}
+
+SDL_Texture* textureOf(plat::PictureSource& s) {
+    return hasTexture(s) ? alphaTexture(plat::detail::renderer(), s) : nullptr;
 }
 
 plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
@@ -569,7 +638,8 @@ void record(const Draw& d) {
 // frame: an opaque picture (known once it has its texture), whole, unturned,
 // unscaled, undimmed, over all the frame, nothing clipped.
 bool coversFrame(SDL_Renderer* r, const Draw& d) {
-    if (d.op != Draw::COPY || !d.source || !d.source->texture || !d.source->opaque || d.alpha != 255 ||
+    if (d.op != Draw::COPY || !d.source || !(d.source->texture || d.source->plain) || !d.source->opaque ||
+        d.alpha != 255 ||
         d.angle != 0.0 || (d.blend != SDL_BLENDMODE_NONE && d.blend != SDL_BLENDMODE_BLEND) || d.src.x < 0 ||
         d.src.y < 0 || d.src.x + d.src.w > static_cast<int>(d.source->width) ||
         d.src.y + d.src.h > static_cast<int>(d.source->height) || d.src.w != d.dst.w || d.src.h != d.dst.h ||
@@ -604,14 +674,20 @@ void run(const Draw& d, const Draw* next) {
     case Draw::CLIP: SDL_RenderSetClipRect(r, &d.dst); return;
     case Draw::UNCLIP: SDL_RenderSetClipRect(r, nullptr); return;
     case Draw::COPY: {
-        SDL_Texture* t = d.source ? textureOf(*d.source) : nullptr;
-        if (!t) return;
+        if (!d.source || !hasTexture(*d.source)) return;
         SDL_BlendMode blend = d.blend;
         // Blending an opaque picture, unscaled and unturned, gives its own
         // pixels: a plain copy draws the same for a fraction of the work.
         if (blend == SDL_BLENDMODE_BLEND && d.alpha == 255 && d.angle == 0.0 && d.src.w == d.dst.w &&
             d.src.h == d.dst.h && d.source->opaque)
             blend = SDL_BLENDMODE_NONE;
+        if (d.source->plain && blend == SDL_BLENDMODE_NONE && d.alpha == 255 && d.angle == 0.0 &&
+            d.flip == SDL_FLIP_NONE && d.src.w == d.dst.w && d.src.h == d.dst.h && plainFormat(r) != 0) {
+            SDL_RenderCopy(r, d.source->plain, &d.src, &d.dst);
+            return;
+        }
+        SDL_Texture* t = alphaTexture(r, *d.source);
+        if (!t) return;
         if (d.angle != 0.0 && drawTurned(r, t, d)) return;
         SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureAlphaMod(t, d.alpha);
@@ -631,7 +707,7 @@ void decodeNewPictures() {
     std::vector<plat::PictureSource*> fresh;
     for (std::size_t i = f.ran; i < f.pending.size(); ++i) {
         plat::PictureSource* s = f.pending[i].source;
-        if (f.pending[i].op != Draw::COPY || !s || s->texture || s->pixels || s->path.empty() || s->lost ||
+        if (f.pending[i].op != Draw::COPY || !s || s->texture || s->plain || s->pixels || s->path.empty() || s->lost ||
             s->decodedForFrame || std::find(fresh.begin(), fresh.end(), s) != fresh.end())
             continue;
         fresh.push_back(s);
@@ -891,7 +967,9 @@ void destroyAllTextures() {
     forgetShownFrame();
     for (plat::PictureSource* s : sources()) {
         if (s->texture) SDL_DestroyTexture(s->texture);
+        if (s->plain) SDL_DestroyTexture(s->plain);
         s->texture = nullptr;
+        s->plain = nullptr;
         s->lost = false;
         dropTurned(*s);
     }
@@ -905,13 +983,18 @@ PictureMemory pictureMemory() {
     PictureMemory m;
     for (const plat::PictureSource* s : sources()) {
         ++m.sources;
-        if (s->texture) ++m.textures;
+        if (s->texture || s->plain) ++m.textures;
         if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
     }
     return m;
 }
 
 void setTurnedPictures(bool kept) { g_turnCache = kept; }
+
+void setPlainPictures(bool kept) {
+    g_plainTextures = kept;
+    plat::detail::destroyAllTextures();
+}
 
 bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem) {
     SDL_Surface* pixels = plat::detail::decodePictureFile(path, problem);
@@ -945,6 +1028,7 @@ void KGraphic::freePicture() {
     for (Draw& d : f.pending)
         if (d.source == s) d.source = nullptr;
     if (s->texture) SDL_DestroyTexture(s->texture);
+    if (s->plain) SDL_DestroyTexture(s->plain);
     if (s->pixels) SDL_FreeSurface(s->pixels);
     dropTurned(*s);
     if (s->turnable) SDL_FreeSurface(s->turnable);
