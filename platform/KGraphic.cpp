@@ -156,17 +156,24 @@ Uint32 plainFormat(SDL_Renderer* r) {
     return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : 0;
 }
 
-// The picture's pixels in the plain format, from its decoded ones.
-SDL_Texture* makePlain(SDL_Renderer* r, SDL_Surface& pixels, Uint32 format) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(&pixels, format, 0);
-    if (!converted) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, converted->w, converted->h);
-    if (t && SDL_UpdateTexture(t, nullptr, converted->pixels, converted->pitch) != 0) {
-        SDL_DestroyTexture(t);
-        t = nullptr;
+// The picture's pixels in the plain format, converted from its decoded ones
+// straight into the texture.
+SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h);
+    if (!t) return nullptr;
+    void* out = nullptr;
+    int pitch = 0;
+    bool made = SDL_LockTexture(t, nullptr, &out, &pitch) == 0;
+    if (made) {
+        made = SDL_ConvertPixels(pixels.w, pixels.h, pixels.format->format, pixels.pixels, pixels.pitch, format, out,
+                                 pitch) == 0;
+        SDL_UnlockTexture(t);
     }
-    SDL_FreeSurface(converted);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    if (!made) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return t;
 }
 
