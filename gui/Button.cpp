@@ -195,6 +195,13 @@ Rect TextButton::getAbsoluteRect() const
     return area;
 }
 
+void TextButton::leave()
+{
+    if (state_ != 1) return;
+    state_ = 0;
+    castGuiEvent(4);
+}
+
 bool TextButton::handleEvent(EventSender* sender, Event* event)
 {
     checkInit();

@@ -68,6 +68,9 @@ public:
 
     // Requires init; a state outside 0..3 is ignored; casts nothing.
     void setState(int state);
+    // From over, as a mouse event outside would: idle and GUI event 4.
+    // Other states stay.
+    void leave();
     int getState() const { return state_; }
     // The same text on the four labels.
     void setText(const std::string& text);

@@ -200,6 +200,7 @@ void GuiManager::openDialog(InteractiveWidget* dialog)
 {
     checkInit();
     open_.push_back(dialog);
+    for (const auto& entry : elements()) entry.second->dropHover(nullptr);
     plat::recordEvent("dialog", dialog->name());
 }
 

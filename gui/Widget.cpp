@@ -9,6 +9,8 @@
 
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
+#include "engine/input/InputManager.h"
+#include "gui/Button.h"
 #include "gui/GuiListener.h"
 #include "gui/GuiManager.h"
 #include "gui/WidgetFactory.h"
@@ -221,6 +223,10 @@ void WidgetHolder::show()
 {
     if (visible_) return;
     visible_ = true;
+    if (Singleton<InputManager>::isCreated()) {
+        const Vector2 pointer = Singleton<InputManager>::instance()->getMousePosition();
+        dropHover(&pointer);
+    }
     reportVisibility("show");
     castGuiEvent(GUI_SHOWN);
 }
@@ -302,6 +308,15 @@ void WidgetHolder::showModal()
 {
     show();
     Singleton<GuiManager>::instance()->setModalHolder(this);
+}
+
+void WidgetHolder::dropHover(const Vector2* pointer)
+{
+    for (Widget* child : children_) {
+        auto* button = dynamic_cast<TextButton*>(child);
+        if (button == nullptr || button->getState() != 1) continue;
+        if (pointer == nullptr || !button->getAbsoluteRect().contains(*pointer)) button->leave();
+    }
 }
 
 void WidgetHolder::addListenerToAll(GuiListener* listener, int mask)

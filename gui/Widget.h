@@ -141,6 +141,12 @@ public:
     void addWidget(Widget* widget, bool mouse, bool key);
     // show, then this holder takes all input until it is hidden.
     void showModal();
+    // Text buttons showing the pointer over them see it leave (TextButton::
+    // leave): all of them when pointer is null (a dialog takes the input),
+    // else those the pointer is not on. A button gets no mouse events while
+    // its holder is hidden or a dialog is open, so it could not see the
+    // pointer go.
+    void dropHover(const Vector2* pointer);
     // addListener on every interactive child (kind 1), then on the holder.
     void addListenerToAll(GuiListener* listener, int mask);
     void removeListenerFromAll(GuiListener* listener, int mask);

@@ -607,6 +607,15 @@ TEST_F(GameScreens, TheTextsTheGameWritesFitTheirPlaces)
         EXPECT_TRUE(area.right < 180.0f || area.left > 620.0f) << name << " " << value << " " << describe(area);
         EXPECT_GE(area.left, 0.0f) << name << " " << value;
     }
+
+    // The help beside the wheels ends above the rule under it on the plaque
+    // of the play screen's background (rules at y 136 and 216).
+    const std::pair<const char*, float> help[] = {{"ig/turnhelp", 136.0f}, {"ig/drophelp", 216.0f}};
+    for (const auto& [name, rule] : help) {
+        Widget* area = inGame->getWidget(name);
+        ASSERT_NE(area, nullptr) << name;
+        EXPECT_LT(screenArea(*area).bottom, rule - 1.0f) << name << " " << describe(screenArea(*area));
+    }
 }
 
 // --- Screens that take input together ------------------------------------

@@ -7,6 +7,7 @@
 // it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -154,6 +155,62 @@ TEST_F(FirstSession, ThroughTheTutorialToALostArcadeGameAndTheHighScores)
     const auto entries = vorl::testkit::logEntries(result.log);
     for (const std::string& entry : entries)
         EXPECT_TRUE(entry.rfind("3:", 0) == 0 || entry.rfind("2:", 0) == 0) << entry;
+}
+
+// Yellow text (the over look of the menus' text buttons) within half-sizes
+// (hw, hh) of a point.
+int yellowPixels(const Shot& shot, const Vector2& centre, int hw, int hh)
+{
+    int count = 0;
+    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+    for (int y = std::max(0, cy - hh); y <= std::min(599, cy + hh); ++y)
+        for (int x = std::max(0, cx - hw); x <= std::min(799, cx + hw); ++x) {
+            const std::uint32_t c = shot.at(x, y);
+            if ((c >> 16) > 200 && ((c >> 8) & 0xFF) > 170 && (c & 0xFF) < 120) ++count;
+        }
+    return count;
+}
+
+TEST_F(FirstSession, AMenuButtonLooksIdleOnceThePointerHasGoneWhileItCouldNotSeeIt)
+{
+    std::map<std::string, Vector2> at;
+    for (const char* name : {"mm/play", "mm/scores", "pm/arcademode", "t/next", "dm/easy", "em/play", "em/quit",
+                             "hs/others"})
+        at[name] = centreOf(name);
+    const Vector2 ok = firstTipOk();
+    Singleton<Game>::destroy();
+    plat::test::reset();
+
+    Script s;
+    s.at(0).step("clock fake").at(20);
+    s.click(at["mm/play"]).click(at["pm/arcademode"]);
+    for (int page = 0; page < 6; ++page) s.click(at["t/next"]);
+    s.click(at["pm/arcademode"]).click(at["dm/easy"]).click(ok).wait(160);
+    // Paused, resumed with the pointer on "RESUME", paused again with the
+    // pointer on the board: the pause menu was hidden when it left.
+    s.step("mouse 400 560").wait(1).tap("escape");
+    s.click(at["em/play"]).wait(20);
+    s.step("mouse 400 560").wait(1).tap("escape").screenshot("pause-again.png");
+    s.wait(2).step("mouse 400 " + std::to_string(static_cast<int>(at["em/play"].y))).wait(2);
+    s.screenshot("pause-pointer-on-resume.png").wait(2);
+    // The world ranking's question opens over its button.
+    s.click(at["em/quit"]).click(at["mm/scores"]).click(at["hs/others"]).wait(5).screenshot("question.png");
+    s.wait(10).step("close");
+
+    TempDir run;
+    installProgramData(run);
+    const ProgramRun result = runProgram(run, s.text());
+    ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
+
+    const Shot again(run.file("pause-again.png"));
+    const Shot onResume(run.file("pause-pointer-on-resume.png"));
+    const Shot question(run.file("question.png"));
+    ASSERT_TRUE(again.ok() && onResume.ok() && question.ok());
+    EXPECT_EQ(yellowPixels(again, at["em/play"], 70, 9), 0);
+    EXPECT_GT(yellowPixels(onResume, Vector2(400.0f, at["em/play"].y), 70, 9), 40);
+    // Only the end of "WORLD RANKING" shows beside the question's window.
+    EXPECT_EQ(yellowPixels(question, Vector2(at["hs/others"].x + 95.0f, at["hs/others"].y), 20, 9), 0);
+    if (HasFailure()) keepScreenshots(run, "stale-hover");
 }
 
 }  // namespace
