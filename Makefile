@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan tsan bench screens fuzz clean
+.PHONY: play test build deps asan tsan bench figures screens fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,6 +39,11 @@ fuzz: build
 
 bench: build
 	$(BUILD)/vorl_bench
+
+# The game's figures beside the peer games' (installed from Debian when
+# missing), from one run, as a Markdown table: bench/figures.sh.
+figures: build
+	bash bench/figures.sh $(BUILD)
 
 # Every screen of the game rendered headless, one PNG each, into build/screens/.
 screens: build

@@ -1,8 +1,9 @@
 // Costs of play, with the whole game headless on the shipped data tree: a
 // frame of a full board (the game's logic and the engine's update and
-// render apart), one tick's settle of the three rings in several patterns,
-// the frame in which a 40-gem run bursts (and what it allocates), and the
-// start of a level.
+// render apart), quiet frames at the main menu and in play (and what they
+// allocate), one tick's settle of the three rings in several patterns, the
+// frame in which a 40-gem run bursts (and what it allocates), and the start
+// of a level.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -34,9 +35,41 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 
-void* allocate(std::size_t size)
+void counted()
 {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+// Every allocation of the process while counting, the libraries' (SDL's
+// surfaces, say) as well as ours: malloc itself is counted, and new goes
+// through it.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t size)
+{
+    counted();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size)
+{
+    counted();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size)
+{
+    counted();
+    return __libc_realloc(p, size);
+}
+}
+
+namespace {
+
+void* allocate(std::size_t size)
+{
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
@@ -71,13 +104,18 @@ using vorl::Singleton;
 // build's, tips off, an Arcade game running and its clock standing still.
 class HeadlessGame {
 public:
-    HeadlessGame()
+    // play: an Arcade game under way; else the main menu, untouched.
+    explicit HeadlessGame(bool play = true)
     {
         folder_.configure();
         gameSrand(1);
         Singleton<Game>::create();
         game()->init();
         game()->getConfig().tips = 0;
+        if (!play) {
+            plat::test::setPacing(plat::test::Pacing::Manual);
+            return;
+        }
         game()->loadLevel(Game::kArcade);
         game()->frame();
         plat::test::advance(2000);
@@ -211,6 +249,36 @@ BENCHMARK(FullBoardFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void FullBoardFrameFastFall(benchmark::State& state) { fullBoardFrame(state, true); }
 BENCHMARK(FullBoardFrameFastFall)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Frames in which nothing happens, and what they allocate (the figure is
+// allocations per frame): at the main menu after its first frames, and in
+// play on a full board with no input and the falling gem held in the chute.
+void quietFrames(benchmark::State& state, bool play)
+{
+    HeadlessGame run(play);
+    if (play) HeadlessGame::fillWithoutMatches();
+    for (int i = 0; i < 120; ++i) {
+        plat::test::advance(17);
+        HeadlessGame::game()->frame();
+    }
+    long allocations = 0;
+    for (auto _ : state) {
+        plat::test::advance(17);
+        g_allocations = 0;
+        g_counting = true;
+        HeadlessGame::game()->frame();
+        g_counting = false;
+        allocations += g_allocations.load();
+    }
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void QuietMenuFrame(benchmark::State& state) { quietFrames(state, false); }
+BENCHMARK(QuietMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void QuietPlayFrame(benchmark::State& state) { quietFrames(state, true); }
+BENCHMARK(QuietPlayFrame)->Unit(benchmark::kMicrosecond);
 
 // One tick's settle of the three rings and the 20 column tests.
 void SettleTick(benchmark::State& state, const std::string& outer, const std::string& middle,

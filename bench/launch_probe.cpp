@@ -1,4 +1,4 @@
-// Whole-program start-up figures for bench/startup.sh: starts a program and
+// Whole-program start-up figures for bench/figures.sh: starts a program and
 // measures it from the outside, the same way for the game and for any other
 // program it is compared with.
 //
@@ -6,9 +6,13 @@
 //     On the X display of $DISPLAY (a server of its own, nothing else on it):
 //     the time from the start to the top-level window that is still mapped
 //     at the end, how many top-level windows were mapped and destroyed, the
-//     peak resident memory and the threads S seconds after that window, and
-//     the CPU the process uses over the next seconds (idle at its first
-//     screen). Then the program is ended.
+//     time from the start to the first screen drawn (the first capture of
+//     the window from which on every capture looks like the one taken S
+//     seconds after the window: a splash screen or a blank window does not
+//     count, an animated corner does), the peak resident memory and the
+//     threads S seconds after that window, and the CPU the process uses over
+//     the next seconds (idle at its first screen). Then the program is ended.
+//     --shot FILE saves the window as it is after those S seconds (PPM).
 //   vorl_launch_probe run [--runs N] [--ready-log FILE --ready-text TEXT] -- PROGRAM ARGS...
 //     Runs the program to its end: wall time and peak resident memory, and
 //     the time until FILE (removed first) holds TEXT.
@@ -16,6 +20,7 @@
 // Each figure is the median of the runs. One line of "key=value" pairs is
 // printed on standard output; the program's own output goes to /dev/null.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -27,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +52,7 @@ double msSince(Clock::time_point start) { return std::chrono::duration<double, s
 [[noreturn]] void usage()
 {
     std::fprintf(stderr,
-                 "usage: vorl_launch_probe window [--runs N] [--settle S] [--idle S] -- PROGRAM ARGS...\n"
+                 "usage: vorl_launch_probe window [--runs N] [--settle S] [--idle S] [--shot FILE] -- PROGRAM ARGS...\n"
                  "       vorl_launch_probe run [--runs N] [--ready-log FILE --ready-text TEXT] -- PROGRAM ARGS...\n");
     std::exit(2);
 }
@@ -107,6 +113,75 @@ void sleepMs(double ms)
     }
 }
 
+// A window's look in coarse blocks: the mean of each channel over a grid of
+// kGridW x kGridH blocks (every other pixel of every other row).
+constexpr int kGridW = 40, kGridH = 30;
+struct Look {
+    double ms = 0;
+    std::vector<std::uint8_t> blocks;   // kGridW * kGridH * 3
+};
+
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// The window's pixels now; null when it cannot be read (unmapped, gone).
+XImage* grab(Display* dpy, Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, w, &a) || a.map_state != IsViewable || a.width <= 0 || a.height <= 0) return nullptr;
+    return XGetImage(dpy, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+}
+
+bool lookOf(XImage* img, Look& look)
+{
+    if (!img || img->bits_per_pixel != 32) return false;
+    look.blocks.assign(kGridW * kGridH * 3, 0);
+    std::vector<std::uint32_t> sums(kGridW * kGridH * 3, 0), counts(kGridW * kGridH, 0);
+    for (int y = 0; y < img->height; y += 2) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(img->data + static_cast<std::size_t>(y) * img->bytes_per_line);
+        const int by = y * kGridH / img->height;
+        for (int x = 0; x < img->width; x += 2) {
+            const int b = by * kGridW + x * kGridW / img->width;
+            const std::uint32_t p = row[x];
+            sums[b * 3] += (p >> 16) & 0xFF;
+            sums[b * 3 + 1] += (p >> 8) & 0xFF;
+            sums[b * 3 + 2] += p & 0xFF;
+            ++counts[b];
+        }
+    }
+    for (int b = 0; b < kGridW * kGridH; ++b)
+        for (int c = 0; c < 3; ++c) look.blocks[b * 3 + c] = counts[b] ? static_cast<std::uint8_t>(sums[b * 3 + c] / counts[b]) : 0;
+    return true;
+}
+
+// Alike: at most a quarter of the blocks differ by more than 24 in a
+// channel (an animated corner of a menu does not count; a splash screen, a
+// fade or a blank window does).
+bool alike(const Look& a, const Look& b)
+{
+    int differing = 0;
+    for (int i = 0; i < kGridW * kGridH; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a.blocks[i * 3 + c]) - int(b.blocks[i * 3 + c])) > 24) {
+                ++differing;
+                break;
+            }
+    return differing * 4 <= kGridW * kGridH;
+}
+
+void savePpm(XImage* img, const std::string& file)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << img->width << " " << img->height << "\n255\n";
+    for (int y = 0; y < img->height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(img->data + static_cast<std::size_t>(y) * img->bytes_per_line);
+        for (int x = 0; x < img->width; ++x) {
+            const char rgb[3] = {static_cast<char>((row[x] >> 16) & 0xFF), static_cast<char>((row[x] >> 8) & 0xFF),
+                                 static_cast<char>(row[x] & 0xFF)};
+            out.write(rgb, 3);
+        }
+    }
+}
+
 void endProcess(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -121,6 +196,7 @@ void endProcess(pid_t pid)
 struct WindowRun {
     bool ok = false;
     double launchMs = 0;   // start to the map of the window that stayed mapped
+    double drawnMs = -1;   // start to its first screen drawn
     int maps = 0;          // top-level windows mapped
     int destroyed = 0;     // top-level windows destroyed while we watched
     double peakMb = 0;
@@ -130,7 +206,7 @@ struct WindowRun {
 
 // Top-level windows are the root's children: with no window manager on the
 // server their maps arrive as MapNotify on the root.
-WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS)
+WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS, const std::string& shot)
 {
     WindowRun r;
     // The server may still be busy with the last run's goodbye.
@@ -144,6 +220,7 @@ WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS
         std::exit(1);
     }
     const Window root = DefaultRootWindow(dpy);
+    XSetErrorHandler(ignoreXErrors);
     XSelectInput(dpy, root, SubstructureNotifyMask);
     XSync(dpy, False);
 
@@ -154,6 +231,8 @@ WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS
     double lastEvent = 0;
     bool exited = false;
     const int fd = ConnectionNumber(dpy);
+    std::vector<Look> looks;   // of the window mapped last, from its map on
+    Window watched = 0;
     // Watch until a window has stayed mapped for the settle time with no
     // window event since (a window made again late still counts as a map).
     for (;;) {
@@ -163,6 +242,8 @@ WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS
             const double t = msSince(start);
             if (e.type == MapNotify && !e.xmap.override_redirect) {
                 ++r.maps;
+                if (e.xmap.window != watched) looks.clear();
+                watched = e.xmap.window;
                 mapped[e.xmap.window] = t;
                 everMapped[e.xmap.window] = true;
                 lastEvent = t;
@@ -182,6 +263,13 @@ WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS
             exited = true;
             break;
         }
+        if (watched && mapped.count(watched)) {
+            Look look;
+            look.ms = msSince(start);
+            XImage* img = grab(dpy, watched);
+            if (lookOf(img, look)) looks.push_back(std::move(look));
+            if (img) XDestroyImage(img);
+        }
         pollfd p{fd, POLLIN, 0};
         poll(&p, 1, 2);
     }
@@ -189,6 +277,16 @@ WindowRun watchWindow(char** argv, double settleS, double idleS, double timeoutS
         double first = 1e300;
         for (const auto& m : mapped) first = std::min(first, m.second);
         r.launchMs = first;
+        // The first look from which on every look is like the last.
+        XImage* last = grab(dpy, watched);
+        Look final;
+        if (lookOf(last, final)) {
+            std::size_t from = looks.size();
+            while (from > 0 && alike(looks[from - 1], final)) --from;
+            r.drawnMs = from < looks.size() ? looks[from].ms : msSince(start);
+            if (!shot.empty()) savePpm(last, shot);
+        }
+        if (last) XDestroyImage(last);
         r.peakMb = statusField(pid, "VmHWM") / 1024.0;
         r.threads = statusField(pid, "Threads");
         const double cpu0 = cpuNs(pid);
@@ -262,7 +360,7 @@ int main(int argc, char** argv)
     if (mode != "window" && mode != "run") usage();
     int runs = 5;
     double settle = 5, idle = 5, timeout = 30;
-    std::string readyLog, readyText;
+    std::string readyLog, readyText, shot;
     int i = 2;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string opt = argv[i];
@@ -274,6 +372,7 @@ int main(int argc, char** argv)
         else if (opt == "--timeout") timeout = std::atof(value);
         else if (opt == "--ready-log") readyLog = value;
         else if (opt == "--ready-text") readyText = value;
+        else if (opt == "--shot") shot = value;
         else usage();
     }
     if (i + 1 >= argc) usage();
@@ -281,15 +380,16 @@ int main(int argc, char** argv)
 
     std::ostringstream out;
     if (mode == "window") {
-        std::vector<double> launch, maps, destroyed, peak, threads, cpu;
+        std::vector<double> launch, drawn, maps, destroyed, peak, threads, cpu;
         int failed = 0;
         for (int k = 0; k < runs; ++k) {
-            const WindowRun r = watchWindow(program, settle, idle, timeout);
+            const WindowRun r = watchWindow(program, settle, idle, timeout, k == 0 ? shot : std::string());
             if (!r.ok) {
                 ++failed;
                 continue;
             }
             launch.push_back(r.launchMs);
+            if (r.drawnMs >= 0) drawn.push_back(r.drawnMs);
             maps.push_back(r.maps);
             destroyed.push_back(r.destroyed);
             peak.push_back(r.peakMb);
@@ -302,7 +402,7 @@ int main(int argc, char** argv)
         }
         out.setf(std::ios::fixed);
         out.precision(1);
-        out << "launch_ms=" << median(launch) << " maps=" << median(maps) << " destroyed=" << median(destroyed)
+        out << "launch_ms=" << median(launch) << " drawn_ms=" << (drawn.empty() ? -1.0 : median(drawn)) << " maps=" << median(maps) << " destroyed=" << median(destroyed)
             << " peak_mb=" << median(peak) << " threads=" << median(threads) << " idle_cpu=" << median(cpu)
             << " failed=" << failed;
     } else {

@@ -138,6 +138,16 @@ struct PictureMemory {
     std::size_t pixelBytes = 0;
 };
 PictureMemory pictureMemory();
+// Whether a picture drawn turned keeps its last turn for the next draws
+// (on by default); off, SDL turns it for every draw.
+void setTurnedPictures(bool kept);
+// Whether large opaque pictures keep their pixels in the window surface's
+// format for their plain copies (a test turns it off to compare); every
+// texture is made again.
+void setPlainPictures(bool kept);
+// A picture file decoded as the first draw of a loaded picture decodes it:
+// true with its size, or false with the reason.
+bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem);
 
 // A sample file decoded whole into the open sound device's format, by the
 // mixer's own loader or by the decoder of the workers that decode ahead;

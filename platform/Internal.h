@@ -149,13 +149,29 @@ bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string&
 // decoded by its format's own decoder. path is native; tga as for
 // loadPicture. Touches no renderer, so it may run on any thread.
 SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
+// The same decoding, without keeping the pixels: true when the file decodes
+// (decodePictureFile would give a picture of width x height), else false with
+// the reason it gives. Any thread.
+bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem);
+// A PNG from rw (its header checked) read through as SDL_image reads it,
+// keeping one row at a time: true with its size, or false with the reason
+// SDL_image gives. Any thread.
+bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem);
+// The file (owned: closing the result closes it) for a PNG reader: reads
+// past its end give zero bytes. libpng's reader, SDL_image's and the one
+// above alike, does not look at how much a read got: without the zeros it
+// goes on with whatever its buffer held before, and a file cut short at
+// some places then reads as the same broken chunk for ever. Zeros end it
+// with an error.
+SDL_RWops* zeroPaddedReads(SDL_RWops* file);
 
 // ---- decoding ahead (Prefetch.cpp)
 // When the KPrefetch alive holds the file (native path), these wait for its
-// decoding and hand over the result (null for a failure, with the reason for
-// a picture): true. False when the file was not decoded ahead; the caller
-// decodes it then.
-bool takeDecodedAhead(const std::string& path, SDL_Surface*& pixels, std::string& problem);
+// decoding and hand over the result: true, and for a picture its size, or
+// the reason it failed in problem (pictures are only tried: their pixels are
+// decoded again when first drawn); for a sample the chunk, or null. False
+// when the file was not decoded ahead; the caller decodes it then.
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem);
 bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk);
 // The sound device was just opened (true) or could not be (false).
 void soundDeviceTried(bool open);

@@ -94,11 +94,10 @@ bool KAppTools::init() {
     plat::detail::loadScriptFromEnvironment();
     plat::detail::openRecordFromEnvironment();
 
-    // One malloc arena for every thread: the decoding workers hand their
-    // pictures to the main thread, which frees them after making textures;
-    // with one arena those pages are reused for the next textures instead of
-    // each worker keeping a heap of its own, which costs resident memory and
-    // fresh page faults on the main thread.
+    // One malloc arena for every thread: the decoding workers' buffers and
+    // the samples they hand to the main thread are reused from one heap
+    // instead of each worker keeping a heap of its own, which costs resident
+    // memory and fresh page faults on the main thread.
     mallopt(M_ARENA_MAX, 1);
 
     if (plat::detail::config().headless) {

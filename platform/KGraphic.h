@@ -6,9 +6,12 @@
 // premultiplied). A growing angle turns a picture counter-clockwise on screen;
 // rotation and zoom act about the centre of the unscaled destination.
 // Pictures can be loaded before a window exists: the texture is made at the
-// first blit. The texture is the one copy of a picture file's pixels: the
-// decoded pixels are freed once it exists, pictures loaded from the same
-// unchanged file share it, and a new renderer decodes the file again.
+// first blit. A picture file is decoded when loaded (a file that does not
+// decode fails there) but its pixels are not kept: the frame that first draws
+// it decodes it again into its texture, the one copy of its pixels, shared by
+// the pictures loaded from the same unchanged file. A new renderer decodes
+// the file again too; a file gone, spoilt or resized by then is not drawn,
+// with a line on the standard error stream.
 #include <cstdint>
 #include <string>
 

@@ -2,8 +2,9 @@
 // Decoding ahead: while a KPrefetch lives, the picture and sound-sample files
 // it names are decoded on a few worker threads (one per core, at most 8), in
 // their order and only a few ahead of the one asked for. KGraphic::loadPicture
-// and KSound::loadSample of such a file wait for its decoded data (or its
-// failure) instead of decoding the file themselves. Everything else stays
+// and KSound::loadSample of such a file wait for its outcome (a sample's
+// data, a picture's size, or the failure) instead of decoding the file
+// themselves. Everything else stays
 // with the caller and in its order: textures, sound objects, answers. Files
 // never asked for are dropped when it ends.
 //

@@ -1,10 +1,14 @@
 // Decoding pictures and samples ahead on worker threads (KPrefetch).
 //
-// The workers take the files in their order, and never more than a few
-// ahead of the one the caller waits for, so decoded data does not pile up
-// while a large file holds up the line. They only decode: the caller makes
-// the textures and sound objects, and learns of each success or failure when
-// it asks for that file, as if it had decoded the file itself.
+// The workers take the files in their order. A picture is only tried and
+// keeps nothing but its size, so they take any picture still waiting; a
+// sample's sound is kept until it is asked for, so they take none more than
+// a few ahead of the one the caller waits for, and decoded sound does not
+// pile up while a large file holds up the line. They only decode: the caller makes
+// the sound objects, and learns of each success or failure when it asks for
+// that file, as if it had decoded the file itself. A picture is only tried:
+// its size or its failure is kept, not its pixels, which are decoded again
+// when it is first drawn.
 #include "KPrefetch.h"
 
 #include "Headless.h"
@@ -28,7 +32,8 @@ struct PrefetchQueue {
         // WAITING: not started; DECODING: a worker or the caller has it;
         // DONE: decoded (or failed), waiting to be taken; GONE: taken or dropped.
         enum State { WAITING, DECODING, DONE, GONE } state = WAITING;
-        SDL_Surface* pixels = nullptr;
+        int width = 0;           // a picture that decodes
+        int height = 0;
         Mix_Chunk* chunk = nullptr;
         std::string problem;
         bool declined = false;   // not decoded ahead: the caller does it
@@ -38,9 +43,9 @@ struct PrefetchQueue {
     std::condition_variable workable;   // workers: work to start, the device, or the end
     std::condition_variable done;       // the caller: a job decoded
     std::vector<Job> jobs;
-    std::size_t next = 0;     // the next job a worker starts
+    std::size_t next = 0;     // jobs before it are started, taken or passed over
     std::size_t head = 0;     // jobs before it were taken or passed over
-    std::size_t ahead = 0;    // how far past head the workers may start
+    std::size_t ahead = 0;    // how far past head the workers may start a sample
     bool stopping = false;
     bool soundReady = false;  // the device is open: samples may be decoded
     bool soundOff = false;    // it could not be opened
@@ -59,20 +64,35 @@ struct PrefetchQueue {
         if (!regularFile(path)) {
             job.declined = true;
         } else if (kind == KPrefetch::PICTURE) {
-            job.pixels = plat::detail::decodePictureFile(path, job.problem);
+            plat::detail::pictureFileDecodes(path, job.width, job.height, job.problem);
         } else {
             job.chunk = plat::detail::decodeOggSample(path);
             job.declined = job.chunk == nullptr;
         }
     }
 
+    // The first job a worker may start, or jobs.size(); more: some job is
+    // still waiting.
+    std::size_t startable(bool& more) {
+        while (next < jobs.size() && jobs[next].state != Job::WAITING) ++next;
+        more = next < jobs.size();
+        for (std::size_t i = next; i < jobs.size(); ++i)
+            if (jobs[i].state == Job::WAITING && (jobs[i].kind == KPrefetch::PICTURE || i < head + ahead)) return i;
+        return jobs.size();
+    }
+
     void work() {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            workable.wait(hold, [this] { return stopping || next >= jobs.size() || next < head + ahead; });
-            if (stopping || next >= jobs.size()) return;
-            Job& job = jobs[next++];
-            if (job.state != Job::WAITING) continue;   // passed over already
+            std::size_t start = jobs.size();
+            bool more = false;
+            workable.wait(hold, [&] {
+                if (stopping) return true;
+                start = startable(more);
+                return start < jobs.size() || !more;
+            });
+            if (stopping || start >= jobs.size()) return;
+            Job& job = jobs[start];
             job.state = Job::DECODING;
             if (job.kind == KPrefetch::SAMPLE) {
                 workable.wait(hold, [this] { return stopping || soundReady || soundOff; });
@@ -90,7 +110,8 @@ struct PrefetchQueue {
             hold.unlock();
             decode(result, path, kind);
             hold.lock();
-            job.pixels = result.pixels;
+            job.width = result.width;
+            job.height = result.height;
             job.chunk = result.chunk;
             job.problem = std::move(result.problem);
             job.declined = result.declined;
@@ -101,9 +122,7 @@ struct PrefetchQueue {
 
     // Frees what was decoded for a job that will not be asked for.
     static void drop(Job& job) {
-        if (job.pixels) SDL_FreeSurface(job.pixels);
         if (job.chunk) Mix_FreeChunk(job.chunk);
-        job.pixels = nullptr;
         job.chunk = nullptr;
         job.state = Job::GONE;
     }
@@ -131,11 +150,11 @@ struct PrefetchQueue {
             return false;
         }
         done.wait(hold, [&job] { return job.state == Job::DONE; });
-        out.pixels = job.pixels;
+        out.width = job.width;
+        out.height = job.height;
         out.chunk = job.chunk;
         out.problem = job.problem;
         out.declined = job.declined;
-        job.pixels = nullptr;
         job.chunk = nullptr;
         job.state = Job::GONE;
         return !out.declined;
@@ -173,10 +192,11 @@ plat::PrefetchQueue* g_queue = nullptr;
 
 namespace plat::detail {
 
-bool takeDecodedAhead(const std::string& path, SDL_Surface*& pixels, std::string& problem) {
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem) {
     PrefetchQueue::Job job;
     if (!g_queue || !g_queue->take(KPrefetch::PICTURE, path, job)) return false;
-    pixels = job.pixels;
+    width = job.width;
+    height = job.height;
     problem = job.problem;
     return true;
 }

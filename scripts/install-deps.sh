@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libtinyxml-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
-  libvorbis-dev libogg-dev zlib1g-dev
+  libvorbis-dev libogg-dev zlib1g-dev libpng-dev
   xvfb xauth
   clang libclang-rt-dev llvm
 )

@@ -5,5 +5,8 @@
 
 void castGameEvent(int code, vorl::EventSender* sender)
 {
-    vorl::Singleton<vorl::Engine>::instance()->cast(sender, new vorl::GameEvent(code));
+    // Handed round at once, as a cast event is, but from the stack: the
+    // game's tick, every second or so of play, allocates nothing.
+    vorl::GameEvent event(code);
+    vorl::Singleton<vorl::Engine>::instance()->handleEvent(sender, &event);
 }

@@ -14,7 +14,8 @@ enum GameEventCode {
     EVENT_GAME_OVER = 2048,      // the play time and the Arcade rise stop
 };
 
-// Casts a new game event of that code through the Engine (which deletes it).
+// Hands a game event of that code round the Engine's game listeners, as
+// Engine::cast would.
 namespace vorl {
 class EventSender;
 }

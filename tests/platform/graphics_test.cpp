@@ -66,6 +66,45 @@ TEST_F(Pictures, BlitAlphaRectCopiesTheSourceRectangleWithEachFlip) {
     }
 }
 
+TEST_F(Pictures, TheClearColourShowsWhereAFullFramePictureLeavesAnyOfTheFrame) {
+    // An opaque picture of the frame's size over the whole frame hides the
+    // clear colour; moved, cut short or dimmed, it shows it.
+    std::vector<std::uint32_t> frame(800 * 600);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    const auto at = [&frame](int x, int y) { return rgbOf(frame[static_cast<std::size_t>(y) * 800 + x]); };
+    KGraphic full;
+    ASSERT_TRUE(full.makePictureFromArray(frame.data(), 800, 600, true));
+    KGraphic::setClearColor(1, 0, 0, 1);
+    struct Case {
+        const char* name;
+        int x, y;
+        float sourceWidth;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"whole", 0, 0, 800, {{0, 0, at(0, 0)}, {799, 599, at(799, 599)}, {400, 300, at(400, 300)}}},
+        {"moved right", 1, 0, 800, {{0, 0, 0xFF0000u}, {0, 599, 0xFF0000u}, {1, 0, at(0, 0)}}},
+        {"moved up", 0, -1, 800, {{0, 0, at(0, 1)}, {0, 599, 0xFF0000u}, {799, 599, 0xFF0000u}}},
+        {"cut short", 0, 0, 799, {{798, 0, at(798, 0)}, {799, 0, 0xFF0000u}, {799, 599, 0xFF0000u}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KGraphic::setView(0, 0, 0, 1, true);
+        full.blitAlphaRect(0, 0, c.sourceWidth, 600, c.x, c.y);
+        window->flipBackBuffer();
+        expectProbes(c.probes);
+    }
+    // Dimmed, it is blended over the clear colour.
+    KGraphic::setView(0, 0, 0, 1, true);
+    full.blitAlphaRectFx(0, 0, 800, 600, 0, 0, 0, 1, 0.5f);
+    window->flipBackBuffer();
+    const std::uint32_t under = at(0, 0);
+    const std::uint32_t red = ((under >> 16 & 0xFF) + 255) / 2;
+    EXPECT_TRUE(pixelNear(0, 0, red << 16 | ((under >> 8 & 0xFF) / 2) << 8 | (under & 0xFF) / 2, 2));
+    KGraphic::setClearColor(0, 0, 0, 1);
+}
+
 TEST_F(Pictures, ZoomScalesAboutTheCentre) {
     // 4 x 2 at (200, 100), zoom 2: 8 x 4 at (198, 99).
     picture.blitAlphaRectFx(0, 0, 4, 2, 200, 100, 0, 2, 1);

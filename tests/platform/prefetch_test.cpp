@@ -29,9 +29,9 @@ protected:
     TempDir temp;
 };
 
-// Once a picture's texture exists its decoded pixels are gone; pictures of
-// one unchanged file share one texture; a file changed since is another
-// picture.
+// A picture's pixels are only kept once it is drawn, as its texture;
+// pictures of one unchanged file share one texture; a file changed since is
+// another picture.
 TEST_F(PictureCopies, OneUnchangedFileIsOneTextureAndNoDecodedPixels) {
     const std::string file = temp.path() + "/p.png";
     writePng(file, Picture(30, 20, 0xFFFF0000u));
@@ -42,9 +42,14 @@ TEST_F(PictureCopies, OneUnchangedFileIsOneTextureAndNoDecodedPixels) {
         ASSERT_TRUE(b.loadPicture(file, true, true));
         plat::test::PictureMemory now = plat::test::pictureMemory();
         EXPECT_EQ(now.sources - before.sources, 1);
-        EXPECT_EQ(now.textures - before.textures, 1);
+        EXPECT_EQ(now.textures - before.textures, 0) << "not drawn yet";
         EXPECT_EQ(now.pixelBytes, before.pixelBytes);
+        a.blitRect(0, 0, 30, 20, 0, 0);
+        b.blitRect(0, 0, 30, 20, 40, 0);
+        window->flipBackBuffer();
+        EXPECT_EQ(plat::test::pictureMemory().textures - before.textures, 1);
 
+        // Drawn once, a picture keeps its pixels whatever becomes of its file.
         writePng(file, Picture(31, 20, 0xFF0000FFu));
         KGraphic changed;
         ASSERT_TRUE(changed.loadPicture(file, true, true));
@@ -59,6 +64,9 @@ TEST_F(PictureCopies, OneUnchangedFileIsOneTextureAndNoDecodedPixels) {
         EXPECT_TRUE(pixelNear(5, 5, 0xFF0000));
         EXPECT_TRUE(pixelNear(45, 5, 0xFF0000));
         EXPECT_TRUE(pixelNear(85, 5, 0x0000FF));
+        now = plat::test::pictureMemory();
+        EXPECT_EQ(now.textures - before.textures, 2);
+        EXPECT_EQ(now.pixelBytes, before.pixelBytes);
 
         // The last of the sharers frees it.
         a.freePicture();
@@ -69,7 +77,7 @@ TEST_F(PictureCopies, OneUnchangedFileIsOneTextureAndNoDecodedPixels) {
     EXPECT_EQ(after.textures, before.textures);
 }
 
-TEST(PictureFiles, APictureWithoutAWindowKeepsItsPixelsUntilItsTexture) {
+TEST(PictureFiles, APictureWithoutAWindowIsDecodedAgainWhenFirstDrawn) {
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;
@@ -77,7 +85,7 @@ TEST(PictureFiles, APictureWithoutAWindowKeepsItsPixelsUntilItsTexture) {
     writePng(file, Picture(8, 4, 0xFF00FF00u));
     KGraphic early;
     ASSERT_TRUE(early.loadPicture(file, true, true));
-    EXPECT_EQ(plat::test::pictureMemory().pixelBytes, 8u * 4u * 4u);
+    EXPECT_EQ(plat::test::pictureMemory().pixelBytes, 0u);
     {
         KGameWindow window;
         ASSERT_TRUE(window.createGameWindow(800, 600, 16, true, "t"));
@@ -110,6 +118,65 @@ TEST(PictureFiles, APictureWithoutAWindowKeepsItsPixelsUntilItsTexture) {
     EXPECT_EQ(said.find("could not be decoded again", at + 40), std::string::npos) << "said more than once: " << said;
     EXPECT_EQ(early.getWidth(), 8.0f);
     plat::test::reset();
+}
+
+// A file that stops decoding part-way fails where it is loaded, with the
+// decoder's reason, whether it was decoded ahead or alone; one that goes bad
+// or changes size between its load and its first draw is left out of the
+// frame with a line on the standard error stream, once, and the rest of the
+// frame is drawn.
+TEST_F(PictureCopies, DecodingFailuresShowAtTheLoadOrAtTheFirstDraw) {
+    const std::string cut = temp.path() + "/cut.png";
+    writePng(cut, Picture(40, 40, 0xFF00FF00u));
+    std::string bytes = vorl::testkit::readFile(cut);
+    // The header and the start of the pixel data, without the rest.
+    writeFile(cut, bytes.substr(0, bytes.size() - 40));
+    std::string alone, ahead;
+    {
+        KGraphic g;
+        EXPECT_FALSE(g.loadPicture(cut, true, true, &alone));
+    }
+    {
+        const KPrefetch decoding({{KPrefetch::PICTURE, cut}});
+        KGraphic g;
+        EXPECT_FALSE(g.loadPicture(cut, true, true, &ahead));
+    }
+    EXPECT_EQ(alone.rfind("it cannot be decoded (", 0), 0u) << alone;
+    EXPECT_EQ(ahead, alone);
+
+    const std::string spoilt = temp.path() + "/spoilt.png", resized = temp.path() + "/resized.png",
+                      kept = temp.path() + "/kept.png";
+    writePng(spoilt, Picture(10, 10, 0xFFFF0000u));
+    writePng(resized, Picture(10, 10, 0xFFFF0000u));
+    writePng(kept, Picture(10, 10, 0xFF0000FFu));
+    KGraphic a, b, c;
+    ASSERT_TRUE(a.loadPicture(spoilt, true, true));
+    ASSERT_TRUE(b.loadPicture(resized, true, true));
+    ASSERT_TRUE(c.loadPicture(kept, true, true));
+    writeFile(spoilt, bytes.substr(0, bytes.size() - 40));
+    writePng(resized, Picture(12, 10, 0xFFFF0000u));
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 2; ++frame) {
+        KGraphic::setView(0, 0, 0, 1, true);
+        a.blitRect(0, 0, 10, 10, 0, 0);
+        b.blitRect(0, 0, 10, 10, 20, 0);
+        c.blitRect(0, 0, 10, 10, 40, 0);
+        window->flipBackBuffer();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(pixelNear(5, 5, 0x000000));
+    EXPECT_TRUE(pixelNear(25, 5, 0x000000));
+    EXPECT_TRUE(pixelNear(45, 5, 0x0000FF));
+    EXPECT_NE(said.find("spoilt.png could not be decoded again (it cannot be decoded ("), std::string::npos) << said;
+    EXPECT_NE(said.find("resized.png could not be decoded again (it is now 12 x 10 pixels, not 10 x 10)"),
+              std::string::npos)
+        << said;
+    std::size_t lines = 0;
+    for (std::size_t at = said.find("could not be decoded again"); at != std::string::npos;
+         at = said.find("could not be decoded again", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << said;
+    EXPECT_EQ(a.getWidth(), 10.0f);
 }
 
 // A 1 x 1 24-bit BMP.
