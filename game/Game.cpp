@@ -159,9 +159,9 @@ namespace {
 // skipped.
 void placeArrow(const char* screenName, const char* widgetName, float left)
 {
-    vorl::GuiManager* gui = Singleton<vorl::GuiManager>::instance();
-    if (gui->getHolder(screenName) == nullptr) return;
-    if (vorl::Widget* arrow = gui->getWidget(widgetName)) arrow->setLeftEdge(left);
+    vorl::WidgetHolder* screen = Singleton<vorl::GuiManager>::instance()->getHolder(screenName);
+    if (screen == nullptr) return;
+    if (vorl::Widget* arrow = screen->getWidget(widgetName)) arrow->setLeftEdge(left);
 }
 
 }  // namespace
