@@ -195,6 +195,8 @@ void resetSoundMasters();
 // ---- input (KInputDevices.cpp)
 void closeJoysticks();
 void updateJoysticks();
+// The key rows' scancodes are looked up again at the next poll.
+void forgetKeymap();
 // Joystick directions on the kit's axis range 0..65535.
 void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool& right);
 

@@ -171,6 +171,7 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     g_current = this;
     g_currentImpl = impl_;
     destroySdlObjects(*impl_);
+    plat::detail::forgetKeymap();
 
     plat::WindowImpl& w = *impl_;
     // The window is made once, hidden until its renderer exists, and made for
@@ -283,6 +284,7 @@ void KGameWindow::processEvents() {
     SDL_Event e;
     while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&e)) {
         noteRedraw(e);
+        if (e.type == SDL_KEYMAPCHANGED) plat::detail::forgetKeymap();
         if (!scripted) dispatchSdl(this, w, e);
     }
 }

@@ -84,6 +84,19 @@ KeyScancodes scancodesFor(int index) {
     return k;
 }
 
+// A layout lookup walks SDL's whole keymap, so every row's scancodes are
+// kept until the keymap changes (a new window, a layout switch).
+KeyScancodes g_rows[kKeyCount];
+bool g_rowsKnown = false;
+
+const KeyScancodes& rowScancodes(int index) {
+    if (!g_rowsKnown) {
+        for (int i = 0; i < kKeyCount; ++i) g_rows[i] = scancodesFor(i);
+        g_rowsKnown = true;
+    }
+    return g_rows[index];
+}
+
 // Whether key row keyIndex is held, by the scancodes held and Num Lock.
 // Windows reports the keypad's digits and its decimal key only with Num Lock
 // on: with it off they are the editing keys (Insert, End, Delete ...), which
@@ -93,7 +106,7 @@ bool keyRowHeld(int keyIndex, const Held& held, bool numLock) {
     const bool keypadNumber = (keyIndex >= 61 && keyIndex <= 70) || keyIndex == 74;
     if (keypadNumber && !numLock) return false;
     if (keyIndex == 76 && !numLock && held(SDL_SCANCODE_KP_5)) return true;
-    const KeyScancodes k = scancodesFor(keyIndex);
+    const KeyScancodes& k = rowScancodes(keyIndex);
     for (std::size_t i = 0; i < k.count; ++i)
         if (held(k.codes[i])) return true;
     return false;
@@ -173,6 +186,8 @@ void updateJoysticks() {
     // Joystick events are switched off, so SDL does not update them itself.
     if (g_joysticks[0] || g_joysticks[1]) SDL_JoystickUpdate();
 }
+
+void forgetKeymap() { g_rowsKnown = false; }
 
 }  // namespace plat::detail
 
