@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan tsan bench figures screens fuzz clean
+.PHONY: play test build deps asan tsan bench figures screens fuzz references clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +36,13 @@ tsan:
 FUZZ_TIME ?= 300
 fuzz: build
 	FUZZ_TIME=$(FUZZ_TIME) BUILD=$(BUILD) bash scripts/fuzz.sh
+
+# The acceptance runs once more, writing every screenshot region they check
+# as its new reference picture (tests/acceptance/references/): for a look
+# changed on purpose. Look at the pictures before committing them.
+references: build
+	cd $(BUILD) && VORL_UPDATE_REFERENCES=1 SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS) -L acceptance
 
 bench: build
 	$(BUILD)/vorl_bench

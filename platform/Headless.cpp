@@ -204,10 +204,16 @@ std::uint32_t pixel(int x, int y) {
 }
 
 bool saveFramePng(const std::string& path) {
-    Capture& c = capture();
-    if (c.pixels.empty()) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(c.pixels.data(), c.width, c.height, 32, c.width * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    const Capture& c = capture();
+    return savePicture(path, c.width, c.height, c.pixels);
+}
+
+bool savePicture(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    // SDL only reads the pixels through the surface.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, nativePath(path).c_str()) == 0;
     SDL_FreeSurface(s);

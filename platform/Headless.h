@@ -62,6 +62,8 @@ bool saveFramePng(const std::string& path);
 // Reads a picture file (a saved frame, say) as 0xAARRGGBB pixels, row by row;
 // false when it cannot be read.
 bool loadPicture(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels);
+// Writes 0xAARRGGBB pixels, row by row (width x height of them), as a PNG file.
+bool savePicture(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
 // Number of flips since configure/reset.
 int flipCount();
 // Flips that drew and showed their frame: a frame like the one on the screen
