@@ -177,6 +177,12 @@ void Game::animateArrows(std::uint32_t deltaMs)
 bool Game::frame()
 {
     Engine* engine = Singleton<Engine>::instance();
+    if (censusDue_) {
+        // A game is over and no other has started in its place: what it
+        // made should be gone.
+        censusDue_ = false;
+        if (logic_ == nullptr) plat::recordCensus("game-over");
+    }
     animateArrows(engine->getTimer().getDelta());
     if (logic_ != nullptr) logic_->RUN();
     if (maze_ != nullptr) maze_->draw();
@@ -209,6 +215,8 @@ void Game::loadLevel(int mode)
     if (mode == 0) logic_ = new ArcadeGameLogic();
     else if (mode > 0) logic_ = new NormalGameLogic();
     else logic_ = new PuzzleGameLogic();
+    plat::recordEvent("game", std::string(mode == 0 ? "arcade" : mode > 0 ? "normal" : "puzzle") + " difficulty " +
+                                  std::to_string(config_.difficulty));
     logic_->init();
     Logger::log("Creating game logic .. OK", 3);
     Singleton<vorl::SoundManager>::instance()->stop("menu.music.ogg");
@@ -217,7 +225,12 @@ void Game::loadLevel(int mode)
 
 void Game::reloadLevel() { loadLevel(lastMode_); }
 
-void Game::deleteLogic() { vorl::safeDelete(logic_); }
+void Game::deleteLogic()
+{
+    if (logic_ == nullptr) return;
+    vorl::safeDelete(logic_);
+    censusDue_ = true;
+}
 
 Level* Game::getLevel() const { return logic_ != nullptr ? logic_->getLevel() : nullptr; }
 

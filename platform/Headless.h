@@ -97,6 +97,8 @@ bool setEventRecord(const std::string& path);
 //   release left|right          button up
 //   key down NAME, key up NAME  NAME one of kKeyNames
 //   deactivate, activate        window focus lost / gained (message 28)
+//   census                      the line "census frame rss=KB ..." in the
+//                               event record (plat::recordCensus)
 //   close                       the window's close request
 //   screenshot FILE.png         the frame as shown at this frame's flip, fade
 //                               included; a relative name is taken from the

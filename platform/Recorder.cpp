@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace {
 
 struct Record {
     std::FILE* file = nullptr;
+    plat::CensusSource census = nullptr;
 };
 
 // Never destroyed: sounds and screens may still report at exit.
@@ -31,6 +34,29 @@ void recordEvent(const std::string& kind, const std::string& arguments) {
     if (!file) return;
     std::fprintf(file, "%d %s %s\n", detail::currentFrame(), kind.c_str(), arguments.c_str());
     std::fflush(file);
+}
+
+void setCensusSource(CensusSource source) { record().census = source; }
+
+long residentKiB() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long size = 0;
+    long resident = 0;
+    const bool read = std::fscanf(statm, "%ld %ld", &size, &resident) == 2;
+    std::fclose(statm);
+    const long page = sysconf(_SC_PAGESIZE);
+    return read && page > 0 ? resident * (page / 1024) : 0;
+}
+
+void recordCensus(const std::string& when) {
+    if (!isRecordingEvents()) return;
+    std::string line = when + " rss=" + std::to_string(residentKiB());
+    if (record().census) {
+        const std::string counts = record().census();
+        if (!counts.empty()) line += " " + counts;
+    }
+    recordEvent("census", line);
 }
 
 }  // namespace plat

@@ -1,0 +1,256 @@
+#include "SoakPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <utility>
+
+#include "Platform.h"
+
+namespace soak {
+
+namespace {
+
+// The board: three rings round one centre, each grabbed in a band inside
+// its outer edge (game/board/Wheel.h and Level.cpp).
+constexpr float kWheelX = 400.0f;
+constexpr float kWheelY = 372.0f;
+constexpr int kRingRadius[3] = {220, 180, 140};
+constexpr int kGrabBand = 40;
+// The maze's grid of tiles (game/maze/Tile.h and Maze.h).
+constexpr int kTileLeft = 100;
+constexpr int kTileTop = 80;
+constexpr int kTilePitch = 40;
+constexpr int kTileColumns = 15;
+constexpr int kTileRows = 11;
+
+class Player {
+public:
+    Player(const PlayerSettings& settings, const std::vector<Target>& targets)
+        : settings_(settings), targets_(targets), random_(settings.seed)
+    {
+        for (const Target& t : targets_) totalWeight_ += std::max(0, t.weight);
+    }
+
+    std::string run()
+    {
+        const int last = settings_.frames - 1;
+        add(0, "clock fake");
+        add(std::min(settings_.baselineFrame, last), "census");
+        for (int f = settings_.censusEvery; f < last; f += settings_.censusEvery) add(f, "census");
+        for (int f : settings_.censusFrames)
+            if (f >= 0 && f < last) add(f, "census");
+        // Room for the longest action (a focus toggle) before the end.
+        frame_ = settings_.baselineFrame + 10;
+        while (frame_ < last - 400) act();
+        add(last, "census");
+        add(last, "close");
+        std::stable_sort(steps_.begin(), steps_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::ostringstream out;
+        out << "# seeded random player: " << settings_.frames << " frames, seed " << settings_.seed << "\n";
+        for (const auto& [frame, text] : steps_) out << frame << " " << text << "\n";
+        return out.str();
+    }
+
+private:
+    int below(int n) { return n <= 1 ? 0 : static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    void add(int frame, const std::string& text) { steps_.emplace_back(frame, text); }
+    void mouse(int x, int y) { add(frame_, "mouse " + std::to_string(x) + " " + std::to_string(y)); }
+    void wait(int frames) { frame_ += frames; }
+
+    void click(int x, int y, const char* button = "left")
+    {
+        mouse(x, y);
+        wait(1);
+        add(frame_, std::string("press ") + button);
+        wait(between(1, 3));
+        add(frame_, std::string("release ") + button);
+        wait(1);
+    }
+
+    void tap(const std::string& key)
+    {
+        add(frame_, "key down " + key);
+        wait(between(1, 4));
+        add(frame_, "key up " + key);
+        wait(1);
+    }
+
+    void clickTarget()
+    {
+        int pick = below(totalWeight_);
+        for (const Target& t : targets_) {
+            if (t.weight <= 0) continue;
+            if (pick < t.weight) {
+                click(t.x + between(-3, 3), t.y + between(-3, 3));
+                return;
+            }
+            pick -= t.weight;
+        }
+    }
+
+    // A click on a target of that name (one of them at random when several
+    // have it); nothing when none has.
+    void clickNamed(const std::string& name)
+    {
+        std::vector<const Target*> named;
+        for (const Target& t : targets_)
+            if (t.name == name) named.push_back(&t);
+        if (named.empty()) return;
+        const Target& t = *named[static_cast<std::size_t>(below(static_cast<int>(named.size())))];
+        click(t.x + between(-3, 3), t.y + between(-3, 3));
+        wait(between(4, 20));
+    }
+
+    // A walk through the menus the way a player takes it from the main
+    // menu, with the tutorial's pages on the way where the game puts them.
+    // From anywhere else most of its clicks miss or do something else.
+    void walk()
+    {
+        static const char* const kDifficulties[] = {"dm/easy", "dm/normal", "dm/hard", "dm/extreme"};
+        const auto tutorial = [&] {
+            for (int i = 0; i < 6; ++i) clickNamed("t/next");
+        };
+        const std::string difficulty = kDifficulties[below(4)];
+        switch (below(10)) {
+        case 0:
+        case 1:
+            clickNamed("mm/play");
+            clickNamed("pm/arcademode");
+            if (below(2) == 0) {
+                tutorial();
+                clickNamed("pm/arcademode");
+            }
+            clickNamed(difficulty);
+            break;
+        case 2:
+        case 3:
+            clickNamed("mm/play");
+            clickNamed("pm/normalmode");
+            if (below(2) == 0) {
+                tutorial();
+                clickNamed("pm/normalmode");
+            }
+            clickNamed(below(2) == 0 ? "m/continue" : "m/new");
+            clickNamed(difficulty);
+            clickNamed("dialog/OK");
+            for (int i = between(1, 6); i > 0; --i) clickTile();
+            break;
+        case 4:
+        case 5:
+            clickNamed("mm/play");
+            clickNamed("pm/puzzlemode");
+            if (below(2) == 0) {
+                tutorial();
+                clickNamed("pm/puzzlemode");
+            }
+            break;
+        case 6:
+            clickNamed("mm/options");
+            for (int i = between(1, 3); i > 0; --i)
+                clickNamed(below(3) == 0 ? "options/fullscreen" : below(2) == 0 ? "options/tips" : "options/volume");
+            break;
+        case 7:
+            clickNamed("mm/scores");
+            clickNamed(below(2) == 0 ? "hs/others" : "hs/upload");
+            clickNamed(below(2) == 0 ? "dialog/Yes" : "dialog/No");
+            break;
+        case 8:
+            clickNamed("mm/play");
+            clickNamed("pm/tutorial");
+            tutorial();
+            break;
+        default:
+            // Out of a game or a result screen, back towards the menus.
+            clickNamed("dialog/OK");
+            tap("escape");
+            wait(between(5, 20));
+            clickNamed(below(2) == 0 ? "em/play" : "em/quit");
+            break;
+        }
+    }
+
+    // Press on a ring's band, turn round the centre a while, release.
+    void dragWheel()
+    {
+        const int ring = below(3);
+        const float radius = static_cast<float>(kRingRadius[ring] - kGrabBand / 2 + between(-12, 12));
+        float angle = static_cast<float>(below(360));
+        const auto at = [&](float degrees) {
+            const float t = degrees * 3.1415927f / 180.0f;
+            mouse(static_cast<int>(kWheelX + std::cos(t) * radius), static_cast<int>(kWheelY - std::sin(t) * radius));
+        };
+        at(angle);
+        wait(1);
+        add(frame_, "press left");
+        wait(1);
+        const float step = static_cast<float>(between(3, 20)) * (below(2) == 0 ? 1.0f : -1.0f);
+        for (int i = between(3, 30); i > 0; --i) {
+            angle += step;
+            at(angle);
+            wait(1);
+        }
+        add(frame_, "release left");
+        wait(1);
+    }
+
+    // A tile of the maze, more often near the top where the path begins.
+    void clickTile()
+    {
+        const int column = below(kTileColumns);
+        const int row = below(2) == 0 ? below(4) : below(kTileRows);
+        click(kTileLeft + column * kTilePitch + kTilePitch / 2, kTileTop + row * kTilePitch + kTilePitch / 2);
+    }
+
+    void act()
+    {
+        const int roll = below(100);
+        if (roll < 12) {
+            walk();
+        } else if (roll < 38) {
+            clickTarget();
+        } else if (roll < 62) {
+            dragWheel();
+        } else if (roll < 70) {
+            clickTile();
+        } else if (roll < 77) {
+            tap("space");
+        } else if (roll < 80) {
+            click(between(0, 799), between(0, 599), "right");
+        } else if (roll < 83) {
+            tap("escape");
+        } else if (roll < 86) {
+            tap(plat::kKeyNames[below(93)]);
+        } else if (roll < 90) {
+            click(between(0, 799), between(0, 599));
+        } else if (roll < 92) {
+            add(frame_, "deactivate");
+            wait(between(2, 200));
+            add(frame_, "activate");
+            wait(1);
+        } else {
+            // Hands off: the gems fall and a game may be lost.
+            wait(between(20, 300));
+        }
+        wait(between(2, 30));
+    }
+
+    const PlayerSettings& settings_;
+    const std::vector<Target>& targets_;
+    std::mt19937 random_;
+    int totalWeight_ = 0;
+    int frame_ = 0;
+    std::vector<std::pair<int, std::string>> steps_;
+};
+
+}  // namespace
+
+std::string writeScript(const PlayerSettings& settings, const std::vector<Target>& targets)
+{
+    return Player(settings, targets).run();
+}
+
+}  // namespace soak
