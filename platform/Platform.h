@@ -66,8 +66,8 @@ bool isRecordingEvents();
 void recordEvent(const std::string& kind, const std::string& arguments);
 
 // A census of what the process holds, for the event record: the line
-// "census WHEN rss=KB NAME=COUNT ...", with the resident set read from
-// /proc/self/statm and the counts from the source set here (the engine sets
+// "census WHEN rss=KB heap=KB NAME=COUNT ...", with the resident set read
+// from /proc/self/statm, the bytes in use on the heap, and the counts from the source set here (the engine sets
 // one; without it the line has the resident set only). Nothing happens
 // unless the record is on.
 using CensusSource = std::string (*)();
@@ -75,6 +75,8 @@ void setCensusSource(CensusSource source);
 void recordCensus(const std::string& when);
 // The resident set of the process in KiB; 0 where it cannot be read.
 long residentKiB();
+// The heap's bytes in use, in KiB.
+long heapKiB();
 
 // Closes audio and SDL; called once by main after the game is gone.
 void shutdown();

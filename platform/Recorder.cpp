@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
 #include <unistd.h>
+
+// Under AddressSanitizer the heap is the sanitizer's own.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace {
 
@@ -49,9 +53,14 @@ long residentKiB() {
     return read && page > 0 ? resident * (page / 1024) : 0;
 }
 
+long heapKiB() {
+    if (__sanitizer_get_current_allocated_bytes) return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
 void recordCensus(const std::string& when) {
     if (!isRecordingEvents()) return;
-    std::string line = when + " rss=" + std::to_string(residentKiB());
+    std::string line = when + " rss=" + std::to_string(residentKiB()) + " heap=" + std::to_string(heapKiB());
     if (record().census) {
         const std::string counts = record().census();
         if (!counts.empty()) line += " " + counts;

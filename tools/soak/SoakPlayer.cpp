@@ -24,6 +24,7 @@ constexpr int kTileTop = 80;
 constexpr int kTilePitch = 40;
 constexpr int kTileColumns = 15;
 constexpr int kTileRows = 11;
+constexpr int kStartColumn = 7;
 
 class Player {
 public:
@@ -105,6 +106,17 @@ private:
         wait(between(4, 20));
     }
 
+    // A click on every target of that name in turn: a dialog's button lies
+    // where its text puts it.
+    void clickEvery(const std::string& name)
+    {
+        for (const Target& t : targets_) {
+            if (t.name != name) continue;
+            click(t.x, t.y);
+            wait(between(4, 12));
+        }
+    }
+
     // A walk through the menus the way a player takes it from the main
     // menu, with the tutorial's pages on the way where the game puts them.
     // From anywhere else most of its clicks miss or do something else.
@@ -125,6 +137,8 @@ private:
                 clickNamed("pm/arcademode");
             }
             clickNamed(difficulty);
+            wait(60);
+            clickEvery("dialog/OK");
             break;
         case 2:
         case 3:
@@ -136,8 +150,11 @@ private:
             }
             clickNamed(below(2) == 0 ? "m/continue" : "m/new");
             clickNamed(difficulty);
-            clickNamed("dialog/OK");
+            wait(between(10, 40));
+            clickEvery("dialog/OK");
             for (int i = between(1, 6); i > 0; --i) clickTile();
+            wait(60);
+            clickEvery("dialog/OK");
             break;
         case 4:
         case 5:
@@ -147,6 +164,8 @@ private:
                 tutorial();
                 clickNamed("pm/puzzlemode");
             }
+            wait(60);
+            clickEvery("dialog/OK");
             break;
         case 6:
             clickNamed("mm/options");
@@ -165,7 +184,7 @@ private:
             break;
         default:
             // Out of a game or a result screen, back towards the menus.
-            clickNamed("dialog/OK");
+            clickEvery("dialog/OK");
             tap("escape");
             wait(between(5, 20));
             clickNamed(below(2) == 0 ? "em/play" : "em/quit");
@@ -197,11 +216,20 @@ private:
         wait(1);
     }
 
-    // A tile of the maze, more often near the top where the path begins.
+    // A tile of the maze: often the first tile of a new map (at the top
+    // in the middle), else one near it, else any.
     void clickTile()
     {
-        const int column = below(kTileColumns);
-        const int row = below(2) == 0 ? below(4) : below(kTileRows);
+        int column = below(kTileColumns);
+        int row = below(kTileRows);
+        const int roll = below(10);
+        if (roll < 3) {
+            column = kStartColumn;
+            row = 0;
+        } else if (roll < 7) {
+            column = kStartColumn + between(-3, 3);
+            row = below(4);
+        }
         click(kTileLeft + column * kTilePitch + kTilePitch / 2, kTileTop + row * kTilePitch + kTilePitch / 2);
     }
 

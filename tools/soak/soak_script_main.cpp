@@ -87,14 +87,18 @@ void dialogTargets(std::vector<soak::Target>& targets)
     struct Probe {
         std::string text;
         int buttons;
+        std::string icon;
     };
-    std::vector<Probe> probes = {{GuiController::kBrowserNotice, DIALOG_YES_NO},
-                                 {GuiController::kMenuTipText, DIALOG_OK}};
-    for (const std::string& tip : tipTexts()) probes.push_back({tip, DIALOG_OK});
+    std::vector<Probe> probes = {{GuiController::kBrowserNotice, DIALOG_YES_NO, ""},
+                                 {GuiController::kMenuTipText, DIALOG_OK, ""}};
+    // The tips come with their pictures, the one of Puzzle without.
+    for (int row = 0; row < kTipRows; ++row)
+        probes.push_back({tipTexts()[static_cast<std::size_t>(row)], DIALOG_OK,
+                          row < kTipImageRows ? tipImages[static_cast<std::size_t>(row)] : ""});
     for (const Probe& probe : probes) {
         Engine* engine = Singleton<Engine>::instance();
-        gui->showDialog("probe", nullptr, "", probe.text, GuiController::kDialogStyle, probe.buttons, "", -1.0f, -1.0f,
-                        ANCHOR_CENTER);
+        gui->showDialog("probe", nullptr, "", probe.text, GuiController::kDialogStyle, probe.buttons, probe.icon, -1.0f,
+                        -1.0f, ANCHOR_CENTER);
         auto* dialog = dynamic_cast<Dialog*>(gui->getTopDialog());
         if (dialog == nullptr) continue;
         engine->update(engine->getTime());
