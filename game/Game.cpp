@@ -181,7 +181,7 @@ bool Game::frame()
         // A game is over and no other has started in its place: what it
         // made should be gone.
         censusDue_ = false;
-        if (logic_ == nullptr) plat::recordCensus("game-over");
+        if (logic_ == nullptr && plat::isTakingCensus()) plat::recordCensus("game-over");
     }
     animateArrows(engine->getTimer().getDelta());
     if (logic_ != nullptr) logic_->RUN();
@@ -215,7 +215,8 @@ void Game::loadLevel(int mode)
     if (mode == 0) logic_ = new ArcadeGameLogic();
     else if (mode > 0) logic_ = new NormalGameLogic();
     else logic_ = new PuzzleGameLogic();
-    plat::recordEvent("game", std::string(mode == 0 ? "arcade" : mode > 0 ? "normal" : "puzzle") + " difficulty " +
+    if (plat::isTakingCensus())
+        plat::recordEvent("game", std::string(mode == 0 ? "arcade" : mode > 0 ? "normal" : "puzzle") + " difficulty " +
                                   std::to_string(config_.difficulty));
     logic_->init();
     Logger::log("Creating game logic .. OK", 3);

@@ -73,6 +73,10 @@ void recordEvent(const std::string& kind, const std::string& arguments);
 using CensusSource = std::string (*)();
 void setCensusSource(CensusSource source);
 void recordCensus(const std::string& when);
+// True once a census line has been recorded (the record closed, false
+// again): from then on the game also records the start of each game, its
+// result and a census after it, lines that other records go without.
+bool isTakingCensus();
 // The resident set of the process in KiB; 0 where it cannot be read.
 long residentKiB();
 // The heap's bytes in use, in KiB.

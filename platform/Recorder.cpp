@@ -19,6 +19,7 @@ namespace {
 struct Record {
     std::FILE* file = nullptr;
     plat::CensusSource census = nullptr;
+    bool censusTaken = false;
 };
 
 // Never destroyed: sounds and screens may still report at exit.
@@ -55,7 +56,9 @@ long residentKiB() {
 
 long heapKiB() {
     if (__sanitizer_get_current_allocated_bytes) return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-    return static_cast<long>(mallinfo2().uordblks / 1024);
+    // Large blocks are mapped on their own, outside the arena.
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 void recordCensus(const std::string& when) {
@@ -66,7 +69,10 @@ void recordCensus(const std::string& when) {
         if (!counts.empty()) line += " " + counts;
     }
     recordEvent("census", line);
+    record().censusTaken = true;
 }
+
+bool isTakingCensus() { return isRecordingEvents() && record().censusTaken; }
 
 }  // namespace plat
 
@@ -82,6 +88,7 @@ void closeRecord() {
     Record& r = record();
     if (r.file) std::fclose(r.file);
     r.file = nullptr;
+    r.censusTaken = false;
 }
 
 }  // namespace plat::detail

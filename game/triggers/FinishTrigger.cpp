@@ -34,7 +34,7 @@ FinishTrigger::FinishTrigger(Gem* gem, bool won, bool recordsHighScore, vorl::An
     if (Level* level = currentLevel()) levelSerial_ = level->getSerial();
     setButtonState("InGame", "ig/quit", vorl::BUTTON_DISABLED);
     Game* game = Singleton<Game>::instance();
-    plat::recordEvent("result", won ? "won" : "lost");
+    if (plat::isTakingCensus()) plat::recordEvent("result", won ? "won" : "lost");
     if (won) {
         screen_ = Singleton<vorl::VariableManager>::instance()->getb("puzzlemode_aux") ? "PuzzleWin" : "NormalWin";
         melody_ = "winmelody.ogg";

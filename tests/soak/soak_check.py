@@ -10,7 +10,9 @@ import re
 import sys
 
 SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined)")
-# The counts that must come back after every game.
+# The counts that must come back after every game. The sprite groups are
+# named and kept for the whole run once made (the board's are made by the
+# first game), so they may only not grow after the first game.
 KEPT = ("triggers", "sprites", "listeners")
 
 
@@ -86,6 +88,9 @@ def main():
             elif baseline is None and not games:
                 baseline = census
 
+    if last_frame < args.frames - 1:
+        failures.append("the program ended at frame %d, before the close at frame %d" % (last_frame, args.frames - 1))
+
     script = open(args.script).read().splitlines()
     steps = collections.Counter()
     for line in script:
@@ -105,6 +110,8 @@ def main():
             failures.append("the resident set grew by %.1f %% from frame %d to frame %d (%d KiB to %d KiB)"
                             % (growth * 100, args.early, args.frames - 1, early["rss"], last["rss"]))
 
+    if after_games and any(c.get("groups") != after_games[0].get("groups") for c in after_games):
+        failures.append("the sprite groups after the games: %s" % " ".join(str(c.get("groups")) for c in after_games))
     if baseline is None:
         failures.append("no census at the main menu before the first game")
     else:

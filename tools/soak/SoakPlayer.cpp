@@ -59,7 +59,23 @@ private:
     int below(int n) { return n <= 1 ? 0 : static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     void add(int frame, const std::string& text) { steps_.emplace_back(frame, text); }
-    void mouse(int x, int y) { add(frame_, "mouse " + std::to_string(x) + " " + std::to_string(y)); }
+    void mouse(int x, int y)
+    {
+        x_ = x;
+        y_ = y;
+        add(frame_, "mouse " + std::to_string(x) + " " + std::to_string(y));
+    }
+
+    // A release of the left button where it would press nothing to avoid
+    // (a button fires on a release over it even when the press was
+    // elsewhere): the pointer first moves below such a place.
+    void releaseLeft()
+    {
+        for (const Target& t : targets_) {
+            if (t.avoid && t.left <= x_ && x_ <= t.right && t.top <= y_ && y_ <= t.bottom) mouse(x_, t.bottom + 8);
+        }
+        add(frame_, "release left");
+    }
     void wait(int frames) { frame_ += frames; }
 
     void click(int x, int y, const char* button = "left")
@@ -68,7 +84,8 @@ private:
         wait(1);
         add(frame_, std::string("press ") + button);
         wait(between(1, 3));
-        add(frame_, std::string("release ") + button);
+        if (std::string(button) == "left") releaseLeft();
+        else add(frame_, std::string("release ") + button);
         wait(1);
     }
 
@@ -212,7 +229,7 @@ private:
             at(angle);
             wait(1);
         }
-        add(frame_, "release left");
+        releaseLeft();
         wait(1);
     }
 
@@ -271,6 +288,8 @@ private:
     std::mt19937 random_;
     int totalWeight_ = 0;
     int frame_ = 0;
+    int x_ = 0;
+    int y_ = 0;
     std::vector<std::pair<int, std::string>> steps_;
 };
 

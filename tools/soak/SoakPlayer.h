@@ -16,6 +16,10 @@ struct Target {
     int x = 0;
     int y = 0;
     int weight = 1;  // relative chance among the targets
+    // A place where the left button is never let go (the main menu's quit,
+    // which would end the run early): its area, edges included.
+    bool avoid = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct PlayerSettings {
@@ -31,7 +35,7 @@ struct PlayerSettings {
 // The script: "clock fake" at frame 0, nothing but a census until after the
 // baseline frame, then random steps, and at the last frame a census and the
 // close. Frames are never decreasing; the same settings and targets give
-// the same text.
+// the same text; the left button is never released over an avoided target.
 std::string writeScript(const PlayerSettings& settings, const std::vector<Target>& targets);
 
 }  // namespace soak

@@ -60,7 +60,16 @@ void addCentre(std::vector<soak::Target>& targets, const std::string& name, cons
     if (area.getHeight() <= 0.0f) c.y = area.top;
     for (const soak::Target& t : targets)
         if (t.name == name && t.x == static_cast<int>(c.x) && t.y == static_cast<int>(c.y)) return;
-    targets.push_back({name, static_cast<int>(c.x), static_cast<int>(c.y), weight});
+    soak::Target target{name, static_cast<int>(c.x), static_cast<int>(c.y), weight};
+    if (weight == 0) {
+        // Never let go over it, with a margin round its area.
+        target.avoid = true;
+        target.left = static_cast<int>(area.left) - 6;
+        target.top = static_cast<int>(area.top) - 6;
+        target.right = static_cast<int>(area.right) + 6;
+        target.bottom = static_cast<int>(area.bottom) + 6;
+    }
+    targets.push_back(target);
 }
 
 // Every widget of the screens that takes input, where it lies once its
@@ -166,7 +175,8 @@ int main(int argc, char** argv)
 
     std::ofstream file(out, std::ios::binary);
     for (const soak::Target& t : targets)
-        file << "# target " << t.name << " " << t.x << " " << t.y << " weight " << t.weight << "\n";
+        file << "# target " << t.name << " " << t.x << " " << t.y << " weight " << t.weight
+             << (t.avoid ? " avoided" : "") << "\n";
     file << soak::writeScript(settings, targets);
     if (!file) {
         std::fprintf(stderr, "wendrath_soak_script: could not write %s\n", out.c_str());
