@@ -36,8 +36,11 @@ cp -r "$build/data" "$run/"
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 "$build/tools/wendrath_soak_script" "$build" "$frames" "$seed" "$run/script.txt" "$early"
 
-# Reports go to the standard error stream; a leak report comes at exit.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:strict_string_checks=1}"
+# Reports go to the standard error stream; a leak report comes at exit. The
+# memory that AddressSanitizer holds back from reuse after a free (its
+# quarantine, 256 MB unless told) would fill for most of the run and hide
+# the game's own use of memory in the resident set: it is kept small.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:strict_string_checks=1}:quarantine_size_mb=16"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 echo "soak: $frames frames, seed $seed, in $run"
 start=$(date +%s)

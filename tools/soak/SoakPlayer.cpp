@@ -41,7 +41,7 @@ public:
         add(std::min(settings_.baselineFrame, last), "census");
         for (int f = settings_.censusEvery; f < last; f += settings_.censusEvery) add(f, "census");
         for (int f : settings_.censusFrames)
-            if (f >= 0 && f < last) add(f, "census");
+            if (f >= 0 && f < last && f % settings_.censusEvery != 0) add(f, "census");
         // Room for the longest action (a focus toggle) before the end.
         frame_ = settings_.baselineFrame + 10;
         while (frame_ < last - 400) act();
