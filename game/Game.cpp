@@ -177,12 +177,10 @@ void Game::animateArrows(std::uint32_t deltaMs)
 bool Game::frame()
 {
     Engine* engine = Singleton<Engine>::instance();
-    if (censusDue_) {
-        // A game is over and no other has started in its place: what it
-        // made should be gone.
-        censusDue_ = false;
-        if (logic_ == nullptr && plat::isTakingCensus()) plat::recordCensus("game-over");
-    }
+    // A game is over and a whole frame has run without one: what it made
+    // should be gone by the end of this frame.
+    const bool census = censusDue_ && logic_ == nullptr;
+    censusDue_ = false;
     animateArrows(engine->getTimer().getDelta());
     if (logic_ != nullptr) logic_->RUN();
     if (maze_ != nullptr) maze_->draw();
@@ -192,6 +190,7 @@ bool Game::frame()
     }
     engine->update(engine->getTime());
     engine->render();
+    if (census && logic_ == nullptr && plat::isTakingCensus()) plat::recordCensus("game-over");
     return !engine->getWindow()->isQuitRequested() && !engine->isQuitting();
 }
 

@@ -140,6 +140,10 @@ struct PictureMemory {
     int sources = 0;
     int textures = 0;
     std::size_t pixelBytes = 0;
+    // The pixels of their textures (plain, turned and other), by their size
+    // and format, and of the surfaces kept beside them (to turn from, decoded
+    // for a frame).
+    std::size_t textureBytes = 0;
 };
 PictureMemory pictureMemory();
 // Whether a picture drawn turned keeps its last turn for the next draws

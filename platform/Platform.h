@@ -66,8 +66,11 @@ bool isRecordingEvents();
 void recordEvent(const std::string& kind, const std::string& arguments);
 
 // A census of what the process holds, for the event record: the line
-// "census WHEN rss=KB heap=KB NAME=COUNT ...", with the resident set read
-// from /proc/self/statm, the bytes in use on the heap, and the counts from the source set here (the engine sets
+// "census WHEN rss=KB heap=KB pictures=N textures=N picturekib=KB
+// NAME=COUNT ...", with the resident set read from /proc/self/statm, the
+// bytes in use on the heap, the picture files loaded, those made textures
+// and the bytes of the pixels they hold (plat::test::PictureMemory), and the
+// counts from the source set here (the engine sets
 // one; without it the line has the resident set only). Nothing happens
 // unless the record is on.
 using CensusSource = std::string (*)();

@@ -63,7 +63,12 @@ long heapKiB() {
 
 void recordCensus(const std::string& when) {
     if (!isRecordingEvents()) return;
-    std::string line = when + " rss=" + std::to_string(residentKiB()) + " heap=" + std::to_string(heapKiB());
+    // Pictures are decoded and made textures when first drawn: what has been
+    // drawn so far shows in the memory.
+    const plat::test::PictureMemory pictures = plat::test::pictureMemory();
+    std::string line = when + " rss=" + std::to_string(residentKiB()) + " heap=" + std::to_string(heapKiB()) +
+                       " pictures=" + std::to_string(pictures.sources) + " textures=" + std::to_string(pictures.textures) +
+                       " picturekib=" + std::to_string((pictures.textureBytes + pictures.pixelBytes) / 1024);
     if (record().census) {
         const std::string counts = record().census();
         if (!counts.empty()) line += " " + counts;

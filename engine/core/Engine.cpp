@@ -65,12 +65,19 @@ std::string census()
     for (const SpriteGroup* group : groups) sprites += group->members().size();
     const Engine* engine = Singleton<Engine>::instance();
     const EventManager* events = Singleton<EventManager>::instance();
-    const std::size_t listeners = liveEntries(events->keyList()) + liveEntries(events->mouseList()) +
-                                  liveEntries(events->appList()) + liveEntries(engine->gameList()) +
-                                  liveEntries(engine->bindList()) + liveEntries(engine->joypadList());
+    const DispatchList* lists[] = {&events->keyList(),  &events->mouseList(), &events->appList(),
+                                   &engine->gameList(), &engine->bindList(),  &engine->joypadList()};
+    std::size_t listeners = 0;
+    // Entries of listeners gone and not yet swept by a walk of their list.
+    std::size_t gone = 0;
+    for (const DispatchList* list : lists) {
+        const std::size_t live = liveEntries(*list);
+        listeners += live;
+        gone += list->size() - live;
+    }
     return "triggers=" + std::to_string(Singleton<TriggerManager>::instance()->getTriggerCount()) +
            " groups=" + std::to_string(groups.size()) + " sprites=" + std::to_string(sprites) +
-           " listeners=" + std::to_string(listeners);
+           " listeners=" + std::to_string(listeners) + " gone=" + std::to_string(gone);
 }
 
 }  // namespace

@@ -11,9 +11,10 @@ import sys
 
 SANITIZER_REPORT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined)")
 # The counts that must come back after every game. The sprite groups are
-# named and kept for the whole run once made (the board's are made by the
-# first game), so they may only not grow after the first game.
+# named and kept for the whole run once made: the game makes at most its
+# three (the wheels, the gems, the coins), the first time each is needed.
 KEPT = ("triggers", "sprites", "listeners")
+GAME_GROUPS = 3
 
 
 def parse_census(frame, arguments):
@@ -102,16 +103,24 @@ def main():
     by_frame = {c["frame"]: c for c in censuses if c["when"] == "frame"}
     early = by_frame.get(args.early)
     last = by_frame.get(args.frames - 1)
+    early_rest = last_rest = growth = 0
     if early is None or last is None:
         failures.append("no census at frame %d and at the last frame %d" % (args.early, args.frames - 1))
     else:
-        growth = (last["rss"] - early["rss"]) / early["rss"]
+        # A picture is decoded and made a texture when it is first drawn and
+        # kept from then on: the pictures a long run shows for the first
+        # time late (the tips' pictures, a comic, a rare gem) add to the
+        # resident set without anything leaking. That part is left out.
+        early_rest = early["rss"] - early.get("picturekib", 0)
+        last_rest = last["rss"] - last.get("picturekib", 0)
+        growth = (last_rest - early_rest) / early_rest
         if growth > 0.05:
-            failures.append("the resident set grew by %.1f %% from frame %d to frame %d (%d KiB to %d KiB)"
-                            % (growth * 100, args.early, args.frames - 1, early["rss"], last["rss"]))
+            failures.append("the resident set besides the pictures grew by %.1f %% from frame %d to frame %d "
+                            "(%d KiB to %d KiB)" % (growth * 100, args.early, args.frames - 1, early_rest, last_rest))
 
-    if after_games and any(c.get("groups") != after_games[0].get("groups") for c in after_games):
-        failures.append("the sprite groups after the games: %s" % " ".join(str(c.get("groups")) for c in after_games))
+    if any(c.get("groups", 0) > GAME_GROUPS for c in censuses):
+        failures.append("more than %d sprite groups: %s" % (
+            GAME_GROUPS, " ".join(str(c.get("groups")) for c in censuses)))
     if baseline is None:
         failures.append("no census at the main menu before the first game")
     else:
@@ -128,9 +137,14 @@ def main():
     print("soak: frames %d (last recorded %d), wall time %d s" % (args.frames, last_frame, args.seconds))
     print("soak: exit status %d, sanitizer reports %d" % (args.status, len(reports)))
     if early and last:
-        print("soak: resident set %d KiB at frame %d, %d KiB at frame %d (%+.1f %%)" % (
-            early["rss"], args.early, last["rss"], args.frames - 1,
-            (last["rss"] - early["rss"]) * 100.0 / early["rss"]))
+        for what, key in (("resident set", "rss"), ("heap in use", "heap"), ("pictures' pixels", "picturekib")):
+            print("soak: %s %d KiB at frame %d, %d KiB at frame %d (%+.1f %%)" % (
+                what, early.get(key, 0), args.early, last.get(key, 0), args.frames - 1,
+                (last.get(key, 0) - early.get(key, 0)) * 100.0 / max(1, early.get(key, 0))))
+        print("soak: resident set besides the pictures %d KiB at frame %d, %d KiB at frame %d (%+.1f %%)" % (
+            early_rest, args.early, last_rest, args.frames - 1, growth * 100))
+        print("soak: textures made %d of %d pictures at frame %d, %d at frame %d" % (
+            early.get("textures", 0), early.get("pictures", 0), args.early, last.get("textures", 0), args.frames - 1))
     if baseline:
         print("soak: census at the main menu (frame %d): %s" % (
             baseline["frame"], " ".join("%s=%s" % (k, v) for k, v in baseline.items() if k not in ("frame", "when"))))
@@ -139,7 +153,8 @@ def main():
             values = [c.get(name, 0) for c in after_games]
             return "%s %d..%d" % (name, min(values), max(values))
         print("soak: %d censuses after a game: %s" % (
-            len(after_games), ", ".join(spread(k) for k in ("rss", "triggers", "groups", "sprites", "listeners"))))
+            len(after_games),
+            ", ".join(spread(k) for k in ("rss", "heap", "triggers", "groups", "sprites", "listeners", "gone"))))
     print("soak: player steps: %s" % counts(steps))
     print("soak: screens shown: %s" % counts(shown))
     print("soak: dialogs: %s" % counts(dialogs))

@@ -44,6 +44,7 @@ public:
             if (f >= 0 && f < last && f % settings_.censusEvery != 0) add(f, "census");
         // Room for the longest action (a focus toggle) before the end.
         frame_ = settings_.baselineFrame + 10;
+        tour(last - 400);
         while (frame_ < last - 400) act();
         add(last, "census");
         add(last, "close");
@@ -137,14 +138,14 @@ private:
     // A walk through the menus the way a player takes it from the main
     // menu, with the tutorial's pages on the way where the game puts them.
     // From anywhere else most of its clicks miss or do something else.
-    void walk()
+    void walk(int kind)
     {
         static const char* const kDifficulties[] = {"dm/easy", "dm/normal", "dm/hard", "dm/extreme"};
         const auto tutorial = [&] {
             for (int i = 0; i < 6; ++i) clickNamed("t/next");
         };
         const std::string difficulty = kDifficulties[below(4)];
-        switch (below(10)) {
+        switch (kind) {
         case 0:
         case 1:
             clickNamed("mm/play");
@@ -186,6 +187,12 @@ private:
             break;
         case 6:
             clickNamed("mm/options");
+            if (tourFirstOptions_) {
+                // Every switch once each way, the first time round.
+                tourFirstOptions_ = false;
+                for (const char* name : {"options/fullscreen", "options/fullscreen", "options/tips", "options/tips"})
+                    clickNamed(name);
+            }
             for (int i = between(1, 3); i > 0; --i)
                 clickNamed(below(3) == 0 ? "options/fullscreen" : below(2) == 0 ? "options/tips" : "options/volume");
             break;
@@ -206,6 +213,37 @@ private:
             wait(between(5, 20));
             clickNamed(below(2) == 0 ? "em/play" : "em/quit");
             break;
+        }
+    }
+
+    // Back to the main menu from wherever the last walk left the player: a
+    // dialog closed, a game left from the pause menu, a result screen or the
+    // maze left for the menu.
+    void home()
+    {
+        clickEvery("dialog/OK");
+        tap("escape");
+        wait(10);
+        clickNamed("em/quit");
+        for (const char* name : {"al/tomenu", "nl/tomaze", "m/tomenu"}) clickNamed(name);
+        wait(30);
+    }
+
+    // First every walk once, the options, scores and tutorial before the
+    // games: each mode is played a little and left from the pause menu, so
+    // what the run shows and plays for the first time mostly comes early
+    // (the first switch to full screen makes the window's frame anew).
+    void tour(int end)
+    {
+        static const int kWalks[] = {6, 7, 8, 0, 2, 4};
+        for (int kind : kWalks) {
+            if (frame_ >= end - 3000) return;
+            home();
+            walk(kind);
+            if (kind == 0 || kind == 2 || kind == 4) {
+                for (int i = 0; i < 3; ++i) playRound();
+                walk(9);
+            }
         }
     }
 
@@ -233,6 +271,35 @@ private:
         wait(1);
     }
 
+    // A stretch of steady play: the inner ring turned a hole or two the
+    // same way before each drop, so the gems lie side by side along it and
+    // runs of one colour come about now and then.
+    void playRound()
+    {
+        const float direction = below(2) == 0 ? 1.0f : -1.0f;
+        const auto onInner = [&](float degrees) {
+            const float t = degrees * 3.1415927f / 180.0f;
+            mouse(static_cast<int>(kWheelX - std::sin(t) * 120.0f), static_cast<int>(kWheelY - std::cos(t) * 120.0f));
+        };
+        for (int drop = between(4, 16); drop > 0; --drop) {
+            const int holes = between(0, 2);
+            if (holes > 0) {
+                onInner(0.0f);
+                wait(1);
+                add(frame_, "press left");
+                for (int i = 1; i <= holes; ++i) {
+                    wait(1);
+                    onInner(direction * 20.0f * static_cast<float>(i));
+                }
+                wait(1);
+                releaseLeft();
+                wait(2);
+            }
+            tap("space");
+            wait(between(30, 60));
+        }
+    }
+
     // A tile of the maze: often the first tile of a new map (at the top
     // in the middle), else one near it, else any.
     void clickTile()
@@ -254,9 +321,11 @@ private:
     {
         const int roll = below(100);
         if (roll < 12) {
-            walk();
-        } else if (roll < 38) {
+            walk(below(10));
+        } else if (roll < 32) {
             clickTarget();
+        } else if (roll < 46) {
+            playRound();
         } else if (roll < 62) {
             dragWheel();
         } else if (roll < 70) {
@@ -288,6 +357,7 @@ private:
     std::mt19937 random_;
     int totalWeight_ = 0;
     int frame_ = 0;
+    bool tourFirstOptions_ = true;
     int x_ = 0;
     int y_ = 0;
     std::vector<std::pair<int, std::string>> steps_;
