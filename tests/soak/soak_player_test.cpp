@@ -100,7 +100,7 @@ TEST(SoakPlayer, TheScriptLoadsAndEndsWithACensusAndTheCloseAtItsLastFrameOnly)
 TEST(SoakPlayer, ItClicksEveryTargetDragsPressesKeysAndTogglesTheFocus)
 {
     const auto targets = someTargets();
-    const std::vector<Step> steps = stepsOf(soak::writeScript(settings(20000, 5), targets));
+    const std::vector<Step> steps = stepsOf(soak::writeScript(settings(40000, 5), targets));
     std::map<std::string, int> kinds;
     std::set<std::string> clicked;
     int x = 0, y = 0, drags = 0, moves = 0;

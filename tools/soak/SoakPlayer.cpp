@@ -281,7 +281,7 @@ private:
             const float t = degrees * 3.1415927f / 180.0f;
             mouse(static_cast<int>(kWheelX - std::sin(t) * 120.0f), static_cast<int>(kWheelY - std::cos(t) * 120.0f));
         };
-        for (int drop = between(4, 16); drop > 0; --drop) {
+        for (int drop = between(3, 8); drop > 0; --drop) {
             const int holes = between(0, 2);
             if (holes > 0) {
                 onInner(0.0f);
