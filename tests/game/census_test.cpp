@@ -114,7 +114,10 @@ TEST_F(Census, AWonGameRecordsItsResultAndACensusOnceItsLogicIsGone)
 
     const auto record = takeRecord();
     EXPECT_NE(std::find(record.begin(), record.end(), "game normal difficulty 1"), record.end());
-    EXPECT_EQ(starting(record, "result "), std::vector<std::string>{"result won"});
+    const auto result = starting(record, "result ");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result.front().rfind("result won score ", 0), 0u) << result.front();
+    EXPECT_GE(std::stoi(result.front().substr(17)), 1);
     const auto over = starting(record, "census game-over ");
     ASSERT_EQ(over.size(), 1u);
     expectBack(counts(over.front()), menu);

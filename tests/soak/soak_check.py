@@ -50,6 +50,7 @@ def main():
     dialogs = collections.Counter()
     games = collections.Counter()
     results = collections.Counter()
+    scores = collections.defaultdict(list)
     ends = collections.Counter()
     censuses = []
     after_games = []
@@ -78,8 +79,11 @@ def main():
             games[arguments] += 1
             result = None
         elif kind == "result":
-            result = arguments
-            results[(mode, arguments)] += 1
+            words = arguments.split()
+            result = words[0]
+            results[(mode, result)] += 1
+            if len(words) >= 3:
+                scores[mode].append(int(words[2]))
         elif kind == "census":
             census = parse_census(frame, arguments)
             censuses.append(census)
@@ -161,6 +165,8 @@ def main():
     print("soak: games started: %s" % counts(games))
     print("soak: games ended: %s" % ", ".join(
         "%s %s %d" % (m, r, n) for (m, r), n in sorted(ends.items())) or "none")
+    print("soak: scores at the end of play: %s" % (", ".join(
+        "%s %d..%d" % (m, min(v), max(v)) for m, v in sorted(scores.items())) or "none"))
     print("soak: won %d, lost %d" % (sum(n for (m, r), n in results.items() if r == "won"),
                                      sum(n for (m, r), n in results.items() if r == "lost")))
     for failure in failures:
