@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,17 +18,7 @@ namespace {
 using namespace vorl::testkit;
 using vorl::Singleton;
 
-// The counts of a record line "census WHEN rss=.. heap=.. triggers=.. ...".
-std::map<std::string, long> counts(const std::string& line)
-{
-    std::map<std::string, long> numbers;
-    std::istringstream in(line);
-    for (std::string word; in >> word;) {
-        const std::size_t equals = word.find('=');
-        if (equals != std::string::npos) numbers[word.substr(0, equals)] = std::stol(word.substr(equals + 1));
-    }
-    return numbers;
-}
+std::map<std::string, long> counts(const std::string& line) { return censusNumbers(line); }
 
 std::vector<std::string> starting(const std::vector<std::string>& lines, const std::string& head)
 {
@@ -41,13 +30,7 @@ std::vector<std::string> starting(const std::vector<std::string>& lines, const s
 
 class Census : public GameTest {
 protected:
-    void beforeStart() override
-    {
-        GameConfig config;
-        config.tips = 0;
-        config.progress = GameConfig::kTutorialDone;
-        storeConfig(config);
-    }
+    void beforeStart() override { storeConfig(readyToPlay()); }
 
     // The census at the main menu, before any game.
     std::map<std::string, long> baseline()

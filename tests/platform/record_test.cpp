@@ -1,6 +1,5 @@
 // The event record: what the platform writes for a test outside the process,
 // line by line with the frame under way.
-#include <map>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "platform/Platform.h"
 
 using namespace platform_test;
+using vorl::testkit::censusNumbers;
 using vorl::testkit::readFile;
 
 namespace {
@@ -67,18 +67,6 @@ TEST_F(EventRecord, SamplesAndMusicAreRecordedWhenTheyStart) {
     ASSERT_TRUE(music.loadStreamFromMemory(ogg.data(), ogg.size(), "/some/data\\sound\\tone.music.ogg"));
     music.playStream(true);
     EXPECT_EQ(text(), "0 sound beep.wav 70\n0 music tone.music.ogg 100\n");
-}
-
-// "census frame rss=KIB heap=KIB ..." as the record writes it: the numbers
-// of one census line by name.
-std::map<std::string, long> censusNumbers(const std::string& line) {
-    std::map<std::string, long> numbers;
-    std::istringstream in(line);
-    for (std::string word; in >> word;) {
-        const std::size_t equals = word.find('=');
-        if (equals != std::string::npos) numbers[word.substr(0, equals)] = std::stol(word.substr(equals + 1));
-    }
-    return numbers;
 }
 
 TEST_F(EventRecord, ACensusStepWritesTheResidentSetTheHeapAndTheCountsOfItsSource) {

@@ -7,24 +7,26 @@
 #include <utility>
 
 #include "Platform.h"
+#include "game/board/Wheel.h"
+#include "game/maze/Maze.h"
+#include "game/maze/Tile.h"
 
 namespace soak {
 
 namespace {
 
-// The board: three rings round one centre, each grabbed in a band inside
-// its outer edge (game/board/Wheel.h and Level.cpp).
-constexpr float kWheelX = 400.0f;
-constexpr float kWheelY = 372.0f;
+// The board: three rings round one centre (radii as the level makes them),
+// each grabbed in a band inside its outer edge; the maze's grid of tiles.
+constexpr float kWheelX = Wheel::kCentreX;
+constexpr float kWheelY = Wheel::kCentreY;
 constexpr int kRingRadius[3] = {220, 180, 140};
-constexpr int kGrabBand = 40;
-// The maze's grid of tiles (game/maze/Tile.h and Maze.h).
-constexpr int kTileLeft = 100;
-constexpr int kTileTop = 80;
-constexpr int kTilePitch = 40;
-constexpr int kTileColumns = 15;
-constexpr int kTileRows = 11;
-constexpr int kStartColumn = 7;
+constexpr int kGrabBand = Wheel::kGrabBand;
+constexpr int kTileLeft = Tile::kLeft;
+constexpr int kTileTop = Tile::kTop;
+constexpr int kTilePitch = Tile::kPitch;
+constexpr int kTileColumns = Maze::kColumns;
+constexpr int kTileRows = Maze::kRows;
+constexpr int kStartColumn = Maze::kStartX;
 
 class Player {
 public:

@@ -21,7 +21,6 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
-#include "engine/resources/ResourceManager.h"
 #include "game/menus/GuiController.h"
 #include "game/tips/Tips.h"
 #include "gui/Button.h"
@@ -29,6 +28,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "gui/Widget.h"
+#include "tools/HeadlessData.h"
 
 using namespace vorl;
 
@@ -136,11 +136,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    plat::test::Options options;
-    options.programDir = programDir;
-    options.appDataDir = programDir;
-    plat::test::configure(options);
-    KAppTools::init();
+    tools::startHeadless(programDir);
 
     int status = 0;
     std::vector<soak::Target> targets;
@@ -148,15 +144,7 @@ int main(int argc, char** argv)
         Logger log;
         try {
             log.init();
-            Singleton<Engine>::create();
-            Engine* engine = Singleton<Engine>::instance();
-            DisplaySettings display;
-            display.setTitle("Wendrath soak");
-            engine->setDisplaySettings(display);
-            engine->init();
-            for (const char* folder : {"data\\base\\", "data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\",
-                                       "data\\gui\\"})
-                Singleton<ResourceManager>::instance()->load(KAppTools::makeFilePath(folder), false);
+            tools::startEngineWithData("Wendrath soak", true);
             screenTargets(targets);
             dialogTargets(targets);
         } catch (const Exception& e) {
