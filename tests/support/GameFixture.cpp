@@ -198,13 +198,22 @@ void GameTest::clickWidget(const std::string& name)
     clickAt(c.x, c.y);
 }
 
+Vector2 GameTest::dialogButtonCentre(const std::string& button)
+{
+    auto* dialog = dynamic_cast<Dialog*>(Singleton<GuiManager>::instance()->getTopDialog());
+    EXPECT_NE(dialog, nullptr) << "no dialog is open";
+    if (dialog == nullptr) return Vector2(0.0f, 0.0f);
+    Widget* widget = dialog->getWindow()->getWidget(button);
+    EXPECT_NE(widget, nullptr) << "the dialog has no button " << button;
+    return widget != nullptr ? widget->getAbsoluteRect().getCenter() : Vector2(0.0f, 0.0f);
+}
+
 void GameTest::answerDialog(const std::string& button)
 {
     auto* dialog = dynamic_cast<Dialog*>(Singleton<GuiManager>::instance()->getTopDialog());
     ASSERT_NE(dialog, nullptr) << "no dialog is open";
-    Widget* widget = dialog->getWindow()->getWidget(button);
-    ASSERT_NE(widget, nullptr) << "the dialog has no button " << button;
-    const Vector2 c = widget->getAbsoluteRect().getCenter();
+    ASSERT_NE(dialog->getWindow()->getWidget(button), nullptr) << "the dialog has no button " << button;
+    const Vector2 c = dialogButtonCentre(button);
     clickAt(c.x, c.y);
 }
 

@@ -86,6 +86,8 @@ protected:
     void clickWidget(const std::string& name);
     // Clicks the button of that caption on the open dialog.
     void answerDialog(const std::string& button);
+    // Where that button of the open dialog lies: the middle of its area.
+    Vector2 dialogButtonCentre(const std::string& button);
     // Drags the ring from its grab band until its rotation index is target
     // (turning the short way round); false when it did not get there.
     bool turnWheelTo(int ring, int target);

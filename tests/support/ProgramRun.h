@@ -56,6 +56,15 @@ private:
 // sounds of play: the click sound is "click"; other samples are left out.
 std::vector<std::string> menuRecord(const std::string& recordPath);
 
+// The lines of an event record without their frame numbers, every line.
+std::vector<std::string> recordLines(const std::string& recordPath);
+
+// Every landmark in order among the lines, anything between them.
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks);
+
+// The brightest channel of 0xRRGGBB.
+int brightness(std::uint32_t rgb);
+
 // A screenshot of a run, with a few probes.
 class Shot {
 public:
