@@ -148,7 +148,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     });
     if (HasFatalFailure()) return;
     // The win melody; then the maze again.
-    first.step(kPointerAside).wait(600).screenshot("won.png").wait(1);
+    first.step(kPointerAside).wait(600).screenshot("won.png").wait(30).screenshot("won-dim.png").wait(1);
     first.tap("escape").wait(10).screenshot("menu.png").wait(1).wait(5).step("close");
     ProgramRun result = runProgram(run, first.text(), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
@@ -221,6 +221,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     const Shot firstRun(run.file("first-run.png"));
     const Shot hundred(run.file("hundred.png"));
     const Shot afterWin(run.file("won.png"));
+    const Shot afterWinDim(run.file("won-dim.png"));
     const Shot mazeMenu(run.file("mazemenu.png"));
     const Shot continued(run.file("continued.png"));
     const Shot lost(run.file("lost.png"));
@@ -242,6 +243,8 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     EXPECT_TRUE(matchesReference(hundred, kFolder, {"hundred-score", 20, 85, 140, 40}));
     // Won: the start tile's face, the tile below blinking, no arrow.
     EXPECT_TRUE(matchesReference(afterWin, kFolder, {"won", 370, 70, 120, 100}));
+    EXPECT_NE(brightness(afterWin.at(400, 128)), brightness(afterWinDim.at(400, 128)));
+    EXPECT_EQ(afterWin.at(400, 100), afterWinDim.at(400, 100));
     // Continued: the menu, then the same maze.
     EXPECT_TRUE(matchesReference(mazeMenu, kFolder, {"mazemenu", 400, 120, 400, 300}));
     EXPECT_TRUE(matchesReference(continued, kFolder, {"continued-start", 380, 80, 40, 40}));
