@@ -46,14 +46,6 @@ protected:
         config.progress = GameConfig::kTutorialDone;
         return config;
     }
-    // The OK button of the maze's first tip, as the game in process opens it.
-    Vector2 menuTipOk()
-    {
-        clickWidget("mm/play");
-        clickWidget("pm/normalmode");
-        clickWidget("dm/normal");
-        return dialogButtonCentre("OK");
-    }
     // The OK button of the tip that a game opens when the tip index is at
     // that row.
     Vector2 levelTipOk(int row)
@@ -114,7 +106,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     // Where the player clicks, from the game in process.
     std::map<std::string, Vector2> at =
         buttons({"mm/play", "pm/normalmode", "dm/normal", "m/continue", "nl/tomaze", "em/quit"});
-    const Vector2 menuTip = menuTipOk();
+    const Vector2 menuTip = newMazeTipOk();
     Singleton<vorl::GuiManager>::instance()->closeDialog();
     std::vector<Vector2> tipOk;
     for (int row = 0; row < 4; ++row) tipOk.push_back(levelTipOk(row));
@@ -213,50 +205,38 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     EXPECT_EQ(readFile(save), won);
 
     keepScreenshots(run, kFolder);
-    const Shot tip(run.file("menutip.png"));
     const Shot bright(run.file("new-bright.png"));
     const Shot dim(run.file("new-dim.png"));
-    const Shot cover(run.file("cover.png"));
-    const Shot play(run.file("play.png"));
-    const Shot firstRun(run.file("first-run.png"));
-    const Shot hundred(run.file("hundred.png"));
     const Shot afterWin(run.file("won.png"));
     const Shot afterWinDim(run.file("won-dim.png"));
-    const Shot mazeMenu(run.file("mazemenu.png"));
-    const Shot continued(run.file("continued.png"));
-    const Shot lost(run.file("lost.png"));
-    const Shot toMaze(run.file("tomaze.png"));
-    const Shot replay(run.file("replay-tip.png"));
-    const Shot afterQuit(run.file("after-quit.png"));
-    const Shot afterQuitTip(run.file("after-quit-tip.png"));
     // The maze's first tip over the map; the start tile alone under the
     // arrow, blinking; the cover over it as it opens.
-    EXPECT_TRUE(matchesReference(tip, kFolder, {"menutip", 140, 230, 520, 140}));
-    EXPECT_TRUE(matchesReference(bright, kFolder, {"start-arrow", 370, 70, 120, 100}));
-    EXPECT_TRUE(matchesReference(dim, kFolder, {"start-dim", 380, 80, 40, 40}));
+    EXPECT_TRUE(matchesReference(run.file("menutip.png"), kFolder, {"menutip", 140, 230, 520, 140}));
+    EXPECT_TRUE(matchesReference(run.file("new-bright.png"), kFolder, {"start-arrow", 370, 70, 120, 100}));
+    EXPECT_TRUE(matchesReference(run.file("new-dim.png"), kFolder, {"start-dim", 380, 80, 40, 40}));
     EXPECT_NE(brightness(bright.at(400, 100)), brightness(dim.at(400, 100)));
-    EXPECT_TRUE(matchesReference(cover, kFolder, {"cover", 370, 70, 60, 60}));
+    EXPECT_TRUE(matchesReference(run.file("cover.png"), kFolder, {"cover", 370, 70, 60, 60}));
     // In play: the score in percent, the tile's raised difficulty; 30 %
     // after the first run of three, 100 % after the fourth.
-    EXPECT_TRUE(matchesReference(play, kFolder, {"play-score", 20, 60, 140, 220}));
-    EXPECT_TRUE(matchesReference(firstRun, kFolder, {"first-run-score", 20, 85, 140, 40}));
-    EXPECT_TRUE(matchesReference(hundred, kFolder, {"hundred-score", 20, 85, 140, 40}));
+    EXPECT_TRUE(matchesReference(run.file("play.png"), kFolder, {"play-score", 20, 60, 140, 220}));
+    EXPECT_TRUE(matchesReference(run.file("first-run.png"), kFolder, {"first-run-score", 20, 85, 140, 40}));
+    EXPECT_TRUE(matchesReference(run.file("hundred.png"), kFolder, {"hundred-score", 20, 85, 140, 40}));
     // Won: the start tile's face, the tile below blinking, no arrow.
-    EXPECT_TRUE(matchesReference(afterWin, kFolder, {"won", 370, 70, 120, 100}));
+    EXPECT_TRUE(matchesReference(run.file("won.png"), kFolder, {"won", 370, 70, 120, 100}));
     EXPECT_NE(brightness(afterWin.at(400, 128)), brightness(afterWinDim.at(400, 128)));
     EXPECT_EQ(afterWin.at(400, 100), afterWinDim.at(400, 100));
     // Continued: the menu, then the same maze.
-    EXPECT_TRUE(matchesReference(mazeMenu, kFolder, {"mazemenu", 400, 120, 400, 300}));
-    EXPECT_TRUE(matchesReference(continued, kFolder, {"continued-start", 380, 80, 40, 40}));
-    EXPECT_TRUE(matchesReference(continued, kFolder, {"continued-arrow-gone", 430, 80, 60, 40}));
-    EXPECT_TRUE(matchesReference(continued, kFolder, {"continued-below", 380, 120, 40, 40}));
-    EXPECT_TRUE(matchesReference(lost, kFolder, {"lost", 200, 150, 400, 300}));
+    EXPECT_TRUE(matchesReference(run.file("mazemenu.png"), kFolder, {"mazemenu", 400, 120, 400, 300}));
+    EXPECT_TRUE(matchesReference(run.file("continued.png"), kFolder, {"continued-start", 380, 80, 40, 40}));
+    EXPECT_TRUE(matchesReference(run.file("continued.png"), kFolder, {"continued-arrow-gone", 430, 80, 60, 40}));
+    EXPECT_TRUE(matchesReference(run.file("continued.png"), kFolder, {"continued-below", 380, 120, 40, 40}));
+    EXPECT_TRUE(matchesReference(run.file("lost.png"), kFolder, {"lost", 200, 150, 400, 300}));
     // Lost, then back: the tile below face down again; clicked, its game's
     // tip. Quit from the pause menu: the same.
-    EXPECT_TRUE(matchesReference(toMaze, kFolder, {"tomaze", 380, 120, 40, 40}));
-    EXPECT_TRUE(matchesReference(replay, kFolder, {"replay-tip", 140, 200, 520, 200}));
-    EXPECT_TRUE(matchesReference(afterQuit, kFolder, {"after-quit", 380, 120, 40, 40}));
-    EXPECT_TRUE(matchesReference(afterQuitTip, kFolder, {"after-quit-tip", 140, 200, 520, 200}));
+    EXPECT_TRUE(matchesReference(run.file("tomaze.png"), kFolder, {"tomaze", 380, 120, 40, 40}));
+    EXPECT_TRUE(matchesReference(run.file("replay-tip.png"), kFolder, {"replay-tip", 140, 200, 520, 200}));
+    EXPECT_TRUE(matchesReference(run.file("after-quit.png"), kFolder, {"after-quit", 380, 120, 40, 40}));
+    EXPECT_TRUE(matchesReference(run.file("after-quit-tip.png"), kFolder, {"after-quit-tip", 140, 200, 520, 200}));
 }
 
 // A small map in progress: its start tile won, the treasure next to it.
@@ -310,24 +290,18 @@ TEST_F(NormalMaze, ASmallMapCompletedAtItsTreasure)
               "</maze>\n");
 
     keepScreenshots(run, std::string(kFolder) + "-treasure");
-    const Shot shown(run.file("treasure-shown.png"));
-    const Shot opened(run.file("opened.png"));
-    const Shot fading(run.file("fading.png"));
     const Shot black(run.file("black.png"));
-    const Shot completed(run.file("completed.png"));
-    const Shot toMenuFading(run.file("tomenu-fading.png"));
     const Shot toMenuBlack(run.file("tomenu-black.png"));
-    const Shot menu(run.file("menu.png"));
-    EXPECT_TRUE(matchesReference(shown, kFolder, {"treasure-shown", 380, 80, 80, 40}));
-    EXPECT_TRUE(matchesReference(opened, kFolder, {"treasure-opened", 420, 80, 40, 40}));
-    EXPECT_TRUE(matchesReference(fading, kFolder, {"treasure-fading", 380, 80, 80, 40}));
+    EXPECT_TRUE(matchesReference(run.file("treasure-shown.png"), kFolder, {"treasure-shown", 380, 80, 80, 40}));
+    EXPECT_TRUE(matchesReference(run.file("opened.png"), kFolder, {"treasure-opened", 420, 80, 40, 40}));
+    EXPECT_TRUE(matchesReference(run.file("fading.png"), kFolder, {"treasure-fading", 380, 80, 80, 40}));
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 100}, {400, 300}, {700, 500}}) {
         EXPECT_LT(brightness(black.at(x, y)), 12) << x << "," << y;
         EXPECT_LT(brightness(toMenuBlack.at(x, y)), 12) << x << "," << y;
     }
-    EXPECT_TRUE(matchesReference(completed, kFolder, {"completed", 200, 150, 400, 300}));
-    EXPECT_TRUE(matchesReference(toMenuFading, kFolder, {"tomenu-fading", 250, 420, 300, 50}));
-    EXPECT_TRUE(matchesReference(menu, kFolder, {"menu", 20, 150, 360, 260}));
+    EXPECT_TRUE(matchesReference(run.file("completed.png"), kFolder, {"completed", 200, 150, 400, 300}));
+    EXPECT_TRUE(matchesReference(run.file("tomenu-fading.png"), kFolder, {"tomenu-fading", 250, 420, 300, 50}));
+    EXPECT_TRUE(matchesReference(run.file("menu.png"), kFolder, {"menu", 20, 150, 360, 260}));
 }
 
 }  // namespace

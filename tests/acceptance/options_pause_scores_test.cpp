@@ -175,32 +175,28 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
     EXPECT_EQ(readFile(run.file("xdg/Wendrath/wdr_config.cfg")), bytesOf(saved));
 
     keepScreenshots(run, kFolder);
-    const auto shot = [&](const char* name) { return Shot(run.file(std::string(name) + ".png")); };
     // The knob at 100, dragged to 70 and to 40; the boxes.
-    EXPECT_TRUE(matchesReference(shot("options"), kFolder, {"volume-100", 540, 260, 210, 40}));
-    EXPECT_TRUE(matchesReference(shot("volume-70"), kFolder, {"volume-70", 540, 260, 210, 40}));
-    EXPECT_TRUE(matchesReference(shot("volume-40"), kFolder, {"volume-40", 540, 260, 210, 40}));
-    EXPECT_TRUE(matchesReference(shot("fullscreen"), kFolder, {"fullscreen-on", 450, 205, 160, 40}));
-    EXPECT_TRUE(matchesReference(shot("tips-off"), kFolder, {"tips-off", 450, 310, 160, 40}));
+    EXPECT_TRUE(matchesReference(run.file("options.png"), kFolder, {"volume-100", 540, 260, 210, 40}));
+    EXPECT_TRUE(matchesReference(run.file("volume-70.png"), kFolder, {"volume-70", 540, 260, 210, 40}));
+    EXPECT_TRUE(matchesReference(run.file("volume-40.png"), kFolder, {"volume-40", 540, 260, 210, 40}));
+    EXPECT_TRUE(matchesReference(run.file("fullscreen.png"), kFolder, {"fullscreen-on", 450, 205, 160, 40}));
+    EXPECT_TRUE(matchesReference(run.file("tips-off.png"), kFolder, {"tips-off", 450, 310, 160, 40}));
     // Straight to the ready-go; three seconds of play; paused, the board
     // gone under the menu; resumed five seconds later, the clock at eight
     // and the board back.
-    EXPECT_TRUE(matchesReference(shot("readygo"), kFolder, {"readygo", 210, 320, 380, 110}));
-    const Shot playing = shot("playing");
-    const Shot paused = shot("paused");
-    const Shot resumed = shot("resumed");
-    EXPECT_TRUE(matchesReference(playing, kFolder, {"time-3", 20, 165, 140, 40}));
-    EXPECT_TRUE(matchesReference(playing, kFolder, {"board", 250, 430, 300, 150}));
-    EXPECT_TRUE(matchesReference(paused, kFolder, {"paused-menu", 220, 160, 360, 260}));
-    EXPECT_TRUE(matchesReference(paused, kFolder, {"paused-board", 250, 430, 300, 150}));
-    EXPECT_TRUE(matchesReference(paused, kFolder, {"paused-panel", 20, 60, 140, 240}));
-    EXPECT_TRUE(matchesReference(shot("still-paused"), kFolder, {"paused-board", 250, 430, 300, 150}));
-    EXPECT_TRUE(matchesReference(resumed, kFolder, {"time-8", 20, 165, 140, 40}));
-    EXPECT_TRUE(matchesReference(resumed, kFolder, {"board", 250, 430, 300, 150}));
+    EXPECT_TRUE(matchesReference(run.file("readygo.png"), kFolder, {"readygo", 210, 320, 380, 110}));
+    EXPECT_TRUE(matchesReference(run.file("playing.png"), kFolder, {"time-3", 20, 165, 140, 40}));
+    EXPECT_TRUE(matchesReference(run.file("playing.png"), kFolder, {"board", 250, 430, 300, 150}));
+    EXPECT_TRUE(matchesReference(run.file("paused.png"), kFolder, {"paused-menu", 220, 160, 360, 260}));
+    EXPECT_TRUE(matchesReference(run.file("paused.png"), kFolder, {"paused-board", 250, 430, 300, 150}));
+    EXPECT_TRUE(matchesReference(run.file("paused.png"), kFolder, {"paused-panel", 20, 60, 140, 240}));
+    EXPECT_TRUE(matchesReference(run.file("still-paused.png"), kFolder, {"paused-board", 250, 430, 300, 150}));
+    EXPECT_TRUE(matchesReference(run.file("resumed.png"), kFolder, {"time-8", 20, 165, 140, 40}));
+    EXPECT_TRUE(matchesReference(run.file("resumed.png"), kFolder, {"board", 250, 430, 300, 150}));
     // The high score on record; the question; No, and the page as before.
-    EXPECT_TRUE(matchesReference(shot("scores"), kFolder, {"high-score", 430, 200, 340, 70}));
-    EXPECT_TRUE(matchesReference(shot("upload"), kFolder, {"upload-question", 135, 225, 530, 150}));
-    EXPECT_TRUE(matchesReference(shot("declined"), kFolder, {"declined", 135, 225, 530, 150}));
+    EXPECT_TRUE(matchesReference(run.file("scores.png"), kFolder, {"high-score", 430, 200, 340, 70}));
+    EXPECT_TRUE(matchesReference(run.file("upload.png"), kFolder, {"upload-question", 135, 225, 530, 150}));
+    EXPECT_TRUE(matchesReference(run.file("declined.png"), kFolder, {"declined", 135, 225, 530, 150}));
 }
 
 }  // namespace

@@ -208,6 +208,16 @@ Vector2 GameTest::dialogButtonCentre(const std::string& button)
     return widget != nullptr ? widget->getAbsoluteRect().getCenter() : Vector2(0.0f, 0.0f);
 }
 
+Vector2 GameTest::newMazeTipOk()
+{
+    clickWidget("mm/play");
+    clickWidget("pm/normalmode");
+    clickWidget("dm/normal");
+    auto* dialog = dynamic_cast<Dialog*>(Singleton<GuiManager>::instance()->getTopDialog());
+    EXPECT_TRUE(dialog != nullptr && dialog->getName() == "MenuTip");
+    return dialogButtonCentre("OK");
+}
+
 void GameTest::answerDialog(const std::string& button)
 {
     auto* dialog = dynamic_cast<Dialog*>(Singleton<GuiManager>::instance()->getTopDialog());

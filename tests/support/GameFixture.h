@@ -88,6 +88,9 @@ protected:
     void answerDialog(const std::string& button);
     // Where that button of the open dialog lies: the middle of its area.
     Vector2 dialogButtonCentre(const std::string& button);
+    // Play, Normal and the Normal difficulty with no maze saved: the OK
+    // button of the maze's first tip, open over the new maze.
+    Vector2 newMazeTipOk();
     // Drags the ring from its grab band until its rotation index is target
     // (turning the short way round); false when it did not get there.
     bool turnWheelTo(int ring, int target);

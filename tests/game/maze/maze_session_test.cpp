@@ -15,9 +15,6 @@
 #include "Headless.h"
 #include "engine/core/Singleton.h"
 #include "game/config/GameConfig.h"
-#include "gui/Dialog.h"
-#include "gui/GuiManager.h"
-#include "gui/GuiScreen.h"
 #include "support/GameFixture.h"
 #include "support/PlayPlans.h"
 #include "support/ProgramRun.h"
@@ -48,16 +45,6 @@ protected:
         config.progress = GameConfig::kTutorialDone;
         return config;
     }
-    // The OK button of the maze's first tip, as the menus open it.
-    Vector2 menuTipOk()
-    {
-        clickWidget("mm/play");
-        clickWidget("pm/normalmode");
-        clickWidget("dm/normal");
-        auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
-        EXPECT_TRUE(dialog != nullptr && dialog->getName() == "MenuTip");
-        return dialogButtonCentre("OK");
-    }
 };
 
 TEST_F(MazeSession, ANewMazeWonSavedContinuedLostReadAndCompleted)
@@ -67,7 +54,7 @@ TEST_F(MazeSession, ANewMazeWonSavedContinuedLostReadAndCompleted)
     std::map<std::string, Vector2> at;
     for (const char* name : {"mm/play", "pm/normalmode", "dm/normal", "m/continue", "nl/tomaze", "mc/ok", "nmc/tomenu"})
         at[name] = centreOf(name);
-    const Vector2 ok = menuTipOk();
+    const Vector2 ok = newMazeTipOk();
     Singleton<Game>::destroy();
     plat::test::reset();
     const std::vector<int> colours = firstStackColours();
