@@ -130,6 +130,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     first.at(10).click(at["mm/play"]).click(at["pm/normalmode"]).click(at["dm/normal"]).wait(5);
     first.screenshot("menutip.png").wait(1);
     first.click(menuTip).step(kPointerAside).wait(25).screenshot("new-bright.png").wait(1).wait(30).screenshot("new-dim.png").wait(1);
+    const int startClicked = first.frame() + 2;
     first.click(start).step(kPointerAside).wait(30).screenshot("cover.png").wait(1);
     // The cover for 1.5 s, then the tip, then the ready-go for 2 s.
     first.wait(80).screenshot("tip.png").wait(1);
@@ -159,6 +160,10 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
                         {"dialog MenuTip", "hide MainMenu", "hide Maze", "show InGame", "dialog Tip", "show ReadyGo",
                          "hide ReadyGo", "sound winmelody.ogg 100", "hide InGame", "show Maze", "hide Maze",
                          "show MainMenu"}));
+    // The game comes once the cover has played for 1.5 s (90 frames).
+    const int gameShown = frameOf(record, "show InGame");
+    EXPECT_GE(gameShown - startClicked, 89);
+    EXPECT_LE(gameShown - startClicked, 92);
     EXPECT_TRUE(inOrder(vorl::testkit::logEntries(result.log),
                         {"3:Loading maze", "3:Loading XML doc " + run.path() + "/data\\mazes\\maze1.maze.xml",
                          "3:New maze", "3:Loading maze .. OK"}));
@@ -184,7 +189,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     second.click(below).wait(110).click(tipOk[1]).wait(130);
     for (int i = 0; i < dropsToLose(colours) + 6; ++i) second.tap("space").wait(40);
     second.wait(300).screenshot("lost.png").wait(1);
-    second.click(at["nl/tomaze"]).step(kPointerAside).wait(20).screenshot("tomaze.png").wait(1);
+    second.click(at["nl/tomaze"]).step(kPointerAside).wait(20).screenshot("tomaze.png").wait(30).screenshot("tomaze-dim.png").wait(1);
     second.click(below).wait(110).screenshot("replay-tip.png").wait(1).click(tipOk[2]).wait(130);
     second.tap("escape").wait(5).click(at["em/quit"]).wait(10).screenshot("quit.png").wait(1);
     second.click(at["mm/play"]).click(at["pm/normalmode"]).click(at["m/continue"]).step(kPointerAside).wait(20);
@@ -209,6 +214,8 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     const Shot dim(run.file("new-dim.png"));
     const Shot afterWin(run.file("won.png"));
     const Shot afterWinDim(run.file("won-dim.png"));
+    const Shot toMaze(run.file("tomaze.png"));
+    const Shot toMazeDim(run.file("tomaze-dim.png"));
     // The maze's first tip over the map; the start tile alone under the
     // arrow, blinking; the cover over it as it opens.
     EXPECT_TRUE(matchesReference(run.file("menutip.png"), kFolder, {"menutip", 140, 230, 520, 140}));
@@ -233,7 +240,8 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     EXPECT_TRUE(matchesReference(run.file("lost.png"), kFolder, {"lost", 200, 150, 400, 300}));
     // Lost, then back: the tile below face down again; clicked, its game's
     // tip. Quit from the pause menu: the same.
-    EXPECT_TRUE(matchesReference(run.file("tomaze.png"), kFolder, {"tomaze", 380, 120, 40, 40}));
+    EXPECT_TRUE(matchesReference(toMaze, kFolder, {"tomaze", 380, 120, 40, 40}));
+    EXPECT_NE(brightness(toMaze.at(400, 128)), brightness(toMazeDim.at(400, 128)));
     EXPECT_TRUE(matchesReference(run.file("replay-tip.png"), kFolder, {"replay-tip", 140, 200, 520, 200}));
     EXPECT_TRUE(matchesReference(run.file("after-quit.png"), kFolder, {"after-quit", 380, 120, 40, 40}));
     EXPECT_TRUE(matchesReference(run.file("after-quit-tip.png"), kFolder, {"after-quit-tip", 140, 200, 520, 200}));

@@ -88,6 +88,18 @@ std::vector<std::string> recordLines(const std::string& recordPath)
     return lines;
 }
 
+int frameOf(const std::string& recordPath, const std::string& line, int after)
+{
+    std::istringstream in(readFile(recordPath));
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t space = text.find(' ');
+        if (space == std::string::npos || text.compare(space + 1, std::string::npos, line) != 0) continue;
+        const int frame = std::atoi(text.c_str());
+        if (frame > after) return frame;
+    }
+    return -1;
+}
+
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks)
 {
     std::size_t at = 0;

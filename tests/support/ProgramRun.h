@@ -46,6 +46,8 @@ public:
     Script& tap(const std::string& key);
     Script& screenshot(const std::string& file) { return step("screenshot " + file); }
     std::string text() const { return text_.str(); }
+    // The frame that the next step goes to.
+    int frame() const { return frame_; }
 
 private:
     int frame_ = 0;
@@ -58,6 +60,10 @@ std::vector<std::string> menuRecord(const std::string& recordPath);
 
 // The lines of an event record without their frame numbers, every line.
 std::vector<std::string> recordLines(const std::string& recordPath);
+
+// The frame of the first record line that reads `line` (without its frame
+// number) in a frame after `after`; -1 when there is none.
+int frameOf(const std::string& recordPath, const std::string& line, int after = -1);
 
 // Every landmark in order among the lines, anything between them.
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks);
