@@ -88,9 +88,7 @@ std::string savedMap(const std::string& map, const std::vector<std::string>& cha
             }
         }
         for (const std::string& mine : changed)
-            if (line.compare(0, mine.find(" type="), mine, 0, mine.find(" type=")) == 0 &&
-                line[mine.find(" type=")] == ' ')
-                line = mine;
+            if (line.rfind(mine.substr(0, mine.find(" type=") + 1), 0) == 0) line = mine;
         text += line + "\n";
     }
     return text;
@@ -109,7 +107,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     const Vector2 menuTip = newMazeTipOk();
     Singleton<vorl::GuiManager>::instance()->closeDialog();
     std::vector<Vector2> tipOk;
-    for (int row = 0; row < 4; ++row) tipOk.push_back(levelTipOk(row));
+    for (int row = 0; row < 3; ++row) tipOk.push_back(levelTipOk(row));
     leaveGame();
     if (HasFailure()) return;
     const std::vector<int> colours = firstStackColours();
@@ -129,7 +127,8 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     first.at(0).step("clock fake");
     first.at(10).click(at["mm/play"]).click(at["pm/normalmode"]).click(at["dm/normal"]).wait(5);
     first.screenshot("menutip.png").wait(1);
-    first.click(menuTip).step(kPointerAside).wait(25).screenshot("new-bright.png").wait(1).wait(30).screenshot("new-dim.png").wait(1);
+    first.click(menuTip).step(kPointerAside).wait(25).screenshot("new-bright.png");
+    first.wait(31).screenshot("new-dim.png").wait(1);
     const int startClicked = first.frame() + 2;
     first.click(start).step(kPointerAside).wait(30).screenshot("cover.png").wait(1);
     // The cover for 1.5 s, then the tip, then the ready-go for 2 s.
@@ -142,7 +141,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     if (HasFatalFailure()) return;
     // The win melody; then the maze again.
     first.step(kPointerAside).wait(600).screenshot("won.png").wait(30).screenshot("won-dim.png").wait(1);
-    first.tap("escape").wait(10).screenshot("menu.png").wait(1).wait(5).step("close");
+    first.tap("escape").wait(10).screenshot("menu.png").wait(6).step("close");
     ProgramRun result = runProgram(run, first.text(), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
 
@@ -189,12 +188,13 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     second.click(below).wait(110).click(tipOk[1]).wait(130);
     for (int i = 0; i < dropsToLose(colours) + 6; ++i) second.tap("space").wait(40);
     second.wait(300).screenshot("lost.png").wait(1);
-    second.click(at["nl/tomaze"]).step(kPointerAside).wait(20).screenshot("tomaze.png").wait(30).screenshot("tomaze-dim.png").wait(1);
+    second.click(at["nl/tomaze"]).step(kPointerAside).wait(20).screenshot("tomaze.png");
+    second.wait(30).screenshot("tomaze-dim.png").wait(1);
     second.click(below).wait(110).screenshot("replay-tip.png").wait(1).click(tipOk[2]).wait(130);
     second.tap("escape").wait(5).click(at["em/quit"]).wait(10).screenshot("quit.png").wait(1);
     second.click(at["mm/play"]).click(at["pm/normalmode"]).click(at["m/continue"]).step(kPointerAside).wait(20);
     second.screenshot("after-quit.png").wait(1);
-    second.click(below).wait(110).screenshot("after-quit-tip.png").wait(1).wait(5).step("close");
+    second.click(below).wait(110).screenshot("after-quit-tip.png").wait(6).step("close");
     const std::size_t firstRunLines = recordLines(record).size();
     result = runProgram(run, second.text(), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
@@ -209,7 +209,6 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
                                 "show InGame", "dialog Tip"}));
     EXPECT_EQ(readFile(save), won);
 
-    keepScreenshots(run, kFolder);
     const Shot bright(run.file("new-bright.png"));
     const Shot dim(run.file("new-dim.png"));
     const Shot afterWin(run.file("won.png"));
@@ -245,6 +244,12 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     EXPECT_TRUE(matchesReference(run.file("replay-tip.png"), kFolder, {"replay-tip", 140, 200, 520, 200}));
     EXPECT_TRUE(matchesReference(run.file("after-quit.png"), kFolder, {"after-quit", 380, 120, 40, 40}));
     EXPECT_TRUE(matchesReference(run.file("after-quit-tip.png"), kFolder, {"after-quit-tip", 140, 200, 520, 200}));
+    // The tip before the game; the main menu after Escape and after the
+    // game quit.
+    EXPECT_TRUE(matchesReference(run.file("tip.png"), kFolder, {"first-tip", 140, 200, 520, 200}));
+    EXPECT_TRUE(matchesReference(run.file("menu.png"), kFolder, {"escape-menu", 20, 150, 360, 260}));
+    EXPECT_TRUE(matchesReference(run.file("quit.png"), kFolder, {"quit-menu", 20, 150, 360, 260}));
+    if (HasFailure()) keepScreenshots(run, kFolder);
 }
 
 // A small map in progress: its start tile won, the treasure next to it.
@@ -297,7 +302,6 @@ TEST_F(NormalMaze, ASmallMapCompletedAtItsTreasure)
               "<tile x=\"8\" y=\"0\" type=\"treasure\" status=\"selectable\" />\n"
               "</maze>\n");
 
-    keepScreenshots(run, std::string(kFolder) + "-treasure");
     const Shot black(run.file("black.png"));
     const Shot toMenuBlack(run.file("tomenu-black.png"));
     EXPECT_TRUE(matchesReference(run.file("treasure-shown.png"), kFolder, {"treasure-shown", 380, 80, 80, 40}));
@@ -310,6 +314,7 @@ TEST_F(NormalMaze, ASmallMapCompletedAtItsTreasure)
     EXPECT_TRUE(matchesReference(run.file("completed.png"), kFolder, {"completed", 200, 150, 400, 300}));
     EXPECT_TRUE(matchesReference(run.file("tomenu-fading.png"), kFolder, {"tomenu-fading", 250, 420, 300, 50}));
     EXPECT_TRUE(matchesReference(run.file("menu.png"), kFolder, {"menu", 20, 150, 360, 260}));
+    if (HasFailure()) keepScreenshots(run, std::string(kFolder) + "-treasure");
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ protected:
     // at the value's share of the track.
     Vector2 volumeAt(int value)
     {
-        auto* slider = dynamic_cast<vorl::Slider*>(Singleton<vorl::GuiManager>::instance()->getWidget("options/volume"));
+        auto* slider =
+            dynamic_cast<vorl::Slider*>(Singleton<vorl::GuiManager>::instance()->getWidget("options/volume"));
         EXPECT_NE(slider, nullptr);
         if (slider == nullptr) return Vector2(0.0f, 0.0f);
         const Vector2 origin = slider->getAbsolutePosition();
@@ -174,7 +175,6 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
     EXPECT_EQ(readFile(run.file("config.cfg")), bytesOf(saved));
     EXPECT_EQ(readFile(run.file("xdg/Wendrath/wdr_config.cfg")), bytesOf(saved));
 
-    keepScreenshots(run, kFolder);
     // The knob at 100, dragged to 70 and to 40; the boxes.
     EXPECT_TRUE(matchesReference(run.file("options.png"), kFolder, {"volume-100", 540, 260, 210, 40}));
     EXPECT_TRUE(matchesReference(run.file("volume-70.png"), kFolder, {"volume-70", 540, 260, 210, 40}));
@@ -197,6 +197,7 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
     EXPECT_TRUE(matchesReference(run.file("scores.png"), kFolder, {"high-score", 430, 200, 340, 70}));
     EXPECT_TRUE(matchesReference(run.file("upload.png"), kFolder, {"upload-question", 135, 225, 530, 150}));
     EXPECT_TRUE(matchesReference(run.file("declined.png"), kFolder, {"declined", 135, 225, 530, 150}));
+    if (HasFailure()) keepScreenshots(run, kFolder);
 }
 
 }  // namespace
