@@ -62,11 +62,6 @@ protected:
     }
 };
 
-std::string mouseAt(const Vector2& at)
-{
-    return "mouse " + std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y));
-}
-
 TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
 {
     // Where the player clicks and drags, from the game in process; the drag
@@ -110,9 +105,9 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
     Script first;
     first.at(0).step("clock fake");
     first.at(10).click(at["mm/options"]).step(kPointerAside).wait(2).screenshot("options.png").wait(1);
-    first.step(mouseAt(knob)).wait(1).step("press left");
-    first.wait(1).step(mouseAt(seventy)).wait(1).screenshot("volume-70.png");
-    first.wait(1).step(mouseAt(forty)).wait(1).step("release left").wait(2).step(kPointerAside).wait(1);
+    first.mouse(knob).wait(1).step("press left");
+    first.wait(1).mouse(seventy).wait(1).screenshot("volume-70.png");
+    first.wait(1).mouse(forty).wait(1).step("release left").wait(2).step(kPointerAside).wait(1);
     first.screenshot("volume-40.png").wait(1);
     first.click(at["options/fullscreen"]).step(kPointerAside).wait(2).screenshot("fullscreen.png").wait(1);
     first.click(at["options/tips"]).step(kPointerAside).wait(2).screenshot("tips-off.png").wait(1);

@@ -54,9 +54,11 @@ Script& Script::step(const std::string& command)
     return *this;
 }
 
+Script& Script::mouse(int x, int y) { return step("mouse " + std::to_string(x) + " " + std::to_string(y)); }
+
 Script& Script::click(int x, int y)
 {
-    step("mouse " + std::to_string(x) + " " + std::to_string(y));
+    mouse(x, y);
     wait(1).step("press left");
     wait(1).step("release left");
     return wait(8);

@@ -39,6 +39,9 @@ public:
     Script& at(int frame);
     Script& wait(int frames);
     Script& step(const std::string& command);
+    // The pointer moved there, no button changed.
+    Script& mouse(int x, int y);
+    Script& mouse(const Vector2& at) { return mouse(static_cast<int>(at.x), static_cast<int>(at.y)); }
     Script& click(int x, int y);
     // At a point of the frame (whole pixels, truncated).
     Script& click(const Vector2& at) { return click(static_cast<int>(at.x), static_cast<int>(at.y)); }
