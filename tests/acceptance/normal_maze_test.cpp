@@ -54,7 +54,7 @@ protected:
         game()->getConfig().progress = static_cast<std::uint8_t>(GameConfig::kTutorialDone | row);
         Singleton<vorl::VariableManager>::instance()->seti("goal", 150);
         game()->loadLevel(1);
-        const Vector2 ok = dialogButtonCentre("OK");
+        const Vector2 ok = dialogButton("OK");
         Singleton<vorl::GuiManager>::instance()->closeDialog();
         game()->deleteLogic();
         return ok;
@@ -129,7 +129,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     first.screenshot("menutip.png").wait(1);
     first.click(menuTip).step(kPointerAside).wait(25).screenshot("new-bright.png");
     first.wait(31).screenshot("new-dim.png").wait(1);
-    const int startClicked = first.frame() + 2;
+    const int startClicked = first.frameNow() + 2;
     first.click(start).step(kPointerAside).wait(30).screenshot("cover.png").wait(1);
     // The cover for 1.5 s, then the tip, then the ready-go for 2 s.
     first.wait(80).screenshot("tip.png").wait(1);

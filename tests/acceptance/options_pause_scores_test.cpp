@@ -88,8 +88,8 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
     EXPECT_EQ(game()->getConfig().volume, 40);
     clickWidget("mm/scores");
     clickWidget("hs/upload");
-    const Vector2 yes = dialogButtonCentre("Yes");
-    const Vector2 no = dialogButtonCentre("No");
+    const Vector2 yes = dialogButton("Yes");
+    const Vector2 no = dialogButton("No");
     Singleton<Game>::destroy();
     plat::test::reset();
     if (HasFailure()) return;

@@ -40,7 +40,7 @@ TEST_F(UploadSession, YesSendsTheExactEncodedAddressToTheBrowser)
     const vorl::Vector2 uploadButton = centreOf("hs/upload");
     clickWidget("mm/scores");
     clickWidget("hs/upload");
-    const vorl::Vector2 yes = dialogButtonCentre("Yes");
+    const vorl::Vector2 yes = dialogButton("Yes");
     ASSERT_FALSE(HasFailure());
     Singleton<Game>::destroy();
     plat::test::reset();

@@ -49,8 +49,8 @@ public:
     Script& tap(const std::string& key);
     Script& screenshot(const std::string& file) { return step("screenshot " + file); }
     std::string text() const { return text_.str(); }
-    // The frame that the next step goes to.
-    int frame() const { return frame_; }
+    // The frame the next step goes to.
+    int frameNow() const { return frame_; }
 
 private:
     int frame_ = 0;
