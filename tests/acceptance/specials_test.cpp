@@ -133,9 +133,9 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
 {
     std::map<std::string, Vector2> at;
     for (const char* name : {"mm/play", "pm/arcademode", "dm/extreme"}) at[name] = centreOf(name);
-    const vorl::Rect scoreArea = Singleton<vorl::GuiManager>::instance()->getWidget("ig/score")->getAbsoluteRect();
-    const vorl::Rect levelArea =
-        Singleton<vorl::GuiManager>::instance()->getWidget("ig/difficulty")->getAbsoluteRect();
+    // The score's digits and the level, each centred on its panel.
+    const vorl::Rect scoreArea(30, 96, 150, 124);
+    const vorl::Rect levelArea(20, 245, 160, 273);
 
     // Play, Arcade, Extreme; the first tip, then the ready-go.
     run(20);
@@ -268,7 +268,8 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
             // The block, the hole and a hole past each end.
             std::vector<unsigned> shown = block;
             shown.push_back(static_cast<unsigned>(into));
-            run(2);
+            // The last run's explosion over first.
+            run(20);
             std::vector<unsigned> framed = shown;
             for (unsigned h : shown) {
                 framed.push_back(wheel(2)->prevHole(h));
@@ -351,6 +352,9 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
             frameOf["slow-step"] = frameNumber();
             EXPECT_EQ(levelLabel(), "LEVEL 2");
             EXPECT_EQ(mode()->getSpeedLevel(), 1);
+            run(3);
+            regionsOf["slow-step.png"] = {around("level-2", levelArea, 4)};
+            screenshot("slow-step.png");
             // Ten seconds after it began, the level it had before.
             ASSERT_TRUE(runUntil([&] { return levelLabel() != "LEVEL 2"; }, 700));
             frameOf["slow-end"] = frameNumber();
