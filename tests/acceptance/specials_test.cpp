@@ -297,6 +297,7 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
             step(mouseAt(onRing(2, 0)));
             run(1);
             step("press left");
+            frameOf["spin-drag"] = frameNumber();
             for (int d = 1; d <= 4; ++d) {
                 run(1);
                 step(mouseAt(onRing(2, 10 * d)));
@@ -311,6 +312,7 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
             step(mouseAt(onRing(1, 0)));
             run(1);
             step("press left");
+            frameOf["middle-drag"] = frameNumber();
             run(1);
             step(mouseAt(onRing(1, 13)));
             run(20);
@@ -423,6 +425,10 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
     for (const char* roll : {"sound roll.ogg 100", "sound roll2.ogg 100", "sound roll3.ogg 100", "sound roll4.ogg 100"})
         rolls += countIn(record, frameOf["spin"], frameOf["spin-end"], roll);
     EXPECT_GE(rolls, 4);
+    // A drag turns a ring with the rolling sound: not the spinning one, the
+    // middle one beside it.
+    EXPECT_EQ(countIn(record, frameOf["spin-drag"], frameOf["spin-drag"] + 6, "sound roce.loop.ogg 40"), 0);
+    EXPECT_EQ(countIn(record, frameOf["middle-drag"], frameOf["middle-drag"] + 2, "sound roce.loop.ogg 40"), 1);
 
     // What the player saw.
     for (const auto& [file, regions] : regionsOf) {
