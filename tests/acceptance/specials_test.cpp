@@ -38,6 +38,9 @@ using vorl::Singleton;
 using vorl::Vector2;
 
 const char* const kFolder = "specials";
+// The score's digits and the level, each centred on its panel.
+const vorl::Rect kScoreArea(30, 96, 150, 124);
+const vorl::Rect kLevelArea(20, 245, 160, 273);
 
 std::string mouseAt(const Vector2& p)
 {
@@ -119,6 +122,244 @@ protected:
         return around(name, vorl::Rect(left, top, right, bottom), 22);
     }
 
+    // Play, Arcade, Extreme; the first tip, then the ready-go.
+    void startArcadeOnExtreme()
+    {
+        std::map<std::string, Vector2> at;
+        for (const char* name : {"mm/play", "pm/arcademode", "dm/extreme"}) at[name] = centreOf(name);
+        run(20);
+        click(at["mm/play"]);
+        click(at["pm/arcademode"]);
+        click(at["dm/extreme"]);
+        run(5);
+        auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->getName(), "Tip");
+        click(dialog->getWindow()->getWidget("OK")->getAbsoluteRect().getCenter());
+        ASSERT_NE(mode(), nullptr);
+        EXPECT_EQ(mode()->getSpeedLevel(), 1);
+    }
+
+    // Any gem the scenario has no use for, where it does best.
+    void placeAnywhere()
+    {
+        const int hole = bestInnerHole(nextGem(), {});
+        ASSERT_GE(hole, 0) << ringCodes(2);
+        ASSERT_TRUE(dropIntoInnerHole(static_cast<unsigned>(hole)));
+    }
+
+    // The five reds that come first into inner holes 0, 1, 3 and 4, then 2
+    // between them: five in a row at once, and four coins thrown.
+    void playRunOfFive()
+    {
+        for (unsigned hole : {0u, 1u, 3u, 4u, 2u}) {
+            ASSERT_EQ(codeOf(nextGem()), 'r');
+            ASSERT_TRUE(dropIntoInnerHole(hole));
+        }
+        frameOf["five"] = frameNumber();
+        EXPECT_EQ(ringCodes(2), std::string(20, '.'));
+        ASSERT_TRUE(runUntil([&] { return coins().size() == 4; }, 60));
+    }
+
+    // Once the run's points have counted up, a coin in flight is clicked.
+    void pickACoin()
+    {
+        ASSERT_TRUE(runUntil([&] { return level()->getPendingScore() == 0 && level()->getShownScore() > 0; }, 120));
+        ASSERT_EQ(coins().size(), 4u);
+        run(2);
+        scoreBeforeCoin = static_cast<int>(level()->getShownScore());
+        vorl::AnimatedSprite* coin = coins().front();
+        regionsOf["coin-before.png"] = {around("score-before-coin", kScoreArea, 4),
+                                        around("coin-in-flight", coin->getRect(), 6)};
+        screenshot("coin-before.png");
+        run(1);
+        // The pointer onto it and the press in one frame, where it is now.
+        step(mouseAt(coin->getRect().getCenter()));
+        step("press left");
+        frameOf["coin"] = frameNumber();
+        coinWorth = Singleton<vorl::VariableManager>::instance()->geti("lvl_diff") * 10;
+        run(1);
+        step("release left");
+        ASSERT_EQ(coin->getSequenceName(), "pick");
+        ASSERT_TRUE(runUntil([&] { return level()->getPendingScore() == 0; }, 60));
+        run(2);
+        scoreAfterCoin = static_cast<int>(level()->getShownScore());
+        regionsOf["coin-after.png"] = {around("score-after-coin", kScoreArea, 4)};
+        screenshot("coin-after.png");
+        run(1);
+    }
+
+    // Three alike in a row of the sequence: the first into an inner hole
+    // with no like gem beside it, the next two straight down onto it, into
+    // the middle and the outer ring. The column is crunched.
+    void crunchAColumn()
+    {
+        Gem* gem = nextGem();
+        const char code = codeOf(gem);
+        std::vector<bool> keepOut(20, false);
+        Wheel* inner = wheel(2);
+        for (unsigned h = 0; h < 20; ++h)
+            keepOut[h] =
+                gem->matches(inner->gemIn(inner->prevHole(h))) || gem->matches(inner->gemIn(inner->nextHole(h)));
+        const int hole = bestInnerHole(gem, keepOut);
+        ASSERT_GE(hole, 0);
+        ASSERT_TRUE(dropIntoInnerHole(static_cast<unsigned>(hole)));
+        ASSERT_EQ(codeOf(nextGem()), code);
+        ASSERT_TRUE(dropStraight());
+        ASSERT_EQ(codeOf(wheel(1)->gemAt(0)), code);
+        ASSERT_EQ(codeOf(wheel(2)->gemAt(0)), code);
+        run(2);
+        regionsOf["column-before.png"] = {{"column-before", 370, 140, 60, 140}};
+        screenshot("column-before.png");
+        run(1);
+        ASSERT_EQ(codeOf(nextGem()), code);
+        ASSERT_TRUE(dropStraight());
+        frameOf["column"] = frameNumber();
+        EXPECT_EQ(wheel(0)->gemAt(0), nullptr);
+        EXPECT_EQ(wheel(1)->gemAt(0), nullptr);
+        EXPECT_EQ(wheel(2)->gemAt(0), nullptr);
+        EXPECT_EQ(level()->getSkull()->getSequenceName(), "crunch");
+        run(40);
+        regionsOf["column-after.png"] = {{"column-after", 370, 140, 60, 140}};
+        screenshot("column-after.png");
+        run(1);
+    }
+
+    // The Bomb into a free hole between gems, the one with the largest
+    // block on its two sides: the block goes with it, every other gem stays.
+    void bombABlock()
+    {
+        Wheel* inner = wheel(2);
+        int into = -1;
+        std::vector<unsigned> block;
+        for (unsigned h = 0; h < 20; ++h) {
+            if (inner->gemIn(h) != nullptr || inner->gemIn(inner->prevHole(h)) == nullptr ||
+                inner->gemIn(inner->nextHole(h)) == nullptr)
+                continue;
+            std::vector<unsigned> sides;
+            for (unsigned k = inner->prevHole(h); inner->gemIn(k) != nullptr; k = inner->prevHole(k))
+                sides.push_back(k);
+            for (unsigned k = inner->nextHole(h); inner->gemIn(k) != nullptr; k = inner->nextHole(k))
+                sides.push_back(k);
+            if (sides.size() > block.size()) {
+                into = static_cast<int>(h);
+                block = sides;
+            }
+        }
+        ASSERT_GE(into, 0) << ringCodes(2);
+        const std::string before = ringCodes(2);
+        // Some gem lies apart from the block.
+        ASSERT_LT(block.size(), 20 - static_cast<std::size_t>(std::count(before.begin(), before.end(), '.')));
+        ASSERT_TRUE(turnRing(2, indexWithHoleOnTop(2, static_cast<unsigned>(into))));
+        // The last run's explosion over first.
+        run(20);
+        // In the pictures: the block, the hole and a hole past each end.
+        std::vector<unsigned> framed = block;
+        framed.push_back(static_cast<unsigned>(into));
+        for (unsigned h : block) {
+            framed.push_back(inner->prevHole(h));
+            framed.push_back(inner->nextHole(h));
+        }
+        regionsOf["bomb-before.png"] = {aroundHoles("bomb-before", framed)};
+        screenshot("bomb-before.png");
+        ASSERT_TRUE(dropStraight());
+        frameOf["bomb"] = frameNumber();
+        std::string expected = before;
+        for (unsigned h : block) expected[h] = '.';
+        EXPECT_EQ(ringCodes(2), expected) << "before " << before;
+        run(40);
+        regionsOf["bomb-after.png"] = {aroundHoles("bomb-after", framed)};
+        screenshot("bomb-after.png");
+        run(1);
+    }
+
+    // The RandomSpin into the inner ring: it turns by itself, a drag on it
+    // does nothing, while the middle ring is dragged part of the way to its
+    // next hole and held there. Three seconds after the spin began every
+    // wheel rests on a hole, the middle one on the hole it was nearest.
+    void spinAWheel()
+    {
+        placeAnywhere();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(runUntil([&] { return wheel(2)->isAutoSpinning(); }, 10));
+        frameOf["spin"] = frameNumber();
+        run(20);
+        const float spun = wheel(2)->getRotationAngle();
+        step(mouseAt(onRing(2, 0)));
+        run(1);
+        step("press left");
+        frameOf["spin-drag"] = frameNumber();
+        for (int d = 1; d <= 4; ++d) {
+            run(1);
+            step(mouseAt(onRing(2, 10 * d)));
+        }
+        run(1);
+        EXPECT_FALSE(wheel(2)->isGrabbed());
+        // Half a degree a frame of its own, not the 40 degrees dragged.
+        EXPECT_NEAR(normaliseAngle(wheel(2)->getRotationAngle() - spun + 180.0f) - 180.0f, 0.0f, 4.0f);
+        step("release left");
+        run(2);
+        ASSERT_EQ(wheel(1)->getRotationAngle(), 0.0f);
+        step(mouseAt(onRing(1, 0)));
+        run(1);
+        step("press left");
+        frameOf["middle-drag"] = frameNumber();
+        run(1);
+        step(mouseAt(onRing(1, 13)));
+        run(20);
+        EXPECT_TRUE(wheel(2)->isAutoSpinning());
+        EXPECT_NE(std::fmod(wheel(2)->getRotationAngle(), 18.0f), 0.0f);
+        EXPECT_NEAR(wheel(1)->getRotationAngle(), 13.0f, 0.5f);
+        regionsOf["spin-turning.png"] = {{"spin-turning", 220, 192, 360, 180}};
+        screenshot("spin-turning.png");
+        run(1);
+        ASSERT_TRUE(runUntil([&] { return !wheel(2)->isAutoSpinning(); }, 200));
+        frameOf["spin-end"] = frameNumber();
+        run(2);
+        for (int ring = 0; ring < 3; ++ring)
+            EXPECT_FLOAT_EQ(wheel(ring)->getRotationAngle(),
+                            static_cast<float>(wheel(ring)->getRotationIndex() * wheel(ring)->getStep()));
+        EXPECT_EQ(wheel(1)->getRotationIndex(), 1);
+        regionsOf["spin-snapped.png"] = {{"spin-snapped", 220, 192, 360, 180}};
+        screenshot("spin-snapped.png");
+        run(1);
+        step("release left");
+        run(2);
+    }
+
+    // The Slowdown into the inner ring: "LEVEL 1" at once, until Extreme's
+    // next speed step (every 3.75 s) writes its own level, 2, over it while
+    // the speed stays 1; ten seconds after it began, the level it had before.
+    void slowDown()
+    {
+        ASSERT_TRUE(turnRing(2, indexWithHoleOnTop(2, static_cast<unsigned>(bestInnerHole(nextGem(), {})))));
+        tap("space");
+        ASSERT_TRUE(runUntil([&] {
+            if (levelLabel() != "LEVEL 1") levelBeforeSlowdown = levelLabel();
+            return levelLabel() == "LEVEL 1";
+        }, 60));
+        frameOf["slow"] = frameNumber();
+        EXPECT_EQ(mode()->getSpeedLevel(), 1);
+        run(3);
+        regionsOf["slow-start.png"] = {around("level-1", kLevelArea, 4)};
+        screenshot("slow-start.png");
+        ASSERT_TRUE(runUntil([&] { return levelLabel() != "LEVEL 1"; }, 700));
+        frameOf["slow-step"] = frameNumber();
+        EXPECT_EQ(levelLabel(), "LEVEL 2");
+        EXPECT_EQ(mode()->getSpeedLevel(), 1);
+        run(3);
+        regionsOf["slow-step.png"] = {around("level-2", kLevelArea, 4)};
+        screenshot("slow-step.png");
+        ASSERT_TRUE(runUntil([&] { return levelLabel() != "LEVEL 2"; }, 700));
+        frameOf["slow-end"] = frameNumber();
+        EXPECT_EQ(levelLabel(), levelBeforeSlowdown);
+        EXPECT_EQ("LEVEL " + std::to_string(mode()->getSpeedLevel()), levelBeforeSlowdown);
+        run(3);
+        regionsOf["slow-end.png"] = {around("level-before", kLevelArea, 4)};
+        screenshot("slow-end.png");
+        run(1);
+    }
+
     // What the checks after the program's run look at, found as the plan
     // was played here.
     std::map<std::string, int> frameOf;
@@ -131,27 +372,11 @@ protected:
 
 TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
 {
-    std::map<std::string, Vector2> at;
-    for (const char* name : {"mm/play", "pm/arcademode", "dm/extreme"}) at[name] = centreOf(name);
-    // The score's digits and the level, each centred on its panel.
-    const vorl::Rect scoreArea(30, 96, 150, 124);
-    const vorl::Rect levelArea(20, 245, 160, 273);
-
-    // Play, Arcade, Extreme; the first tip, then the ready-go.
-    run(20);
-    click(at["mm/play"]);
-    click(at["pm/arcademode"]);
-    click(at["dm/extreme"]);
-    run(5);
-    auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->getName(), "Tip");
-    click(dialog->getWindow()->getWidget("OK")->getAbsoluteRect().getCenter());
-    ASSERT_NE(mode(), nullptr);
-    EXPECT_EQ(mode()->getSpeedLevel(), 1);
+    startArcadeOnExtreme();
+    if (HasFatalFailure()) return;
 
     // The whole sequence is known from the start: five reds first, then
-    // the first column of three alike, the Bomb, the RandomSpin and the
+    // the first three alike in a row, the Bomb, the RandomSpin and the
     // Slowdown.
     const std::string seq = upcoming();
     ASSERT_EQ(seq.substr(0, 5), "rrrrr");
@@ -173,210 +398,30 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
         // by itself while the planner waited).
         const std::size_t i = seq.size() - upcoming().size() - (level()->getFallingGem() != nullptr ? 1 : 0);
         if (i > slow) break;
-        Gem* gem = nextGem();
-        ASSERT_NE(gem, nullptr);
-        ASSERT_EQ(codeOf(gem), seq[i]);
-
-        if (i < 5) {
-            // Inner holes 0, 1, 3 and 4, then 2 between them: five in a row
-            // at once.
-            const unsigned holes[] = {0, 1, 3, 4, 2};
-            ASSERT_TRUE(dropIntoInnerHole(holes[i]));
-            if (i < 4) continue;
-            frameOf["five"] = frameNumber();
-            EXPECT_EQ(ringCodes(2), std::string(20, '.'));
-            ASSERT_TRUE(runUntil([&] { return coins().size() == 4; }, 60));
-            // Once the run's points have counted up, a coin is picked.
-            ASSERT_TRUE(runUntil([&] { return level()->getPendingScore() == 0 && level()->getShownScore() > 0; }, 120));
-            ASSERT_EQ(coins().size(), 4u);
-            run(2);
-            scoreBeforeCoin = static_cast<int>(level()->getShownScore());
-            vorl::AnimatedSprite* coin = coins().front();
-            regionsOf["coin-before.png"] = {around("score-before-coin", scoreArea, 4),
-                                            around("coin-in-flight", coin->getRect(), 6)};
-            screenshot("coin-before.png");
-            run(1);
-            step(mouseAt(coin->getRect().getCenter()));
-            step("press left");
-            frameOf["coin"] = frameNumber();
-            coinWorth = Singleton<vorl::VariableManager>::instance()->geti("lvl_diff") * 10;
-            run(1);
-            step("release left");
-            ASSERT_EQ(coin->getSequenceName(), "pick");
-            ASSERT_TRUE(runUntil([&] { return level()->getPendingScore() == 0; }, 60));
-            run(2);
-            scoreAfterCoin = static_cast<int>(level()->getShownScore());
-            regionsOf["coin-after.png"] = {around("score-after-coin", scoreArea, 4)};
-            screenshot("coin-after.png");
-            run(1);
+        ASSERT_EQ(codeOf(nextGem()), seq[i]);
+        if (i == 0) {
+            playRunOfFive();
+            if (!HasFatalFailure()) pickACoin();
         } else if (i == column) {
-            // Into an inner hole with no like gem beside it, under free
-            // holes of the middle and outer rings.
-            std::vector<bool> keepOut(20, false);
-            Wheel* inner = wheel(2);
-            for (unsigned h = 0; h < 20; ++h)
-                keepOut[h] = gem->matches(inner->gemIn(inner->prevHole(h))) || gem->matches(inner->gemIn(inner->nextHole(h)));
-            const int hole = bestInnerHole(gem, keepOut);
-            ASSERT_GE(hole, 0);
-            ASSERT_TRUE(dropIntoInnerHole(static_cast<unsigned>(hole)));
-        } else if (i == column + 1) {
-            // Straight down onto it: it rests in the middle ring.
-            ASSERT_TRUE(dropStraight());
-            ASSERT_EQ(codeOf(wheel(1)->gemAt(0)), seq[i]);
-            ASSERT_EQ(codeOf(wheel(2)->gemAt(0)), seq[i]);
-            run(2);
-            regionsOf["column-before.png"] = {{"column-before", 370, 140, 60, 140}};
-            screenshot("column-before.png");
-            run(1);
-        } else if (i == column + 2) {
-            // The third in the outer ring: the column is crunched.
-            ASSERT_TRUE(dropStraight());
-            frameOf["column"] = frameNumber();
-            EXPECT_EQ(wheel(0)->gemAt(0), nullptr);
-            EXPECT_EQ(wheel(1)->gemAt(0), nullptr);
-            EXPECT_EQ(wheel(2)->gemAt(0), nullptr);
-            EXPECT_EQ(level()->getSkull()->getSequenceName(), "crunch");
-            run(40);
-            regionsOf["column-after.png"] = {{"column-after", 370, 140, 60, 140}};
-            screenshot("column-after.png");
-            run(1);
+            crunchAColumn();
         } else if (i == bomb) {
-            // Into a free hole between gems: the largest block on both
-            // sides of one.
-            Wheel* inner = wheel(2);
-            int into = -1;
-            std::vector<unsigned> block;
-            for (unsigned h = 0; h < 20; ++h) {
-                if (inner->gemIn(h) != nullptr || inner->gemIn(inner->prevHole(h)) == nullptr ||
-                    inner->gemIn(inner->nextHole(h)) == nullptr)
-                    continue;
-                std::vector<unsigned> sides;
-                for (unsigned k = inner->prevHole(h); inner->gemIn(k) != nullptr; k = inner->prevHole(k))
-                    sides.push_back(k);
-                for (unsigned k = inner->nextHole(h); inner->gemIn(k) != nullptr; k = inner->nextHole(k))
-                    sides.push_back(k);
-                if (sides.size() > block.size()) {
-                    into = static_cast<int>(h);
-                    block = sides;
-                }
-            }
-            ASSERT_GE(into, 0) << ringCodes(2);
-            const std::string before = ringCodes(2);
-            // Some gem lies apart from the block.
-            ASSERT_LT(block.size(), 20 - static_cast<std::size_t>(std::count(before.begin(), before.end(), '.')));
-            ASSERT_TRUE(turnRing(2, indexWithHoleOnTop(2, static_cast<unsigned>(into))));
-            // The block, the hole and a hole past each end.
-            std::vector<unsigned> shown = block;
-            shown.push_back(static_cast<unsigned>(into));
-            // The last run's explosion over first.
-            run(20);
-            std::vector<unsigned> framed = shown;
-            for (unsigned h : shown) {
-                framed.push_back(wheel(2)->prevHole(h));
-                framed.push_back(wheel(2)->nextHole(h));
-            }
-            regionsOf["bomb-before.png"] = {aroundHoles("bomb-before", framed)};
-            screenshot("bomb-before.png");
-            ASSERT_TRUE(dropStraight());
-            frameOf["bomb"] = frameNumber();
-            // The block went with the Bomb; every other gem stayed.
-            std::string expected = before;
-            for (unsigned h : block) expected[h] = '.';
-            EXPECT_EQ(ringCodes(2), expected) << "before " << before;
-            run(40);
-            regionsOf["bomb-after.png"] = {aroundHoles("bomb-after", framed)};
-            screenshot("bomb-after.png");
-            run(1);
+            bombABlock();
         } else if (i == spin) {
-            ASSERT_TRUE(dropIntoInnerHole(static_cast<unsigned>(bestInnerHole(gem, {}))));
-            ASSERT_TRUE(runUntil([&] { return wheel(2)->isAutoSpinning(); }, 10));
-            frameOf["spin"] = frameNumber();
-            run(20);
-            // A drag on the spinning inner ring: it does not follow.
-            const float spun = wheel(2)->getRotationAngle();
-            step(mouseAt(onRing(2, 0)));
-            run(1);
-            step("press left");
-            frameOf["spin-drag"] = frameNumber();
-            for (int d = 1; d <= 4; ++d) {
-                run(1);
-                step(mouseAt(onRing(2, 10 * d)));
-            }
-            run(1);
-            EXPECT_FALSE(wheel(2)->isGrabbed());
-            EXPECT_NEAR(normaliseAngle(wheel(2)->getRotationAngle() - spun + 180.0f) - 180.0f, 0.0f, 4.0f);
-            step("release left");
-            run(2);
-            // The middle ring held part of the way to its next hole.
-            ASSERT_EQ(wheel(1)->getRotationAngle(), 0.0f);
-            step(mouseAt(onRing(1, 0)));
-            run(1);
-            step("press left");
-            frameOf["middle-drag"] = frameNumber();
-            run(1);
-            step(mouseAt(onRing(1, 13)));
-            run(20);
-            EXPECT_TRUE(wheel(2)->isAutoSpinning());
-            EXPECT_NE(std::fmod(wheel(2)->getRotationAngle(), 18.0f), 0.0f);
-            EXPECT_NEAR(wheel(1)->getRotationAngle(), 13.0f, 0.5f);
-            regionsOf["spin-turning.png"] = {{"spin-turning", 220, 192, 360, 180}};
-            screenshot("spin-turning.png");
-            run(1);
-            // Three seconds after it began, every wheel rests on a hole,
-            // the held middle ring on the one it was nearest.
-            ASSERT_TRUE(runUntil([&] { return !wheel(2)->isAutoSpinning(); }, 200));
-            frameOf["spin-end"] = frameNumber();
-            run(2);
-            for (int ring = 0; ring < 3; ++ring)
-                EXPECT_FLOAT_EQ(wheel(ring)->getRotationAngle(),
-                                static_cast<float>(wheel(ring)->getRotationIndex() * wheel(ring)->getStep()));
-            EXPECT_EQ(wheel(1)->getRotationIndex(), 1);
-            regionsOf["spin-snapped.png"] = {{"spin-snapped", 220, 192, 360, 180}};
-            screenshot("spin-snapped.png");
-            run(1);
-            step("release left");
-            run(2);
+            spinAWheel();
         } else if (i == slow) {
-            ASSERT_TRUE(turnRing(2, indexWithHoleOnTop(2, static_cast<unsigned>(bestInnerHole(gem, {})))));
-            tap("space");
-            ASSERT_TRUE(runUntil([&] {
-                if (levelLabel() != "LEVEL 1") levelBeforeSlowdown = levelLabel();
-                return levelLabel() == "LEVEL 1";
-            }, 60));
-            frameOf["slow"] = frameNumber();
-            EXPECT_EQ(mode()->getSpeedLevel(), 1);
-            run(3);
-            regionsOf["slow-start.png"] = {around("level-1", levelArea, 4)};
-            screenshot("slow-start.png");
-            // Level 1 until Extreme's next speed step (every 3.75 s) writes
-            // its own level, 2, over it while the speed stays 1.
-            ASSERT_TRUE(runUntil([&] { return levelLabel() != "LEVEL 1"; }, 700));
-            frameOf["slow-step"] = frameNumber();
-            EXPECT_EQ(levelLabel(), "LEVEL 2");
-            EXPECT_EQ(mode()->getSpeedLevel(), 1);
-            run(3);
-            regionsOf["slow-step.png"] = {around("level-2", levelArea, 4)};
-            screenshot("slow-step.png");
-            // Ten seconds after it began, the level it had before.
-            ASSERT_TRUE(runUntil([&] { return levelLabel() != "LEVEL 2"; }, 700));
-            frameOf["slow-end"] = frameNumber();
-            EXPECT_EQ(levelLabel(), levelBeforeSlowdown);
-            EXPECT_EQ("LEVEL " + std::to_string(mode()->getSpeedLevel()), levelBeforeSlowdown);
-            run(3);
-            regionsOf["slow-end.png"] = {around("level-before", levelArea, 4)};
-            screenshot("slow-end.png");
-            run(1);
+            slowDown();
         } else {
-            const int hole = bestInnerHole(gem, {});
-            ASSERT_GE(hole, 0) << ringCodes(2);
-            ASSERT_TRUE(dropIntoInnerHole(static_cast<unsigned>(hole))) << "gem " << i;
+            placeAnywhere();
         }
+        if (HasFatalFailure()) return;
     }
-    EXPECT_EQ(scoreAfterCoin, scoreBeforeCoin + coinWorth);
+    // A run of five is worth 5 x 4 x 7.5 points; the coin "lvl_diff" x 10.
+    EXPECT_EQ(scoreBeforeCoin, 150);
     EXPECT_GT(coinWorth, 0);
-    // Ten seconds of the game clock from the Slowdown to its end.
+    EXPECT_EQ(scoreAfterCoin, scoreBeforeCoin + coinWorth);
+    // Ten seconds of the game clock from the Slowdown to its end, three
+    // from the spin's start to its end.
     EXPECT_NEAR(frameOf["slow-end"] - frameOf["slow"], 600, 2);
-    // Three from the spin's start to its end.
     EXPECT_NEAR(frameOf["spin-end"] - frameOf["spin"], 180, 3);
     step("close");
 
