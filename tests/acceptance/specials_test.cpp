@@ -42,11 +42,6 @@ const char* const kFolder = "specials";
 const vorl::Rect kScoreArea(30, 96, 150, 124);
 const vorl::Rect kLevelArea(20, 245, 160, 273);
 
-std::string mouseAt(const Vector2& p)
-{
-    return "mouse " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-}
-
 // The record's lines with their frame numbers.
 std::vector<std::pair<int, std::string>> framedRecord(const std::string& path)
 {
@@ -174,7 +169,7 @@ protected:
         screenshot("coin-before.png");
         run(1);
         // The pointer onto it and the press in one frame, where it is now.
-        step(mouseAt(coin->getRect().getCenter()));
+        mouse(coin->getRect().getCenter());
         step("press left");
         frameOf["coin"] = frameNumber();
         coinWorth = Singleton<vorl::VariableManager>::instance()->geti("lvl_diff") * 10;
@@ -285,13 +280,13 @@ protected:
         frameOf["spin"] = frameNumber();
         run(20);
         const float spun = wheel(2)->getRotationAngle();
-        step(mouseAt(onRing(2, 0)));
+        mouse(onRing(2, 0));
         run(1);
         step("press left");
         frameOf["spin-drag"] = frameNumber();
         for (int d = 1; d <= 4; ++d) {
             run(1);
-            step(mouseAt(onRing(2, 10 * d)));
+            mouse(onRing(2, 10 * d));
         }
         run(1);
         EXPECT_FALSE(wheel(2)->isGrabbed());
@@ -300,12 +295,12 @@ protected:
         step("release left");
         run(2);
         ASSERT_EQ(wheel(1)->getRotationAngle(), 0.0f);
-        step(mouseAt(onRing(1, 0)));
+        mouse(onRing(1, 0));
         run(1);
         step("press left");
         frameOf["middle-drag"] = frameNumber();
         run(1);
-        step(mouseAt(onRing(1, 13)));
+        mouse(onRing(1, 13));
         run(20);
         EXPECT_TRUE(wheel(2)->isAutoSpinning());
         EXPECT_NE(std::fmod(wheel(2)->getRotationAngle(), 18.0f), 0.0f);

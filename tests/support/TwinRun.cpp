@@ -46,9 +46,14 @@ void TwinRun::run(int frames)
     }
 }
 
+void TwinRun::mouse(const Vector2& at)
+{
+    step("mouse " + std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)));
+}
+
 void TwinRun::click(int x, int y)
 {
-    step("mouse " + std::to_string(x) + " " + std::to_string(y));
+    mouse(Vector2(static_cast<float>(x), static_cast<float>(y)));
     run(1);
     step("press left");
     run(1);
@@ -89,15 +94,12 @@ bool TwinRun::turnRing(int ring, int target)
     // A little more than a hole a move: the degrees beyond the whole hole
     // are dropped, so each move turns the ring by one.
     const double move = w->getStep() * 10.0 / 9.0;
-    const auto at = [](const Vector2& p) {
-        return "mouse " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-    };
-    step(at(onRing(ring, 0)));
+    mouse(onRing(ring, 0));
     run(1);
     step("press left");
     for (int i = 1; i <= steps; ++i) {
         run(1);
-        step(at(onRing(ring, direction * move * i)));
+        mouse(onRing(ring, direction * move * i));
     }
     run(1);
     step("release left");

@@ -41,6 +41,8 @@ protected:
         }
         return done();
     }
+    // The pointer moved there (whole pixels, truncated), no button changed.
+    void mouse(const Vector2& at);
     // As Script::click and Script::tap, here and in the script.
     void click(int x, int y);
     void click(const Vector2& at) { click(static_cast<int>(at.x), static_cast<int>(at.y)); }
