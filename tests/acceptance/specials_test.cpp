@@ -135,7 +135,7 @@ protected:
         EXPECT_EQ(mode()->getSpeedLevel(), 1);
     }
 
-    // Any gem the scenario has no use for, where it does best.
+    // Any gem this run has no use for, where it does best.
     void placeAnywhere()
     {
         const int hole = bestInnerHole(nextGem(), {});
