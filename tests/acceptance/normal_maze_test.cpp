@@ -94,6 +94,18 @@ std::string savedMap(const std::string& map, const std::vector<std::string>& cha
     return text;
 }
 
+// A tile blinking: the pixel (x, y) of two screenshots half a second apart
+// lit differently.
+::testing::AssertionResult blinks(const TempDir& run, const std::string& first, const std::string& later, int x,
+                                  int y)
+{
+    const int a = brightness(Shot(run.file(first)).at(x, y));
+    const int b = brightness(Shot(run.file(later)).at(x, y));
+    if (a != b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << first << " and " << later << " are as bright at (" << x << ", " << y
+                                         << "): " << a;
+}
+
 const std::string kStartWon =
     "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"150\" status=\"unlocked\" />";
 const std::string kBelowSelectable =
@@ -209,18 +221,14 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
                                 "show InGame", "dialog Tip"}));
     EXPECT_EQ(readFile(save), won);
 
-    const Shot bright(run.file("new-bright.png"));
-    const Shot dim(run.file("new-dim.png"));
     const Shot afterWin(run.file("won.png"));
     const Shot afterWinDim(run.file("won-dim.png"));
-    const Shot toMaze(run.file("tomaze.png"));
-    const Shot toMazeDim(run.file("tomaze-dim.png"));
     // The maze's first tip over the map; the start tile alone under the
     // arrow, blinking; the cover over it as it opens.
     EXPECT_TRUE(matchesReference(run.file("menutip.png"), kFolder, {"menutip", 140, 230, 520, 140}));
     EXPECT_TRUE(matchesReference(run.file("new-bright.png"), kFolder, {"start-arrow", 370, 70, 120, 100}));
     EXPECT_TRUE(matchesReference(run.file("new-dim.png"), kFolder, {"start-dim", 380, 80, 40, 40}));
-    EXPECT_NE(brightness(bright.at(400, 100)), brightness(dim.at(400, 100)));
+    EXPECT_TRUE(blinks(run, "new-bright.png", "new-dim.png", 400, 100));
     EXPECT_TRUE(matchesReference(run.file("cover.png"), kFolder, {"cover", 370, 70, 60, 60}));
     // In play: the score in percent, the tile's raised difficulty; 30 %
     // after the first run of three, 100 % after the fourth.
@@ -229,7 +237,7 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     EXPECT_TRUE(matchesReference(run.file("hundred.png"), kFolder, {"hundred-score", 20, 85, 140, 40}));
     // Won: the start tile's face, the tile below blinking, no arrow.
     EXPECT_TRUE(matchesReference(run.file("won.png"), kFolder, {"won", 370, 70, 120, 100}));
-    EXPECT_NE(brightness(afterWin.at(400, 128)), brightness(afterWinDim.at(400, 128)));
+    EXPECT_TRUE(blinks(run, "won.png", "won-dim.png", 400, 128));
     EXPECT_EQ(afterWin.at(400, 100), afterWinDim.at(400, 100));
     // Continued: the menu, then the same maze.
     EXPECT_TRUE(matchesReference(run.file("mazemenu.png"), kFolder, {"mazemenu", 400, 120, 400, 300}));
@@ -239,8 +247,8 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     EXPECT_TRUE(matchesReference(run.file("lost.png"), kFolder, {"lost", 200, 150, 400, 300}));
     // Lost, then back: the tile below face down again; clicked, its game's
     // tip. Quit from the pause menu: the same.
-    EXPECT_TRUE(matchesReference(toMaze, kFolder, {"tomaze", 380, 120, 40, 40}));
-    EXPECT_NE(brightness(toMaze.at(400, 128)), brightness(toMazeDim.at(400, 128)));
+    EXPECT_TRUE(matchesReference(run.file("tomaze.png"), kFolder, {"tomaze", 380, 120, 40, 40}));
+    EXPECT_TRUE(blinks(run, "tomaze.png", "tomaze-dim.png", 400, 128));
     EXPECT_TRUE(matchesReference(run.file("replay-tip.png"), kFolder, {"replay-tip", 140, 200, 520, 200}));
     EXPECT_TRUE(matchesReference(run.file("after-quit.png"), kFolder, {"after-quit", 380, 120, 40, 40}));
     EXPECT_TRUE(matchesReference(run.file("after-quit-tip.png"), kFolder, {"after-quit-tip", 140, 200, 520, 200}));
