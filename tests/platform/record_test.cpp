@@ -108,6 +108,21 @@ TEST_F(EventRecord, AScriptWithACensusStillRunsWithoutARecord) {
     EXPECT_EQ(error, "s.txt:1: 'census' takes no arguments");
 }
 
+TEST_F(EventRecord, AChangeOfTheMasterVolumesIsRecordedWithBothVolumes) {
+    KSound::setMasterVolumes(100, 100);
+    KSound::setMasterVolumes(70, -1);
+    KSound::setMasterVolumes(70, 40);
+    KSound::setMasterVolumes(70, 40);
+    KSound::setMasterVolumes(100, 100);
+    EXPECT_EQ(text(), "0 volume 70 100\n0 volume 70 40\n0 volume 100 100\n");
+}
+
+TEST_F(EventRecord, TheWindowIsRecordedEachTimeItChangesMode) {
+    ASSERT_TRUE(window->setFullscreen(true));
+    ASSERT_TRUE(window->setFullscreen(false));
+    EXPECT_EQ(text(), "0 window fullscreen\n0 window windowed\n");
+}
+
 TEST_F(EventRecord, NothingIsWrittenOnceTheRecordIsClosed) {
     ASSERT_TRUE(plat::test::setEventRecord(""));
     EXPECT_FALSE(plat::isRecordingEvents());

@@ -86,6 +86,11 @@ protected:
     void clickWidget(const std::string& name);
     // Clicks the button of that caption on the open dialog.
     void answerDialog(const std::string& button);
+    // Where a click on that button of the open dialog lands.
+    Vector2 dialogButton(const std::string& button);
+    // Play, Normal and the Normal difficulty with no maze saved: the OK
+    // button of the maze's first tip, open over the new maze.
+    Vector2 newMazeTipOk();
     // Drags the ring from its grab band until its rotation index is target
     // (turning the short way round); false when it did not get there.
     bool turnWheelTo(int ring, int target);
