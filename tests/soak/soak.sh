@@ -6,7 +6,8 @@
 # BUILD_DIR is a build tree with the game, its data tree and
 # tools/wendrath_soak_script (build-asan for the sanitizers: `make soak`).
 # The player's script is written, build/wendrath runs it headless on the fake
-# clock in a fresh program folder (BUILD_DIR/soak/), and the run passes when
+# clock in a fresh program folder (BUILD_DIR/soak/) whose first map is
+# first.maze.xml, and the run passes when
 #  - the program exits with status 0 and no sanitizer wrote a report,
 #  - the resident set at the last frame is at most 5 % above the one at
 #    frame 10,000 (at frame 2,000 for runs of 10,000 frames or fewer),
@@ -32,6 +33,11 @@ run="$build/soak"
 rm -rf "$run"
 mkdir -p "$run/xdg"
 cp -r "$build/data" "$run/"
+# The first map is a small one: its first game asks for the points of one
+# run, which the player wins with the first game's gems lined up (the rest
+# of its play is random); a comic, the treasure and a hard game lie beside
+# it. The other nine maps are the shipped ones.
+cp "$here/first.maze.xml" "$run/data/mazes/maze1.maze.xml"
 
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 "$build/tools/wendrath_soak_script" "$build" "$frames" "$seed" "$run/script.txt" "$early"

@@ -93,8 +93,11 @@ TEST(SoakPlayer, TheScriptLoadsAndEndsWithACensusAndTheCloseAtItsLastFrameOnly)
     // The main menu before any game, every thousand frames, the frames asked for.
     for (int f : {240, 1000, 2000, 5000, 9000, frames - 1}) EXPECT_TRUE(censusFrames.count(f)) << f;
     // Nothing but the census before the baseline.
-    for (const Step& s : steps)
-        if (s.frame <= 240) EXPECT_TRUE(s.words.front() == "clock" || s.words.front() == "census") << s.frame;
+    for (const Step& s : steps) {
+        if (s.frame <= 240) {
+            EXPECT_TRUE(s.words.front() == "clock" || s.words.front() == "census") << s.frame;
+        }
+    }
 }
 
 TEST(SoakPlayer, ItClicksEveryTargetDragsPressesKeysAndTogglesTheFocus)
@@ -125,8 +128,11 @@ TEST(SoakPlayer, ItClicksEveryTargetDragsPressesKeysAndTogglesTheFocus)
             kinds[c]++;
         }
     }
-    for (const auto& t : targets)
-        if (t.weight > 0) EXPECT_TRUE(clicked.count(t.name)) << t.name;
+    for (const auto& t : targets) {
+        if (t.weight > 0) {
+            EXPECT_TRUE(clicked.count(t.name)) << t.name;
+        }
+    }
     EXPECT_FALSE(clicked.count("mm/quit"));
     EXPECT_GT(drags, 50);
     EXPECT_GT(kinds["press right"], 5);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -218,6 +220,86 @@ private:
         }
     }
 
+    bool hasTarget(const std::string& name) const
+    {
+        for (const Target& t : targets_)
+            if (t.name == name) return true;
+        return false;
+    }
+
+    // Presses on the inner ring's band at a screen angle (degrees, 0 up,
+    // counter-clockwise), turns it `holes` holes that way, lets go.
+    void turnInner(int holes)
+    {
+        if (holes == 0) return;
+        const float direction = holes > 0 ? 1.0f : -1.0f;
+        const auto onInner = [&](float degrees) {
+            const float t = degrees * 3.1415927f / 180.0f;
+            mouse(static_cast<int>(std::lround(kWheelX - std::sin(t) * 120.0f)),
+                  static_cast<int>(std::lround(kWheelY - std::cos(t) * 120.0f)));
+        };
+        onInner(0.0f);
+        wait(1);
+        add(frame_, "press left");
+        for (int i = 1; i <= std::abs(holes); ++i) {
+            wait(1);
+            onInner(direction * 20.0f * static_cast<float>(i));
+        }
+        wait(1);
+        add(frame_, "release left");
+        wait(2);
+    }
+
+    // From the main menu: a new map at Easy, its first tile, and its game
+    // won. The first colour to come three times goes to inner holes 0, 19
+    // and 18; every other gem to every other hole from 10 down, where no
+    // run forms. Each gem is dropped fast once its hole is at the top.
+    void winFirstGame()
+    {
+        if (!hasTarget("menutip/OK") || !hasTarget("tip0/OK")) return;
+        std::map<int, int> seen;
+        int colour = -1;
+        for (int c : settings_.firstColours)
+            if (c > 0 && ++seen[c] == 3) {
+                colour = c;
+                break;
+            }
+        if (colour < 0) return;
+        clickNamed("mm/play");
+        clickNamed("pm/normalmode");
+        clickNamed("dm/easy");
+        wait(5);
+        clickNamed("menutip/OK");
+        wait(25);
+        click(kTileLeft + kStartColumn * kTilePitch + kTilePitch / 2, kTileTop + kTilePitch / 2);
+        // The tile's cover lifts for 1.5 s, then the tip of the first game.
+        wait(130);
+        clickNamed("tip0/OK");
+        // The ready-go sequence for 2 s.
+        wait(150);
+        static const int kRun[] = {0, 19, 18};
+        static const int kApart[] = {10, 8, 6, 4, 2, 16, 14, 12};
+        int lined = 0;
+        int apart = 0;
+        int index = 0;
+        for (int c : settings_.firstColours) {
+            if (lined == 3 || c < 0 || apart == 8) break;
+            const int hole = c == colour ? kRun[lined++] : kApart[apart++];
+            // Hole h is at the top at rotation index (20 - h) mod 20; a
+            // turn goes the short way round.
+            const int next = (20 - hole) % 20;
+            const int ahead = (next - index + 20) % 20;
+            turnInner(ahead <= 10 ? ahead : ahead - 20);
+            index = next;
+            // Dropped fast, the gem is at rest in a few frames; the next
+            // one then falls for six seconds before it reaches the wheel.
+            tap("space");
+            wait(40);
+        }
+        // The run bursts, the score counts up to the goal, the melody.
+        wait(700);
+    }
+
     // Back to the main menu from wherever the last walk left the player: a
     // dialog closed, a game left from the pause menu, a result screen or the
     // maze left for the menu.
@@ -241,6 +323,10 @@ private:
         for (int kind : kWalks) {
             if (frame_ >= end - 3000) return;
             home();
+            if (kind == 0 && !settings_.firstColours.empty()) {
+                winFirstGame();
+                home();
+            }
             walk(kind);
             if (kind == 0 || kind == 2 || kind == 4) {
                 for (int i = 0; i < 3; ++i) playRound();

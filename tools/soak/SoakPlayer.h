@@ -30,6 +30,12 @@ struct PlayerSettings {
     std::vector<int> censusFrames;
     int baselineFrame = 240;  // the main menu is up, no game yet
     int censusEvery = 1000;
+    // The colours of the first game's gems in the order they fall (a
+    // special gem -1). Given, and with the targets "menutip/OK" and
+    // "tip0/OK", the first game of the run is a Normal game on the first
+    // tile of a new map that the player wins with the first three gems of a
+    // colour side by side on the inner ring (a goal of 45 at Easy).
+    std::vector<int> firstColours;
 };
 
 // The script: "clock fake" at frame 0, nothing but a census until after the

@@ -21,6 +21,9 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
+#include "game/board/Gem.h"
+#include "game/board/Level.h"
+#include "game/core/Random.h"
 #include "game/menus/GuiController.h"
 #include "game/tips/Tips.h"
 #include "gui/Button.h"
@@ -49,7 +52,8 @@ int weightOf(const std::string& name)
     return at != weights.end() ? at->second : 3;
 }
 
-void addCentre(std::vector<soak::Target>& targets, const std::string& name, const Widget& widget, int weight)
+void addCentre(std::vector<soak::Target>& targets, const std::string& name, const Widget& widget, int weight,
+               bool avoid = false)
 {
     // A text button answers where its caption lies; a widget without a
     // size of its own (a slider's bar) along its line from its corner.
@@ -61,7 +65,7 @@ void addCentre(std::vector<soak::Target>& targets, const std::string& name, cons
     for (const soak::Target& t : targets)
         if (t.name == name && t.x == static_cast<int>(c.x) && t.y == static_cast<int>(c.y)) return;
     soak::Target target{name, static_cast<int>(c.x), static_cast<int>(c.y), weight};
-    if (weight == 0) {
+    if (avoid) {
         // Never let go over it, with a margin round its area.
         target.avoid = true;
         target.left = static_cast<int>(area.left) - 6;
@@ -83,7 +87,8 @@ void screenTargets(std::vector<soak::Target>& targets)
         engine->render();
         for (const Widget* widget : holder->getChildren()) {
             if (widget->getKind() != INTERACTIVE_WIDGET) continue;
-            addCentre(targets, widget->getName(), *widget, weightOf(widget->getName()));
+            addCentre(targets, widget->getName(), *widget, weightOf(widget->getName()),
+                      weightOf(widget->getName()) == 0);
         }
         holder->hide();
     }
@@ -97,13 +102,15 @@ void dialogTargets(std::vector<soak::Target>& targets)
         std::string text;
         int buttons;
         std::string icon;
+        std::string name;  // the button's own target besides "dialog/BUTTON", if any
     };
-    std::vector<Probe> probes = {{GuiController::kBrowserNotice, DIALOG_YES_NO, ""},
-                                 {GuiController::kMenuTipText, DIALOG_OK, ""}};
-    // The tips come with their pictures, the one of Puzzle without.
+    std::vector<Probe> probes = {{GuiController::kBrowserNotice, DIALOG_YES_NO, "", ""},
+                                 {GuiController::kMenuTipText, DIALOG_OK, "", "menutip"}};
+    // The tips come with their pictures, the one of Puzzle without; the
+    // first game of a run shows the first.
     for (int row = 0; row < kTipRows; ++row)
         probes.push_back({tipTexts()[static_cast<std::size_t>(row)], DIALOG_OK,
-                          row < kTipImageRows ? tipImages[static_cast<std::size_t>(row)] : ""});
+                          row < kTipImageRows ? tipImages[static_cast<std::size_t>(row)] : "", row == 0 ? "tip0" : ""});
     for (const Probe& probe : probes) {
         Engine* engine = Singleton<Engine>::instance();
         gui->showDialog("probe", nullptr, "", probe.text, GuiController::kDialogStyle, probe.buttons, probe.icon, -1.0f,
@@ -112,7 +119,10 @@ void dialogTargets(std::vector<soak::Target>& targets)
         if (dialog == nullptr) continue;
         engine->update(engine->getTime());
         for (const Widget* button : dialog->getWindow()->getChildren())
-            if (button->getKind() == INTERACTIVE_WIDGET) addCentre(targets, "dialog/" + button->getName(), *button, 2);
+            if (button->getKind() == INTERACTIVE_WIDGET) {
+                addCentre(targets, "dialog/" + button->getName(), *button, 2);
+                if (!probe.name.empty()) addCentre(targets, probe.name + "/" + button->getName(), *button, 0);
+            }
         gui->closeDialog();
     }
 }
@@ -131,6 +141,13 @@ int main(int argc, char** argv)
     settings.seed = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10));
     const std::string out = argv[4];
     for (int i = 5; i < argc; ++i) settings.censusFrames.push_back(std::atoi(argv[i]));
+    // The first game's gems: a fresh run draws its first stack from the
+    // start of the game's random sequence, before any other draw, with the
+    // first tip's mix (normal gems only).
+    gameSrand(1);
+    std::vector<std::pair<int, int>> mix = stackMix(500, 0, false, false);
+    gameShuffle(mix);
+    for (const auto& [kind, colour] : mix) settings.firstColours.push_back(kind == Gem::NORMAL ? colour : -1);
     if (settings.frames < 1000) {
         std::fprintf(stderr, "wendrath_soak_script: FRAMES must be at least 1000\n");
         return 2;
