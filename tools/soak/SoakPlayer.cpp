@@ -227,8 +227,8 @@ private:
         return false;
     }
 
-    // Presses on the inner ring's band at a screen angle (degrees, 0 up,
-    // counter-clockwise), turns it `holes` holes that way, lets go.
+    // Presses on the inner ring's band at its top, turns it `holes` holes
+    // (above 0 counter-clockwise, a hole per 20 degrees of drag), lets go.
     void turnInner(int holes)
     {
         if (holes == 0) return;
@@ -246,7 +246,7 @@ private:
             onInner(direction * 20.0f * static_cast<float>(i));
         }
         wait(1);
-        add(frame_, "release left");
+        releaseLeft();
         wait(2);
     }
 
@@ -364,25 +364,9 @@ private:
     // runs of one colour come about now and then.
     void playRound()
     {
-        const float direction = below(2) == 0 ? 1.0f : -1.0f;
-        const auto onInner = [&](float degrees) {
-            const float t = degrees * 3.1415927f / 180.0f;
-            mouse(static_cast<int>(kWheelX - std::sin(t) * 120.0f), static_cast<int>(kWheelY - std::cos(t) * 120.0f));
-        };
+        const int direction = below(2) == 0 ? 1 : -1;
         for (int drop = between(3, 8); drop > 0; --drop) {
-            const int holes = between(0, 2);
-            if (holes > 0) {
-                onInner(0.0f);
-                wait(1);
-                add(frame_, "press left");
-                for (int i = 1; i <= holes; ++i) {
-                    wait(1);
-                    onInner(direction * 20.0f * static_cast<float>(i));
-                }
-                wait(1);
-                releaseLeft();
-                wait(2);
-            }
+            turnInner(direction * between(0, 2));
             tap("space");
             wait(between(30, 60));
         }
