@@ -91,7 +91,9 @@ bool setEventRecord(const std::string& path);
 // k run inside the k-th processEvents call (frame 0 is the first); while the
 // window is inactive each wait of the flip counts as a frame. Commands:
 //   clock fake                  the fake clock from here on, starting at the
-//                               current time, advancing to each frame deadline
+//                               current time, advancing to each frame deadline;
+//                               at frame 0 of the script VORL_SCRIPT names, from
+//                               KAppTools::init on
 //   mouse X Y                   pointer at frame pixel (X, Y)
 //   press left|right            button down
 //   release left|right          button up
