@@ -198,14 +198,39 @@ void GameTest::clickWidget(const std::string& name)
     clickAt(c.x, c.y);
 }
 
+namespace {
+
+Dialog* topDialog() { return dynamic_cast<Dialog*>(Singleton<GuiManager>::instance()->getTopDialog()); }
+
+Widget* dialogWidget(const std::string& button)
+{
+    Dialog* dialog = topDialog();
+    return dialog != nullptr ? dialog->getWindow()->getWidget(button) : nullptr;
+}
+
+}  // namespace
+
 void GameTest::answerDialog(const std::string& button)
 {
-    auto* dialog = dynamic_cast<Dialog*>(Singleton<GuiManager>::instance()->getTopDialog());
-    ASSERT_NE(dialog, nullptr) << "no dialog is open";
-    Widget* widget = dialog->getWindow()->getWidget(button);
+    ASSERT_NE(topDialog(), nullptr) << "no dialog is open";
+    Widget* widget = dialogWidget(button);
     ASSERT_NE(widget, nullptr) << "the dialog has no button " << button;
     const Vector2 c = widget->getAbsoluteRect().getCenter();
     clickAt(c.x, c.y);
+}
+
+Vector2 GameTest::dialogButton(const std::string& button)
+{
+    Widget* widget = dialogWidget(button);
+    EXPECT_NE(widget, nullptr) << "no dialog is open with a button " << button;
+    return widget != nullptr ? widget->getAbsoluteRect().getCenter() : Vector2(0.0f, 0.0f);
+}
+
+Rect GameTest::dialogRect()
+{
+    Dialog* dialog = topDialog();
+    EXPECT_NE(dialog, nullptr) << "no dialog is open";
+    return dialog != nullptr ? dialog->getWindow()->getAbsoluteRect() : Rect();
 }
 
 bool GameTest::turnWheelTo(int ring, int target)

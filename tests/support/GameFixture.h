@@ -86,6 +86,10 @@ protected:
     void clickWidget(const std::string& name);
     // Clicks the button of that caption on the open dialog.
     void answerDialog(const std::string& button);
+    // Where a click on that button of the open dialog lands.
+    Vector2 dialogButton(const std::string& button);
+    // The open dialog's window on the screen.
+    Rect dialogRect();
     // Drags the ring from its grab band until its rotation index is target
     // (turning the short way round); false when it did not get there.
     bool turnWheelTo(int ring, int target);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,23 @@ Script& Script::tap(const std::string& key)
     step("key down " + key);
     wait(1).step("key up " + key);
     return wait(5);
+}
+
+std::string mergedScript(const Script& a, const Script& b)
+{
+    const auto stepsOf = [](const Script& s) {
+        std::vector<std::pair<int, std::string>> steps;
+        std::istringstream in(s.text());
+        for (std::string line; std::getline(in, line);) steps.emplace_back(std::stoi(line), line);
+        return steps;
+    };
+    std::vector<std::pair<int, std::string>> steps = stepsOf(a);
+    const std::vector<std::pair<int, std::string>> more = stepsOf(b);
+    steps.insert(steps.end(), more.begin(), more.end());
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::string text;
+    for (const auto& step : steps) text += step.second + '\n';
+    return text;
 }
 
 std::vector<std::string> menuRecord(const std::string& recordPath)

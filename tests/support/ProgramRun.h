@@ -46,11 +46,16 @@ public:
     Script& tap(const std::string& key);
     Script& screenshot(const std::string& file) { return step("screenshot " + file); }
     std::string text() const { return text_.str(); }
+    // The frame the next step goes to.
+    int frameNow() const { return frame_; }
 
 private:
     int frame_ = 0;
     std::ostringstream text_;
 };
+
+// The steps of two scripts as one, in frame order (a's first within a frame).
+std::string mergedScript(const Script& a, const Script& b);
 
 // The lines of an event record without their frame numbers and without the
 // sounds of play: the click sound is "click"; other samples are left out.
