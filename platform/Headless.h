@@ -109,6 +109,9 @@ bool loadScript(const std::string& path, std::string& error);
 bool loadScriptText(const std::string& text, const std::string& fileName, std::string& error);
 // True while a loaded script still has steps for a later frame.
 bool scriptHasStepsLeft();
+// The number of the frame the next processEvents call runs, counted as a
+// script counts them (the event record's frame numbers), with or without one.
+int nextFrame();
 
 // Audio recorder: KSound objects made while it is on open no device and
 // record their calls instead. A started voice or the music is "playing" until

@@ -254,6 +254,8 @@ bool loadScriptText(const std::string& text, const std::string& fileName, std::s
 
 bool scriptHasStepsLeft() { return detail::scriptHasMoreSteps(); }
 
+int nextFrame() { return script().active ? script().frame : unscriptedFrames(); }
+
 bool loadScript(const std::string& path, std::string& error) {
     // A folder opens as an empty stream: it would pass for a script with no
     // steps, and the run would never end.

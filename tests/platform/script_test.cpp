@@ -129,6 +129,22 @@ TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {
     }
 }
 
+TEST_F(WindowTest, TheNextFrameIsNumberedAsTheScriptAndTheRecordNumberIt) {
+    plat::test::reset();
+    EXPECT_EQ(plat::test::nextFrame(), 0);
+    window->processEvents();
+    window->processEvents();
+    EXPECT_EQ(plat::test::nextFrame(), 2);
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("1 mouse 5 5\n", "s.txt", error)) << error;
+    EXPECT_EQ(plat::test::nextFrame(), 0);
+    window->processEvents();
+    EXPECT_EQ(plat::test::nextFrame(), 1);
+    window->processEvents();
+    EXPECT_EQ(KInputDevices::getMouseX(), 5);
+    EXPECT_EQ(plat::test::nextFrame(), 2);
+}
+
 TEST_F(WindowTest, ScreenshotIsTheShownFrameSavedAtThatFramesFlip) {
     const std::string shot = programDir() + "shot.png";
     std::filesystem::remove(shot);

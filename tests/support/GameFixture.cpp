@@ -23,6 +23,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "gui/Label.h"
+#include "support/PuzzlePlanner.h"
 
 namespace vorl::testkit {
 
@@ -54,6 +55,12 @@ void installData(const TempDir& dir, const std::vector<std::string>& screenFiles
 void GameTest::SetUp()
 {
     installData(dir, screenFilesLeftOut);
+    startPlatform();
+    if (startAtSetUp) startGame();
+}
+
+void GameTest::startPlatform()
+{
     startHeadless(dir.path());
     plat::test::setFrameCapture(true);
     plat::test::setPacing(plat::test::Pacing::AdvanceToDeadline);
@@ -61,7 +68,17 @@ void GameTest::SetUp()
     plat::test::setMouse(0, 0);
     gameSrand(1);
     beforeStart();
-    if (startAtSetUp) startGame();
+}
+
+void GameTest::restartGame()
+{
+    if (Singleton<Game>::isCreated()) Singleton<Game>::destroy();
+    plat::test::reset();
+    fs::remove(dir.file("record.txt"));
+    soundsTaken_ = 0;
+    recordTaken_ = 0;
+    startPlatform();
+    startGame();
 }
 
 void GameTest::startGame()
@@ -127,17 +144,7 @@ Gem* GameTest::put(int ring, unsigned hole, char code)
     return gem;
 }
 
-char GameTest::codeOf(const Gem* gem)
-{
-    if (gem == nullptr) return '.';
-    switch (gem->getKind()) {
-    case Gem::RAINBOW: return 'R';
-    case Gem::BOMB: return 'B';
-    case Gem::SLOWDOWN: return 'S';
-    case Gem::RANDOM_SPIN: return 'X';
-    default: return "?bgypr"[gem->getColour() >= 1 && gem->getColour() <= 5 ? gem->getColour() : 0];
-    }
-}
+char GameTest::codeOf(const Gem* gem) { return gemCode(gem); }
 
 std::string GameTest::ringCodes(int ring)
 {

@@ -1,0 +1,364 @@
+#include "support/PuzzlePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Singleton.h"
+#include "game/Game.h"
+#include "game/board/Gem.h"
+#include "game/board/Level.h"
+#include "game/board/Wheel.h"
+#include "game/modes/GameLogic.h"
+
+namespace vorl::testkit {
+
+char gemCode(const Gem* gem)
+{
+    if (gem == nullptr) return '.';
+    switch (gem->getKind()) {
+    case Gem::RAINBOW: return 'R';
+    case Gem::BOMB: return 'B';
+    case Gem::SLOWDOWN: return 'S';
+    case Gem::RANDOM_SPIN: return 'X';
+    default: return "?bgypr"[gem->getColour() >= 1 && gem->getColour() <= 5 ? gem->getColour() : 0];
+    }
+}
+
+int BoardModel::gemCount() const
+{
+    int n = 0;
+    for (const std::string& ring : holes) n += static_cast<int>(std::count_if(ring.begin(), ring.end(), [](char c) { return c != '.'; }));
+    return n;
+}
+
+namespace {
+
+constexpr int kHoles[3] = {40, 20, 20};
+constexpr int kStep[3] = {9, 18, 18};
+constexpr int kOuter = 0;
+constexpr int kMiddle = 1;
+constexpr int kInner = 2;
+
+Level* level() { return Singleton<Game>::instance()->getLevel(); }
+
+// The pairing rules of the gems.
+bool matches(char a, char b)
+{
+    if (a == '.' || b == '.') return false;
+    if (a == 'B' || b == 'B') return true;
+    if (a == 'S' || a == 'X' || b == 'S' || b == 'X') return false;
+    return a == 'R' || b == 'R' || a == b;
+}
+
+char combine(char p, char next)
+{
+    if (p == 'B' || next == 'B') return 'B';
+    return p == 'R' ? next : p;
+}
+
+int wrap(int value, int count) { return (value % count + count) % count; }
+
+// The hole of a ring at a screen angle that is a multiple of its step.
+int holeAt(const BoardModel& b, int ring, int angle) { return wrap(angle / kStep[ring] - b.rotation[static_cast<std::size_t>(ring)], kHoles[ring]); }
+
+int angleOf(const BoardModel& b, int ring, int hole) { return wrap((hole + b.rotation[static_cast<std::size_t>(ring)]) * kStep[ring], 360); }
+
+// The runs along one ring burst, holes from 0 up as the wheel looks for
+// them; the number of gems gone.
+int burstRuns(std::string& ring)
+{
+    const int n = static_cast<int>(ring.size());
+    int gone = 0;
+    for (int j = 0; j < n; ++j) {
+        if (ring[static_cast<std::size_t>(j)] == '.') continue;
+        const auto at = [&](int h) -> char& { return ring[static_cast<std::size_t>(wrap(h, n))]; };
+        std::vector<int> run;
+        if (at(j) == 'B' || (at(j + 1) == 'B' && matches(at(j), at(j + 1)))) {
+            const int bomb = at(j) == 'B' ? j : j + 1;
+            run.push_back(bomb);
+            for (int k = 1; k < n && at(bomb + k) != '.'; ++k) run.push_back(bomb + k);
+            for (int k = 1; k < n && at(bomb - k) != '.' && static_cast<int>(run.size()) < n; ++k) {
+                if (std::find(run.begin(), run.end(), wrap(bomb - k, n)) != run.end()) break;
+                run.push_back(bomb - k);
+            }
+        } else {
+            char p = at(j);
+            if (!matches(p, at(j + 1))) continue;
+            p = combine(p, at(j + 1));
+            if (!matches(p, at(j + 2))) continue;
+            p = combine(p, at(j + 2));
+            run = {j, j + 1, j + 2};
+            for (int k = j + 3; static_cast<int>(run.size()) < n && matches(p, at(k)); ++k) {
+                run.push_back(k);
+                p = combine(p, at(k));
+            }
+            for (int k = j - 1; static_cast<int>(run.size()) < n && matches(p, at(k)); --k) {
+                if (std::find(run.begin(), run.end(), wrap(k, n)) != run.end()) break;
+                run.push_back(k);
+            }
+        }
+        for (int h : run) at(h) = '.';
+        gone += static_cast<int>(run.size());
+    }
+    return gone;
+}
+
+bool columnMatches(char outer, char middle, char inner)
+{
+    return outer != '.' && matches(outer, middle) && matches(combine(outer, middle), inner);
+}
+
+// One tick: the rings settle inner first (gems move one ring inward into a
+// free hole at their angle, then the ring's runs burst), then the columns
+// of three that match burst. The gems gone; moved tells whether any moved.
+int tick(BoardModel& b, bool& moved)
+{
+    moved = false;
+    int gone = burstRuns(b.holes[kInner]);
+    for (int ring : {kMiddle, kOuter}) {
+        std::string& here = b.holes[static_cast<std::size_t>(ring)];
+        std::string& inside = b.holes[static_cast<std::size_t>(ring + 1)];
+        for (int h = 0; h < kHoles[ring]; ++h) {
+            if (here[static_cast<std::size_t>(h)] == '.') continue;
+            const int angle = angleOf(b, ring, h);
+            if (angle % kStep[ring + 1] != 0) continue;
+            const int below = holeAt(b, ring + 1, angle);
+            if (inside[static_cast<std::size_t>(below)] != '.') continue;
+            inside[static_cast<std::size_t>(below)] = here[static_cast<std::size_t>(h)];
+            here[static_cast<std::size_t>(h)] = '.';
+            moved = true;
+        }
+        gone += burstRuns(here);
+    }
+    for (int angle = 0; angle < 360; angle += 18) {
+        char& o = b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, angle))];
+        char& m = b.holes[kMiddle][static_cast<std::size_t>(holeAt(b, kMiddle, angle))];
+        char& i = b.holes[kInner][static_cast<std::size_t>(holeAt(b, kInner, angle))];
+        if (columnMatches(o, m, i)) {
+            o = m = i = '.';
+            gone += 3;
+        }
+    }
+    return gone;
+}
+
+int settle(BoardModel& b)
+{
+    int gone = 0;
+    for (int i = 0; i < 12; ++i) {
+        bool moved = false;
+        const int now = tick(b, moved);
+        gone += now;
+        if (!moved && now == 0) break;
+    }
+    return gone;
+}
+
+// Neighbours along the rings that pair up: what later gems can finish.
+int pairs(const BoardModel& b)
+{
+    int n = 0;
+    for (const std::string& ring : b.holes)
+        for (std::size_t h = 0; h < ring.size(); ++h) n += matches(ring[h], ring[(h + 1) % ring.size()]) ? 1 : 0;
+    return n;
+}
+
+constexpr long long kNoMove = -(1LL << 60);
+
+struct Move {
+    std::array<int, 3> rotation{};
+    bool drop = false;
+    long long value = 0;
+};
+
+int turnsOf(const BoardModel& b, const Move& m)
+{
+    int n = 0;
+    for (std::size_t r = 0; r < 3; ++r) n += m.rotation[r] != b.rotation[r] ? 1 : 0;
+    return n;
+}
+
+// Every turn of the wheels, with and without the next gem dropped, weighed
+// roughly; the best few weighed again on the whole model.
+Move bestMove(const BoardModel& now, char next, bool held)
+{
+    std::vector<Move> moves;
+    // A gem that waits above the wheel goes into the first free hole that
+    // passes the top, either way round.
+    std::vector<int> outerTurns;
+    if (held) {
+        for (int dir : {1, -1}) {
+            for (int d = 1; d < kHoles[kOuter]; ++d) {
+                const int r = wrap(now.rotation[kOuter] + dir * d, kHoles[kOuter]);
+                if (now.holes[kOuter][static_cast<std::size_t>(wrap(-r, kHoles[kOuter]))] == '.') {
+                    outerTurns.push_back(r);
+                    break;
+                }
+            }
+        }
+        outerTurns.push_back(now.rotation[kOuter]);
+    } else {
+        for (int r = 0; r < kHoles[kOuter]; ++r) outerTurns.push_back(r);
+    }
+    for (int ro : outerTurns) {
+        for (int rm = 0; rm < kHoles[kMiddle]; ++rm) {
+            for (int ri = 0; ri < kHoles[kInner]; ++ri) {
+                BoardModel b = now;
+                b.rotation = {ro, rm, ri};
+                int columns = 0;
+                for (int angle = 0; angle < 360; angle += 18)
+                    columns += columnMatches(b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, angle))],
+                                             b.holes[kMiddle][static_cast<std::size_t>(holeAt(b, kMiddle, angle))],
+                                             b.holes[kInner][static_cast<std::size_t>(holeAt(b, kInner, angle))])
+                                   ? 1
+                                   : 0;
+                Move turn;
+                turn.rotation = b.rotation;
+                turn.value = 300LL * columns - turnsOf(now, turn);
+                if (columns > 0) moves.push_back(turn);
+                // Dropped: where it comes to rest, and what it meets there.
+                const int top[3] = {holeAt(b, kOuter, 0), holeAt(b, kMiddle, 0), holeAt(b, kInner, 0)};
+                if (b.holes[kOuter][static_cast<std::size_t>(top[0])] != '.') continue;
+                int ring = kOuter;
+                while (ring < kInner && b.holes[static_cast<std::size_t>(ring + 1)][static_cast<std::size_t>(top[ring + 1])] == '.') ++ring;
+                std::string line = b.holes[static_cast<std::size_t>(ring)];
+                line[static_cast<std::size_t>(top[ring])] = next;
+                const int n = static_cast<int>(line.size());
+                int meets = 0;
+                for (int d : {-2, -1, 1, 2}) meets += matches(next, line[static_cast<std::size_t>(wrap(top[ring] + d, n))]) ? 1 : 0;
+                std::string burst = line;
+                const int gone = burstRuns(burst);
+                Move drop = turn;
+                drop.drop = true;
+                drop.value = 300LL * columns + 100LL * gone + 10LL * meets - turnsOf(now, drop);
+                moves.push_back(drop);
+            }
+        }
+    }
+    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.value > b.value; });
+    if (moves.size() > 60) moves.resize(60);
+    for (Move& m : moves) {
+        BoardModel b = now;
+        b.rotation = m.rotation;
+        if (m.drop) b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, 0))] = next;
+        const int gone = settle(b);
+        m.value = 1000LL * (gone - (m.drop ? 1 : 0)) + 10LL * pairs(b) - turnsOf(now, m);
+        if (b.gemCount() == 0) m.value += 1000000LL;
+    }
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.value > b.value; });
+    return moves.empty() ? Move{now.rotation, false, kNoMove} : moves.front();
+}
+
+bool ended()
+{
+    GameLogic* mode = Singleton<Game>::instance()->getLogic();
+    return mode == nullptr || level() == nullptr || level()->hasEnded();
+}
+
+// Frames until the board has stayed as it is for a tick and more, no gem
+// falls and no slide runs (a gem held above the wheel may wait).
+bool waitUntilQuiet(RecordedPlay& play, int limit)
+{
+    int still = 0;
+    BoardModel last = boardNow();
+    float lastFall = -1.0f;
+    return play.framesUntil(
+        [&] {
+            if (ended()) return true;
+            const BoardModel b = boardNow();
+            const Gem* falling = level()->getFallingGem();
+            const float fall = falling != nullptr ? falling->getRect().top : -1.0f;
+            const bool calm = b.holes == last.holes && b.rotation == last.rotation &&
+                              level()->getRunningSlide() == nullptr && fall == lastFall;
+            last = b;
+            lastFall = fall;
+            still = calm ? still + 1 : 0;
+            return still > 17;
+        },
+        limit);
+}
+
+}  // namespace
+
+BoardModel boardNow()
+{
+    BoardModel b;
+    for (int ring = 0; ring < 3; ++ring) {
+        Wheel* w = level()->getWheel(ring);
+        std::string codes;
+        for (unsigned h = 0; h < w->getHoleCount(); ++h) codes += gemCode(w->gemIn(h));
+        b.holes[static_cast<std::size_t>(ring)] = codes;
+        b.rotation[static_cast<std::size_t>(ring)] = w->getRotationIndex();
+    }
+    return b;
+}
+
+void turnRing(RecordedPlay& play, int ring, int target)
+{
+    Wheel* w = level()->getWheel(ring);
+    const int count = static_cast<int>(w->getHoleCount());
+    const int ahead = wrap(target - w->getRotationIndex(), count);
+    if (ahead == 0) return;
+    // Counter-clockwise raises the index.
+    const int direction = ahead <= count / 2 ? 1 : -1;
+    int holes = direction > 0 ? ahead : count - ahead;
+    const double radius = w->getRadius() - Wheel::kGrabBand / 2;
+    const double pi = std::acos(-1.0);
+    double angle = 0.0;
+    const auto pointAt = [&](double degrees) {
+        const double r = degrees * pi / 180.0;
+        play.mouse(static_cast<int>(std::lround(Wheel::kCentreX - radius * std::sin(r))),
+                   static_cast<int>(std::lround(Wheel::kCentreY - radius * std::cos(r))));
+    };
+    pointAt(angle);
+    play.frames(1);
+    play.left(true);
+    play.frames(1);
+    // A few holes a frame, each move half a hole past them so that the
+    // pointer's whole pixels do not fall short; what is past a hole is
+    // dropped when the ring moves.
+    while (holes > 0) {
+        const int now = std::min(holes, 60 / w->getStep() + 1);
+        angle += direction * (now * w->getStep() + w->getStep() / 2.0);
+        pointAt(angle);
+        play.frames(1);
+        holes -= now;
+    }
+    play.left(false);
+    play.frames(1);
+}
+
+bool clearPuzzleBoard(RecordedPlay& play, int frameLimit, std::string& why)
+{
+    const int until = play.frame() + frameLimit;
+    while (play.frame() < until) {
+        if (!waitUntilQuiet(play, 600)) {
+            why = "the board never came to rest";
+            return false;
+        }
+        if (ended()) break;
+        const BoardModel b = boardNow();
+        if (b.gemCount() == 0) {
+            play.framesUntil(ended, 600);
+            break;
+        }
+        const Gem* falling = level()->getFallingGem();
+        const bool held = falling != nullptr;
+        const char next = held ? gemCode(falling) : gemCode(level()->queue().empty() ? nullptr : level()->queue().front());
+        const Move m = bestMove(b, next, held);
+        if (m.value == kNoMove) {
+            why = "no move is left";
+            return false;
+        }
+        for (int ring : {kMiddle, kInner, kOuter}) turnRing(play, ring, m.rotation[static_cast<std::size_t>(ring)]);
+        if (m.drop && !held) play.tap("space");
+    }
+    if (!ended() || boardNow().gemCount() != 0) {
+        why = "the board still holds " + std::to_string(boardNow().gemCount()) + " gems";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorl::testkit
