@@ -211,7 +211,10 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     ASSERT_GT(countStarts, lineUpStarts);
     writeFile(programCopy, started);
     writeFile(userCopy, started);
+    const int crunch = frameOf(dry, "sound skullstunt.ogg 100");
+    ASSERT_GT(crunch, lineUpStarts);
     Script shots;
+    shots.at(crunch + 6).screenshot("crunch.png");
     for (int f = countStarts; f <= countStarts + 10; ++f) shots.at(f).screenshot("count-" + std::to_string(f) + ".png");
     result = runProgram(run, mergedScript(s, shots), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
@@ -271,6 +274,8 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
         EXPECT_TRUE(matchesReference(countShot(counting[0] + i), kFolder,
                                      {name, score.x, score.y, score.width, score.height}));
     }
+    // The run bursts and the skull crunches.
+    EXPECT_TRUE(matchesReference(Shot(run.file("crunch.png")), kFolder, {"skull-crunch", 320, 225, 170, 235}));
     // Lost: the skull smiles, then the result with the new record.
     EXPECT_TRUE(matchesReference(Shot(run.file("smile.png")), kFolder, {"skull-smile", 340, 300, 120, 130}));
     const Shot lost(run.file("lost.png"));

@@ -28,7 +28,6 @@
 #include "support/GameFixture.h"
 #include "support/ProgramRun.h"
 #include "support/PuzzlePlanner.h"
-#include "support/RecordedPlay.h"
 #include "support/References.h"
 
 namespace {
@@ -47,7 +46,7 @@ std::vector<std::string> linesOf(const std::string& path)
     return lines;
 }
 
-class PuzzleSession : public GameTest {
+class PuzzleSession : public PuzzleTwin {
 protected:
     static GameConfig startConfig()
     {
@@ -98,82 +97,79 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     for (const char* name : {"mm/play", "pm/puzzlemode", "pw/retry"}) at[name] = centreOf(name);
 
     // The game in process, played and written down.
-    restartGame();
-    Script s;
-    RecordedPlay play(s);
-    play.frames(10);
-    play.click(at["mm/play"]);
-    play.click(at["pm/puzzlemode"]);
+    run(10);
+    click(at["mm/play"]);
+    click(at["pm/puzzlemode"]);
     ASSERT_NE(Singleton<vorl::GuiManager>::instance()->getTopDialog(), nullptr) << "no tip";
     const vorl::Rect tipWindow = dialogRect();
     const Vector2 ok = dialogButton("OK");
-    play.screenshot("tip.png");
-    play.frames(1);
-    play.click(ok);
-    ASSERT_TRUE(play.framesUntil([&] { return mode()->isRunning(); }, 300)) << "play never began";
-    play.frames(5);
-    play.screenshot("board.png");
+    screenshot("tip.png");
+    run(1);
+    click(ok);
+    ASSERT_TRUE(runUntil([&] { return mode()->isRunning(); }, 300)) << "play never began";
+    run(5);
+    screenshot("board.png");
     EXPECT_TRUE(fullWithNothingReady());
     const std::array<std::string, 3> firstBoard = {ringCodes(0), ringCodes(1), ringCodes(2)};
     // Nothing falls by itself.
-    play.frames(120);
+    run(120);
     EXPECT_EQ(level()->getFallingGem(), nullptr);
     EXPECT_EQ(level()->getRunningSlide(), nullptr);
-    play.screenshot("still.png");
+    screenshot("still.png");
     // Space: a gem comes at once and waits above the full top hole, its
     // middle 12 pixels above the outer wheel.
-    const int firstSpace = play.frame();
-    play.tap("space");
-    ASSERT_TRUE(play.framesUntil([&] { return level()->getFallingGem() != nullptr; }, 30));
-    play.frames(40);
+    const int firstSpace = frameNumber();
+    tap("space");
+    ASSERT_TRUE(runUntil([&] { return level()->getFallingGem() != nullptr; }, 30));
+    run(40);
     ASSERT_NE(level()->getFallingGem(), nullptr);
     EXPECT_FLOAT_EQ(level()->getFallingGem()->getRect().getCenter().y, wheel(0)->getRect().top - 12.0f);
-    play.screenshot("waiting.png");
-    play.frames(60);
+    screenshot("waiting.png");
+    run(60);
     ASSERT_NE(level()->getFallingGem(), nullptr);
     EXPECT_FLOAT_EQ(level()->getFallingGem()->getRect().getCenter().y, wheel(0)->getRect().top - 12.0f);
     // Then the board played to its end: the turns let the waiting gem in.
     std::string why;
-    ASSERT_TRUE(clearPuzzleBoard(play, 20000, why)) << why << "\n" << ringCodes(0) << "\n" << ringCodes(1) << "\n"
+    ASSERT_TRUE(clearPuzzleBoard(20000, why)) << why << "\n" << ringCodes(0) << "\n" << ringCodes(1) << "\n"
                                                     << ringCodes(2);
     // The win melody, then the result over the board.
-    ASSERT_TRUE(play.framesUntil([&] { return screenShown("PuzzleWin"); }, 600));
+    ASSERT_TRUE(runUntil([&] { return screenShown("PuzzleWin"); }, 600));
     const std::string finalScore = label("InGame", "ig/score");
     EXPECT_EQ(label("PuzzleWin", "al/score"), finalScore);
     EXPECT_EQ(label("PuzzleWin", "al/time"), label("InGame", "ig/time"));
-    play.mouse(790, 590);
-    play.frames(30);
-    play.screenshot("won.png");
-    play.frames(1);
+    mouse(Vector2(790.0f, 590.0f));
+    run(30);
+    screenshot("won.png");
+    run(1);
     // Again: a new board, as full; the tips go on from the row they were
     // at (the Puzzle tip is shown once).
-    play.click(at["pw/retry"]);
+    click(at["pw/retry"]);
     ASSERT_NE(mode(), nullptr);
     ASSERT_NE(Singleton<vorl::GuiManager>::instance()->getTopDialog(), nullptr) << "no tip";
     const vorl::Rect againWindow = dialogRect();
-    play.screenshot("tip-again.png");
-    play.frames(1);
-    play.click(dialogButton("OK"));
-    ASSERT_TRUE(play.framesUntil([&] { return mode()->isRunning(); }, 300)) << "play never began again";
-    play.frames(5);
-    play.screenshot("again.png");
+    screenshot("tip-again.png");
+    run(1);
+    click(dialogButton("OK"));
+    ASSERT_TRUE(runUntil([&] { return mode()->isRunning(); }, 300)) << "play never began again";
+    run(5);
+    screenshot("again.png");
     EXPECT_TRUE(fullWithNothingReady());
     EXPECT_NE((std::array<std::string, 3>{ringCodes(0), ringCodes(1), ringCodes(2)}), firstBoard);
-    play.frames(5);
-    const int closing = play.frame();
-    s.at(closing).step("close");
+    run(5);
+    const int closing = frameNumber();
+    step("close");
     const std::vector<std::string> planned = linesOf(dir.file("record.txt"));
     Singleton<Game>::destroy();
     plat::test::reset();
 
     // The program, from the script, in a folder with the same configuration.
-    TempDir run;
-    installProgramData(run);
-    writeFile(run.file("config.cfg"), bytesOf(startConfig()));
-    writeFile(run.file("xdg/Wendrath/wdr_config.cfg"), bytesOf(startConfig()));
-    const std::string record = run.file("record.txt");
-    const ProgramRun result = runProgram(run, s.text(), "VORL_RECORD='" + record + "'");
-    ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
+    TempDir program;
+    installProgramData(program);
+    writeFile(program.file("config.cfg"), bytesOf(startConfig()));
+    writeFile(program.file("xdg/Wendrath/wdr_config.cfg"), bytesOf(startConfig()));
+    const std::string record = program.file("record.txt");
+    const ProgramRun result = runProgram(program, script().text(), "VORL_RECORD='" + record + "'");
+    ASSERT_EQ(result.status, 0) << readFile(program.file("out.txt"));
 
     // It went as the game in process went, frame by frame, to its close.
     const std::vector<std::string> seen = linesOf(record);
@@ -202,7 +198,7 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     // the key comes up (a slow fall to the wheel would take seconds); the
     // first waits above the wheel until a run has burst and a turn has
     // brought a free hole to the top.
-    const std::vector<std::string> steps = linesOf(run.file("script.txt"));
+    const std::vector<std::string> steps = linesOf(program.file("script.txt"));
     const std::vector<int> spaces = framesOf(steps, "key up space");
     const std::vector<int> atRest = framesOf(seen, "sound gemfix.ogg 100");
     ASSERT_GE(spaces.size(), 2u);
@@ -218,7 +214,9 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     for (std::size_t i = 1; i < spaces.size(); ++i) {
         EXPECT_GT(atRest[i], spaces[i]);
         EXPECT_LT(atRest[i], spaces[i] + 20) << "gem " << i;
-        if (i + 1 < spaces.size()) EXPECT_LT(atRest[i], spaces[i + 1]);
+        if (i + 1 < spaces.size()) {
+            EXPECT_LT(atRest[i], spaces[i + 1]);
+        }
     }
     EXPECT_LT(atRest[0], spaces[1]);
 
@@ -226,32 +224,32 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     // second game.
     GameConfig afterwards = startConfig();
     afterwards.progress = GameConfig::kTutorialDone | GameConfig::kPuzzleTipShown | 7;
-    EXPECT_EQ(readFile(run.file("config.cfg")), bytesOf(afterwards));
-    EXPECT_EQ(readFile(run.file("xdg/Wendrath/wdr_config.cfg")), bytesOf(afterwards));
+    EXPECT_EQ(readFile(program.file("config.cfg")), bytesOf(afterwards));
+    EXPECT_EQ(readFile(program.file("xdg/Wendrath/wdr_config.cfg")), bytesOf(afterwards));
 
     // What the player saw.
     const Region tip{"tip", static_cast<int>(tipWindow.left), static_cast<int>(tipWindow.top),
                      static_cast<int>(tipWindow.right - tipWindow.left),
                      static_cast<int>(tipWindow.bottom - tipWindow.top)};
-    EXPECT_TRUE(matchesReference(Shot(run.file("tip.png")), kFolder, tip));
+    EXPECT_TRUE(matchesReference(Shot(program.file("tip.png")), kFolder, tip));
     const Region tipAgain{"tip-again", static_cast<int>(againWindow.left), static_cast<int>(againWindow.top),
                           static_cast<int>(againWindow.right - againWindow.left),
                           static_cast<int>(againWindow.bottom - againWindow.top)};
-    EXPECT_TRUE(matchesReference(Shot(run.file("tip-again.png")), kFolder, tipAgain));
+    EXPECT_TRUE(matchesReference(Shot(program.file("tip-again.png")), kFolder, tipAgain));
     const Region wheels{"board", 170, 142, 460, 458};
-    EXPECT_TRUE(matchesReference(Shot(run.file("board.png")), kFolder, wheels));
+    EXPECT_TRUE(matchesReference(Shot(program.file("board.png")), kFolder, wheels));
     // The chute and the top of the wheel: empty until Space, then the gem
     // waiting above the full top hole.
     const Region top{"top", 360, 0, 80, 190};
-    EXPECT_TRUE(matchesReference(Shot(run.file("board.png")), kFolder, {"top-before", 360, 0, 80, 190}));
-    EXPECT_TRUE(matchesReference(Shot(run.file("still.png")), kFolder, {"top-before", 360, 0, 80, 190}));
-    EXPECT_TRUE(matchesReference(Shot(run.file("waiting.png")), kFolder, {"top-waiting", top.x, top.y, top.width, top.height}));
-    const Shot won(run.file("won.png"));
+    EXPECT_TRUE(matchesReference(Shot(program.file("board.png")), kFolder, {"top-before", 360, 0, 80, 190}));
+    EXPECT_TRUE(matchesReference(Shot(program.file("still.png")), kFolder, {"top-before", 360, 0, 80, 190}));
+    EXPECT_TRUE(matchesReference(Shot(program.file("waiting.png")), kFolder, {"top-waiting", top.x, top.y, top.width, top.height}));
+    const Shot won(program.file("won.png"));
     EXPECT_TRUE(matchesReference(won, kFolder, {"won-score", 405, 236, 115, 34}));
     EXPECT_TRUE(matchesReference(won, kFolder, {"won-time", 405, 278, 100, 34}));
     EXPECT_TRUE(matchesReference(won, kFolder, {"won", 160, 100, 480, 360}));
-    EXPECT_TRUE(matchesReference(Shot(run.file("again.png")), kFolder, {"board-again", wheels.x, wheels.y, wheels.width, wheels.height}));
-    if (HasFailure()) keepScreenshots(run, kFolder);
+    EXPECT_TRUE(matchesReference(Shot(program.file("again.png")), kFolder, {"board-again", wheels.x, wheels.y, wheels.width, wheels.height}));
+    if (HasFailure()) keepScreenshots(program, kFolder);
 }
 
 }  // namespace

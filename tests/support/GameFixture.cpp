@@ -23,7 +23,6 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "gui/Label.h"
-#include "support/PuzzlePlanner.h"
 
 namespace vorl::testkit {
 
@@ -55,12 +54,6 @@ void installData(const TempDir& dir, const std::vector<std::string>& screenFiles
 void GameTest::SetUp()
 {
     installData(dir, screenFilesLeftOut);
-    startPlatform();
-    if (startAtSetUp) startGame();
-}
-
-void GameTest::startPlatform()
-{
     startHeadless(dir.path());
     plat::test::setFrameCapture(true);
     plat::test::setPacing(plat::test::Pacing::AdvanceToDeadline);
@@ -68,17 +61,7 @@ void GameTest::startPlatform()
     plat::test::setMouse(0, 0);
     gameSrand(1);
     beforeStart();
-}
-
-void GameTest::restartGame()
-{
-    if (Singleton<Game>::isCreated()) Singleton<Game>::destroy();
-    plat::test::reset();
-    fs::remove(dir.file("record.txt"));
-    soundsTaken_ = 0;
-    recordTaken_ = 0;
-    startPlatform();
-    startGame();
+    if (startAtSetUp) startGame();
 }
 
 void GameTest::startGame()
@@ -144,7 +127,17 @@ Gem* GameTest::put(int ring, unsigned hole, char code)
     return gem;
 }
 
-char GameTest::codeOf(const Gem* gem) { return gemCode(gem); }
+char GameTest::codeOf(const Gem* gem)
+{
+    if (gem == nullptr) return '.';
+    switch (gem->getKind()) {
+    case Gem::RAINBOW: return 'R';
+    case Gem::BOMB: return 'B';
+    case Gem::SLOWDOWN: return 'S';
+    case Gem::RANDOM_SPIN: return 'X';
+    default: return "?bgypr"[gem->getColour() >= 1 && gem->getColour() <= 5 ? gem->getColour() : 0];
+    }
+}
 
 std::string GameTest::ringCodes(int ring)
 {

@@ -32,10 +32,6 @@ protected:
 
     // Starts the Game (SetUp does unless startAtSetUp is false).
     void startGame();
-    // The Game and the platform started afresh in the same folders, as a
-    // new run of the program would start (beforeStart runs again; the event
-    // record begins anew).
-    void restartGame();
     bool startAtSetUp = true;
     // Screen files of data/gui that the program folder goes without (set in
     // the fixture's constructor).
@@ -133,8 +129,6 @@ protected:
     TempDir dir;
 
 private:
-    void startPlatform();
-
     std::size_t soundsTaken_ = 0;
     std::size_t recordTaken_ = 0;
 };

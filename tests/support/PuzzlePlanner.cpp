@@ -13,18 +13,6 @@
 
 namespace vorl::testkit {
 
-char gemCode(const Gem* gem)
-{
-    if (gem == nullptr) return '.';
-    switch (gem->getKind()) {
-    case Gem::RAINBOW: return 'R';
-    case Gem::BOMB: return 'B';
-    case Gem::SLOWDOWN: return 'S';
-    case Gem::RANDOM_SPIN: return 'X';
-    default: return "?bgypr"[gem->getColour() >= 1 && gem->getColour() <= 5 ? gem->getColour() : 0];
-    }
-}
-
 int BoardModel::gemCount() const
 {
     int n = 0;
@@ -39,8 +27,6 @@ constexpr int kStep[3] = {9, 18, 18};
 constexpr int kOuter = 0;
 constexpr int kMiddle = 1;
 constexpr int kInner = 2;
-
-Level* level() { return Singleton<Game>::instance()->getLevel(); }
 
 // The pairing rules of the gems.
 bool matches(char a, char b)
@@ -243,27 +229,35 @@ Move bestMove(const BoardModel& now, char next, bool held)
         b.rotation = m.rotation;
         if (m.drop) b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, 0))] = next;
         const int gone = settle(b);
-        m.value = 1000LL * (gone - (m.drop ? 1 : 0)) + 10LL * pairs(b) - turnsOf(now, m);
+        // A full inner ring empties only by columns: keep room there.
+        const long long inner = std::count_if(b.holes[kInner].begin(), b.holes[kInner].end(), [](char c) { return c != '.'; });
+        m.value = 1000LL * (gone - (m.drop ? 1 : 0)) + 10LL * pairs(b) - 40LL * inner - turnsOf(now, m);
         if (b.gemCount() == 0) m.value += 1000000LL;
     }
     std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.value > b.value; });
     return moves.empty() ? Move{now.rotation, false, kNoMove} : moves.front();
 }
 
-bool ended()
+}  // namespace
+
+BoardModel PuzzleTwin::boardNow()
 {
-    GameLogic* mode = Singleton<Game>::instance()->getLogic();
-    return mode == nullptr || level() == nullptr || level()->hasEnded();
+    BoardModel b;
+    for (int ring = 0; ring < 3; ++ring) {
+        b.holes[static_cast<std::size_t>(ring)] = ringCodes(ring);
+        b.rotation[static_cast<std::size_t>(ring)] = wheel(ring)->getRotationIndex();
+    }
+    return b;
 }
 
-// Frames until the board has stayed as it is for a tick and more, no gem
-// falls and no slide runs (a gem held above the wheel may wait).
-bool waitUntilQuiet(RecordedPlay& play, int limit)
+bool PuzzleTwin::ended() { return mode() == nullptr || level() == nullptr || level()->hasEnded(); }
+
+bool PuzzleTwin::waitUntilQuiet(int limit)
 {
     int still = 0;
     BoardModel last = boardNow();
     float lastFall = -1.0f;
-    return play.framesUntil(
+    return runUntil(
         [&] {
             if (ended()) return true;
             const BoardModel b = boardNow();
@@ -279,80 +273,37 @@ bool waitUntilQuiet(RecordedPlay& play, int limit)
         limit);
 }
 
-}  // namespace
-
-BoardModel boardNow()
+bool PuzzleTwin::clearPuzzleBoard(int frameLimit, std::string& why)
 {
-    BoardModel b;
-    for (int ring = 0; ring < 3; ++ring) {
-        Wheel* w = level()->getWheel(ring);
-        std::string codes;
-        for (unsigned h = 0; h < w->getHoleCount(); ++h) codes += gemCode(w->gemIn(h));
-        b.holes[static_cast<std::size_t>(ring)] = codes;
-        b.rotation[static_cast<std::size_t>(ring)] = w->getRotationIndex();
-    }
-    return b;
-}
-
-void turnRing(RecordedPlay& play, int ring, int target)
-{
-    Wheel* w = level()->getWheel(ring);
-    const int count = static_cast<int>(w->getHoleCount());
-    const int ahead = wrap(target - w->getRotationIndex(), count);
-    if (ahead == 0) return;
-    // Counter-clockwise raises the index.
-    const int direction = ahead <= count / 2 ? 1 : -1;
-    int holes = direction > 0 ? ahead : count - ahead;
-    const double radius = w->getRadius() - Wheel::kGrabBand / 2;
-    const double pi = std::acos(-1.0);
-    double angle = 0.0;
-    const auto pointAt = [&](double degrees) {
-        const double r = degrees * pi / 180.0;
-        play.mouse(static_cast<int>(std::lround(Wheel::kCentreX - radius * std::sin(r))),
-                   static_cast<int>(std::lround(Wheel::kCentreY - radius * std::cos(r))));
-    };
-    pointAt(angle);
-    play.frames(1);
-    play.left(true);
-    play.frames(1);
-    // A few holes a frame, each move half a hole past them so that the
-    // pointer's whole pixels do not fall short; what is past a hole is
-    // dropped when the ring moves.
-    while (holes > 0) {
-        const int now = std::min(holes, 60 / w->getStep() + 1);
-        angle += direction * (now * w->getStep() + w->getStep() / 2.0);
-        pointAt(angle);
-        play.frames(1);
-        holes -= now;
-    }
-    play.left(false);
-    play.frames(1);
-}
-
-bool clearPuzzleBoard(RecordedPlay& play, int frameLimit, std::string& why)
-{
-    const int until = play.frame() + frameLimit;
-    while (play.frame() < until) {
-        if (!waitUntilQuiet(play, 600)) {
+    const int until = frameNumber() + frameLimit;
+    while (frameNumber() < until) {
+        if (!waitUntilQuiet(600)) {
             why = "the board never came to rest";
             return false;
         }
         if (ended()) break;
         const BoardModel b = boardNow();
         if (b.gemCount() == 0) {
-            play.framesUntil(ended, 600);
+            runUntil([&] { return ended(); }, 600);
             break;
         }
         const Gem* falling = level()->getFallingGem();
         const bool held = falling != nullptr;
-        const char next = held ? gemCode(falling) : gemCode(level()->queue().empty() ? nullptr : level()->queue().front());
+        const char next = codeOf(held ? falling : level()->queue().empty() ? nullptr : level()->queue().front());
         const Move m = bestMove(b, next, held);
         if (m.value == kNoMove) {
             why = "no move is left";
             return false;
         }
-        for (int ring : {kMiddle, kInner, kOuter}) turnRing(play, ring, m.rotation[static_cast<std::size_t>(ring)]);
-        if (m.drop && !held) play.tap("space");
+        for (int ring : {kMiddle, kInner, kOuter}) {
+            // As far as a quarter turn a pointer move.
+            if (!turnRing(ring, m.rotation[static_cast<std::size_t>(ring)], 80 / kStep[ring])) {
+                why = "ring " + std::to_string(ring) + " did not turn to " +
+                      std::to_string(m.rotation[static_cast<std::size_t>(ring)]);
+                return false;
+            }
+        }
+        if (m.drop && !held) tap("space");
     }
     if (!ended() || boardNow().gemCount() != 0) {
         why = "the board still holds " + std::to_string(boardNow().gemCount()) + " gems";
