@@ -1,7 +1,7 @@
 // A Puzzle game end to end: the real program on the shipped data tree, for
-// a player who has done the tutorial and seen six tips (Rainbows and Bombs
-// come), driven only by a script of clicks, drags and keys on the fake
-// clock. The Puzzle tip the first time; a full board on which nothing
+// a player who has done the tutorial and chose Extreme (Puzzle plays at the
+// chosen difficulty's speed), driven only by a script of clicks, drags and
+// keys on the fake clock. The Puzzle tip the first time; a full board on which nothing
 // falls until Space; each Space one gem, fast; a gem that waits above the
 // full top hole until a free one is turned there; the board cleared to
 // "PuzzleWin"; and "pw/retry" laying a new board. The drags and drops are
@@ -51,7 +51,7 @@ protected:
     static GameConfig startConfig()
     {
         GameConfig config;
-        config.progress = GameConfig::kTutorialDone | 6;
+        config.progress = GameConfig::kTutorialDone;
         config.difficulty = 4;
         return config;
     }
@@ -103,6 +103,11 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     ASSERT_NE(Singleton<vorl::GuiManager>::instance()->getTopDialog(), nullptr) << "no tip";
     const vorl::Rect tipWindow = dialogRect();
     const Vector2 ok = dialogButton("OK");
+    // Shown once: both copies of the configuration say so at once.
+    GameConfig tipShown = startConfig();
+    tipShown.progress |= GameConfig::kPuzzleTipShown;
+    EXPECT_EQ(readFile(programConfigFile()), bytesOf(tipShown));
+    EXPECT_EQ(readFile(perUserConfigFile()), bytesOf(tipShown));
     screenshot("tip.png");
     run(1);
     click(ok);
@@ -130,8 +135,8 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     EXPECT_FLOAT_EQ(level()->getFallingGem()->getRect().getCenter().y, wheel(0)->getRect().top - 12.0f);
     // Then the board played to its end: the turns let the waiting gem in.
     std::string why;
-    ASSERT_TRUE(clearPuzzleBoard(20000, why)) << why << "\n" << ringCodes(0) << "\n" << ringCodes(1) << "\n"
-                                                    << ringCodes(2);
+    ASSERT_TRUE(clearPuzzleBoard(20000, why))
+        << why << "\n" << ringCodes(0) << "\n" << ringCodes(1) << "\n" << ringCodes(2);
     // The win melody, then the result over the board.
     ASSERT_TRUE(runUntil([&] { return screenShown("PuzzleWin"); }, 600));
     const std::string finalScore = label("InGame", "ig/score");
@@ -209,8 +214,11 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     ASSERT_FALSE(bursts.empty());
     ASSERT_FALSE(turns.empty());
     EXPECT_GT(atRest[0], spaces[0] + 100);
-    EXPECT_LT(bursts[0], atRest[0]);
-    EXPECT_GT(turns.back(), spaces[0]);
+    const auto between = [](const std::vector<int>& frames, int after, int before) {
+        return std::any_of(frames.begin(), frames.end(), [&](int f) { return f > after && f < before; });
+    };
+    EXPECT_TRUE(between(bursts, spaces[0], atRest[0]));
+    EXPECT_TRUE(between(turns, spaces[0], atRest[0]));
     for (std::size_t i = 1; i < spaces.size(); ++i) {
         EXPECT_GT(atRest[i], spaces[i]);
         EXPECT_LT(atRest[i], spaces[i] + 20) << "gem " << i;
@@ -223,32 +231,28 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     // Both copies: the Puzzle tip shown, and one tip row further for the
     // second game.
     GameConfig afterwards = startConfig();
-    afterwards.progress = GameConfig::kTutorialDone | GameConfig::kPuzzleTipShown | 7;
+    afterwards.progress = GameConfig::kTutorialDone | GameConfig::kPuzzleTipShown | 1;
     EXPECT_EQ(readFile(program.file("config.cfg")), bytesOf(afterwards));
     EXPECT_EQ(readFile(program.file("xdg/Wendrath/wdr_config.cfg")), bytesOf(afterwards));
 
     // What the player saw.
-    const Region tip{"tip", static_cast<int>(tipWindow.left), static_cast<int>(tipWindow.top),
-                     static_cast<int>(tipWindow.right - tipWindow.left),
-                     static_cast<int>(tipWindow.bottom - tipWindow.top)};
-    EXPECT_TRUE(matchesReference(Shot(program.file("tip.png")), kFolder, tip));
-    const Region tipAgain{"tip-again", static_cast<int>(againWindow.left), static_cast<int>(againWindow.top),
-                          static_cast<int>(againWindow.right - againWindow.left),
-                          static_cast<int>(againWindow.bottom - againWindow.top)};
-    EXPECT_TRUE(matchesReference(Shot(program.file("tip-again.png")), kFolder, tipAgain));
-    const Region wheels{"board", 170, 142, 460, 458};
-    EXPECT_TRUE(matchesReference(Shot(program.file("board.png")), kFolder, wheels));
+    const auto windowOf = [](const char* name, const vorl::Rect& r) {
+        return Region{name, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                      static_cast<int>(r.bottom - r.top)};
+    };
+    EXPECT_TRUE(matchesReference(Shot(program.file("tip.png")), kFolder, windowOf("tip", tipWindow)));
+    EXPECT_TRUE(matchesReference(Shot(program.file("tip-again.png")), kFolder, windowOf("tip-again", againWindow)));
+    EXPECT_TRUE(matchesReference(Shot(program.file("board.png")), kFolder, {"board", 170, 142, 460, 458}));
     // The chute and the top of the wheel: empty until Space, then the gem
     // waiting above the full top hole.
-    const Region top{"top", 360, 0, 80, 190};
     EXPECT_TRUE(matchesReference(Shot(program.file("board.png")), kFolder, {"top-before", 360, 0, 80, 190}));
     EXPECT_TRUE(matchesReference(Shot(program.file("still.png")), kFolder, {"top-before", 360, 0, 80, 190}));
-    EXPECT_TRUE(matchesReference(Shot(program.file("waiting.png")), kFolder, {"top-waiting", top.x, top.y, top.width, top.height}));
+    EXPECT_TRUE(matchesReference(Shot(program.file("waiting.png")), kFolder, {"top-waiting", 360, 0, 80, 190}));
     const Shot won(program.file("won.png"));
     EXPECT_TRUE(matchesReference(won, kFolder, {"won-score", 405, 236, 115, 34}));
     EXPECT_TRUE(matchesReference(won, kFolder, {"won-time", 405, 278, 100, 34}));
     EXPECT_TRUE(matchesReference(won, kFolder, {"won", 160, 100, 480, 360}));
-    EXPECT_TRUE(matchesReference(Shot(program.file("again.png")), kFolder, {"board-again", wheels.x, wheels.y, wheels.width, wheels.height}));
+    EXPECT_TRUE(matchesReference(Shot(program.file("again.png")), kFolder, {"board-again", 170, 142, 460, 458}));
     if (HasFailure()) keepScreenshots(program, kFolder);
 }
 

@@ -16,7 +16,8 @@ namespace vorl::testkit {
 int BoardModel::gemCount() const
 {
     int n = 0;
-    for (const std::string& ring : holes) n += static_cast<int>(std::count_if(ring.begin(), ring.end(), [](char c) { return c != '.'; }));
+    for (const std::string& ring : holes)
+        n += static_cast<int>(std::count_if(ring.begin(), ring.end(), [](char c) { return c != '.'; }));
     return n;
 }
 
@@ -46,9 +47,15 @@ char combine(char p, char next)
 int wrap(int value, int count) { return (value % count + count) % count; }
 
 // The hole of a ring at a screen angle that is a multiple of its step.
-int holeAt(const BoardModel& b, int ring, int angle) { return wrap(angle / kStep[ring] - b.rotation[static_cast<std::size_t>(ring)], kHoles[ring]); }
+int holeAt(const BoardModel& b, int ring, int angle)
+{
+    return wrap(angle / kStep[ring] - b.rotation[static_cast<std::size_t>(ring)], kHoles[ring]);
+}
 
-int angleOf(const BoardModel& b, int ring, int hole) { return wrap((hole + b.rotation[static_cast<std::size_t>(ring)]) * kStep[ring], 360); }
+int angleOf(const BoardModel& b, int ring, int hole)
+{
+    return wrap((hole + b.rotation[static_cast<std::size_t>(ring)]) * kStep[ring], 360);
+}
 
 // The runs along one ring burst, holes from 0 up as the wheel looks for
 // them; the number of gems gone.
@@ -187,37 +194,40 @@ Move bestMove(const BoardModel& now, char next, bool held)
     } else {
         for (int r = 0; r < kHoles[kOuter]; ++r) outerTurns.push_back(r);
     }
+    moves.reserve(outerTurns.size() * kHoles[kMiddle] * kHoles[kInner] * 2);
     for (int ro : outerTurns) {
         for (int rm = 0; rm < kHoles[kMiddle]; ++rm) {
             for (int ri = 0; ri < kHoles[kInner]; ++ri) {
-                BoardModel b = now;
-                b.rotation = {ro, rm, ri};
+                const std::array<int, 3> rotation = {ro, rm, ri};
+                const auto cell = [&](int ring, int angle) {
+                    const std::string& holes = now.holes[static_cast<std::size_t>(ring)];
+                    return holes[static_cast<std::size_t>(
+                        wrap(angle / kStep[ring] - rotation[static_cast<std::size_t>(ring)], kHoles[ring]))];
+                };
                 int columns = 0;
                 for (int angle = 0; angle < 360; angle += 18)
-                    columns += columnMatches(b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, angle))],
-                                             b.holes[kMiddle][static_cast<std::size_t>(holeAt(b, kMiddle, angle))],
-                                             b.holes[kInner][static_cast<std::size_t>(holeAt(b, kInner, angle))])
-                                   ? 1
-                                   : 0;
+                    columns += columnMatches(cell(kOuter, angle), cell(kMiddle, angle), cell(kInner, angle)) ? 1 : 0;
                 Move turn;
-                turn.rotation = b.rotation;
+                turn.rotation = rotation;
                 turn.value = 300LL * columns - turnsOf(now, turn);
                 if (columns > 0) moves.push_back(turn);
                 // Dropped: where it comes to rest, and what it meets there.
-                const int top[3] = {holeAt(b, kOuter, 0), holeAt(b, kMiddle, 0), holeAt(b, kInner, 0)};
-                if (b.holes[kOuter][static_cast<std::size_t>(top[0])] != '.') continue;
+                if (cell(kOuter, 0) != '.') continue;
                 int ring = kOuter;
-                while (ring < kInner && b.holes[static_cast<std::size_t>(ring + 1)][static_cast<std::size_t>(top[ring + 1])] == '.') ++ring;
-                std::string line = b.holes[static_cast<std::size_t>(ring)];
-                line[static_cast<std::size_t>(top[ring])] = next;
+                while (ring < kInner && cell(ring + 1, 0) == '.') ++ring;
+                const std::string& line = now.holes[static_cast<std::size_t>(ring)];
                 const int n = static_cast<int>(line.size());
+                const int h = wrap(-rotation[static_cast<std::size_t>(ring)], n);
+                const auto beside = [&](int d) { return line[static_cast<std::size_t>(wrap(h + d, n))]; };
                 int meets = 0;
-                for (int d : {-2, -1, 1, 2}) meets += matches(next, line[static_cast<std::size_t>(wrap(top[ring] + d, n))]) ? 1 : 0;
-                std::string burst = line;
-                const int gone = burstRuns(burst);
+                for (int d : {-2, -1, 1, 2}) meets += matches(next, beside(d)) ? 1 : 0;
+                // The gems beside it on both sides that it would burst with.
+                int run = 1;
+                for (int d = 1; d < n && (next == 'B' ? beside(-d) != '.' : matches(next, beside(-d))); ++d) ++run;
+                for (int d = 1; d < n && (next == 'B' ? beside(d) != '.' : matches(next, beside(d))); ++d) ++run;
                 Move drop = turn;
                 drop.drop = true;
-                drop.value = 300LL * columns + 100LL * gone + 10LL * meets - turnsOf(now, drop);
+                drop.value = 300LL * columns + 100LL * (run >= 3 ? run : 0) + 10LL * meets - turnsOf(now, drop);
                 moves.push_back(drop);
             }
         }
@@ -230,8 +240,9 @@ Move bestMove(const BoardModel& now, char next, bool held)
         if (m.drop) b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, 0))] = next;
         const int gone = settle(b);
         // A full inner ring empties only by columns: keep room there.
-        const long long inner = std::count_if(b.holes[kInner].begin(), b.holes[kInner].end(), [](char c) { return c != '.'; });
-        m.value = 1000LL * (gone - (m.drop ? 1 : 0)) + 10LL * pairs(b) - 40LL * inner - turnsOf(now, m);
+        const long long inner =
+            std::count_if(b.holes[kInner].begin(), b.holes[kInner].end(), [](char c) { return c != '.'; });
+        m.value = 1000LL * (gone - (m.drop ? 1 : 0)) + 100LL * pairs(b) - 40LL * inner - turnsOf(now, m);
         if (b.gemCount() == 0) m.value += 1000000LL;
     }
     std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.value > b.value; });

@@ -20,6 +20,9 @@ void TwinRun::SetUp()
     // start-up on, as this process is: the two clocks read alike frame by
     // frame.
     script_.at(0).step("clock fake");
+    // The program takes the screenshots: no frame here is read back, and
+    // reading every one back costs more than the rest of the frame.
+    plat::test::setFrameCapture(false);
 }
 
 int TwinRun::frameNumber() const { return plat::test::nextFrame(); }
