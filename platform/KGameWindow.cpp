@@ -376,6 +376,7 @@ bool KGameWindow::setFullscreen(bool fullScreen) {
         aimAtFrame(w);
         plat::detail::forgetShownFrame();
     }
+    plat::recordEvent("window", isFullscreen() ? "fullscreen" : "windowed");
     return done;
 }
 

@@ -444,8 +444,12 @@ void KSound::setFrequency(int hz) { impl_->frequency = hz; }
 
 void KSound::setMasterVolumes(int music, int effects) {
     AudioState& a = audio();
+    const int musicBefore = a.musicMaster;
+    const int effectsBefore = a.effectsMaster;
     if (music >= 0) a.musicMaster = std::min(music, 100);
     if (effects >= 0) a.effectsMaster = std::min(effects, 100);
+    if (a.musicMaster != musicBefore || a.effectsMaster != effectsBefore)
+        plat::recordEvent("volume", std::to_string(a.musicMaster) + " " + std::to_string(a.effectsMaster));
     // The change reaches what sounds now, not only what plays next, so a
     // volume slider is heard while it moves.
     for (auto& [serial, s] : a.live) {

@@ -40,9 +40,8 @@ TEST_F(UploadSession, YesSendsTheExactEncodedAddressToTheBrowser)
     const vorl::Vector2 uploadButton = centreOf("hs/upload");
     clickWidget("mm/scores");
     clickWidget("hs/upload");
-    auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
-    ASSERT_NE(dialog, nullptr);
-    const vorl::Vector2 yes = dialog->getWindow()->getWidget("Yes")->getAbsoluteRect().getCenter();
+    const vorl::Vector2 yes = dialogButton("Yes");
+    ASSERT_FALSE(HasFailure());
     Singleton<Game>::destroy();
     plat::test::reset();
 

@@ -65,6 +65,21 @@ TEST_F(EventRecord, SamplesAndMusicAreRecordedWhenTheyStart) {
     EXPECT_EQ(text(), "0 sound beep.wav 70\n0 music tone.music.ogg 100\n");
 }
 
+TEST_F(EventRecord, AChangeOfTheMasterVolumesIsRecordedWithBothVolumes) {
+    KSound::setMasterVolumes(100, 100);
+    KSound::setMasterVolumes(70, -1);
+    KSound::setMasterVolumes(70, 40);
+    KSound::setMasterVolumes(70, 40);
+    KSound::setMasterVolumes(100, 100);
+    EXPECT_EQ(text(), "0 volume 70 100\n0 volume 70 40\n0 volume 100 100\n");
+}
+
+TEST_F(EventRecord, TheWindowIsRecordedEachTimeItChangesMode) {
+    ASSERT_TRUE(window->setFullscreen(true));
+    ASSERT_TRUE(window->setFullscreen(false));
+    EXPECT_EQ(text(), "0 window fullscreen\n0 window windowed\n");
+}
+
 TEST_F(EventRecord, NothingIsWrittenOnceTheRecordIsClosed) {
     ASSERT_TRUE(plat::test::setEventRecord(""));
     EXPECT_FALSE(plat::isRecordingEvents());

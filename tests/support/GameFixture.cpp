@@ -233,6 +233,15 @@ Rect GameTest::dialogRect()
     return dialog != nullptr ? dialog->getWindow()->getAbsoluteRect() : Rect();
 }
 
+Vector2 GameTest::newMazeTipOk()
+{
+    clickWidget("mm/play");
+    clickWidget("pm/normalmode");
+    clickWidget("dm/normal");
+    EXPECT_TRUE(topDialog() != nullptr && topDialog()->getName() == "MenuTip");
+    return dialogButton("OK");
+}
+
 bool GameTest::turnWheelTo(int ring, int target)
 {
     Wheel* w = wheel(ring);

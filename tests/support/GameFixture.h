@@ -90,6 +90,9 @@ protected:
     Vector2 dialogButton(const std::string& button);
     // The open dialog's window on the screen.
     Rect dialogRect();
+    // Play, Normal and the Normal difficulty with no maze saved: the OK
+    // button of the maze's first tip, open over the new maze.
+    Vector2 newMazeTipOk();
     // Drags the ring from its grab band until its rotation index is target
     // (turning the short way round); false when it did not get there.
     bool turnWheelTo(int ring, int target);

@@ -45,7 +45,7 @@ void turnInnerAndDrop(Script& s, int from, int to)
     s.tap("space").wait(40);
 }
 
-void lineUpRunsOfThree(Script& s, const std::vector<int>& colours, int runs)
+void lineUpRunsOfThree(Script& s, const std::vector<int>& colours, int runs, const std::function<void(int)>& afterRun)
 {
     int filled[Gem::RED + 1] = {};
     int index = 0;
@@ -62,6 +62,7 @@ void lineUpRunsOfThree(Script& s, const std::vector<int>& colours, int runs)
             ++burst;
             // The run bursts gem by gem while play waits.
             s.wait(60);
+            if (afterRun) afterRun(burst);
         }
     }
     FAIL() << "the first stack has too few gems for " << runs << " runs";

@@ -2,6 +2,7 @@
 // Plans for scripted play of the real program: where the maze's tiles and
 // the inner ring lie on the screen, which gems come in a fresh run, and the
 // drags and drops that line them up or let the board fill.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ void turnInnerAndDrop(Script& s, int from, int to);
 // goes to the next free hole of its colour's, so the third of a colour
 // makes a run of exactly three and no other colours ever meet three alike.
 // After each run the script waits for the burst. Fails the test when a
-// special gem comes first.
-void lineUpRunsOfThree(Script& s, const std::vector<int>& colours, int runs);
+// special gem comes first. afterRun, when given, adds steps after each burst
+// (its number, from 1).
+void lineUpRunsOfThree(Script& s, const std::vector<int>& colours, int runs,
+                       const std::function<void(int)>& afterRun = nullptr);
 
 // How many gems fall into unturned wheels until the game is lost: columns
 // of three alike are crunched away, the first other column fills the top.

@@ -54,9 +54,11 @@ Script& Script::step(const std::string& command)
     return *this;
 }
 
+Script& Script::mouse(int x, int y) { return step("mouse " + std::to_string(x) + " " + std::to_string(y)); }
+
 Script& Script::click(int x, int y)
 {
-    step("mouse " + std::to_string(x) + " " + std::to_string(y));
+    mouse(x, y);
     wait(1).step("press left");
     wait(1).step("release left");
     return wait(8);
@@ -89,14 +91,48 @@ std::string mergedScript(const Script& a, const Script& b)
 std::vector<std::string> menuRecord(const std::string& recordPath)
 {
     std::vector<std::string> lines;
-    std::istringstream in(readFile(recordPath));
-    for (std::string line; std::getline(in, line);) {
-        line = line.substr(line.find(' ') + 1);
+    for (std::string line : recordLines(recordPath)) {
         if (line == "sound buttonclic.ogg 100") line = "click";
         else if (line.rfind("sound ", 0) == 0) continue;
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> recordLines(const std::string& recordPath)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(recordPath));
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(' ') + 1));
+    return lines;
+}
+
+int frameOf(const std::string& recordPath, const std::string& line, int after)
+{
+    std::istringstream in(readFile(recordPath));
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t space = text.find(' ');
+        if (space == std::string::npos || text.compare(space + 1, std::string::npos, line) != 0) continue;
+        const int frame = std::atoi(text.c_str());
+        if (frame > after) return frame;
+    }
+    return -1;
+}
+
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks)
+{
+    std::size_t at = 0;
+    for (const std::string& mark : landmarks) {
+        while (at < lines.size() && lines[at] != mark) ++at;
+        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: " << mark;
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int brightness(std::uint32_t rgb)
+{
+    return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)});
 }
 
 Shot::Shot(const std::string& path) : path_(path) { ok_ = plat::test::loadPicture(path, width_, height_, pixels_); }

@@ -39,6 +39,9 @@ public:
     Script& at(int frame);
     Script& wait(int frames);
     Script& step(const std::string& command);
+    // The pointer moved there, no button changed.
+    Script& mouse(int x, int y);
+    Script& mouse(const Vector2& at) { return mouse(static_cast<int>(at.x), static_cast<int>(at.y)); }
     Script& click(int x, int y);
     // At a point of the frame (whole pixels, truncated).
     Script& click(const Vector2& at) { return click(static_cast<int>(at.x), static_cast<int>(at.y)); }
@@ -60,6 +63,19 @@ std::string mergedScript(const Script& a, const Script& b);
 // The lines of an event record without their frame numbers and without the
 // sounds of play: the click sound is "click"; other samples are left out.
 std::vector<std::string> menuRecord(const std::string& recordPath);
+
+// The lines of an event record without their frame numbers, every line.
+std::vector<std::string> recordLines(const std::string& recordPath);
+
+// The frame of the first record line that reads `line` (without its frame
+// number) in a frame after `after`; -1 when there is none.
+int frameOf(const std::string& recordPath, const std::string& line, int after = -1);
+
+// Every landmark in order among the lines, anything between them.
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks);
+
+// The brightest channel of 0xRRGGBB.
+int brightness(std::uint32_t rgb);
 
 // A screenshot of a run, with a few probes.
 class Shot {

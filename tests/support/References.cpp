@@ -92,4 +92,10 @@ bool updatingReferences()
                                          << "); the region as seen is in " << kept;
 }
 
+::testing::AssertionResult matchesReference(const std::string& screenshot, const std::string& folder,
+                                            const Region& region, int tolerance)
+{
+    return matchesReference(Shot(screenshot), folder, region, tolerance);
+}
+
 }  // namespace vorl::testkit

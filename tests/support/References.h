@@ -30,6 +30,10 @@ struct Region {
 ::testing::AssertionResult matchesReference(const Shot& shot, const std::string& folder, const Region& region,
                                             int tolerance = 16);
 
+// The same for the screenshot in that file.
+::testing::AssertionResult matchesReference(const std::string& screenshot, const std::string& folder,
+                                            const Region& region, int tolerance = 16);
+
 bool updatingReferences();
 
 }  // namespace vorl::testkit

@@ -8,22 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Headless.h"
 #include "engine/core/Singleton.h"
-#include "game/board/Gem.h"
-#include "game/board/Level.h"
 #include "game/config/GameConfig.h"
-#include "game/core/Random.h"
-#include "gui/Dialog.h"
-#include "gui/GuiManager.h"
-#include "gui/GuiScreen.h"
 #include "support/GameFixture.h"
+#include "support/PlayPlans.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -42,111 +35,6 @@ const std::string kMap =
     "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"5000\" status=\"hidden\" />\n"
     "</maze>\n";
 
-Vector2 cellCentre(int x, int y) { return Vector2(120.0f + 40 * x, 100.0f + 40 * y); }
-
-// The pointer on the inner ring's grab band (radius 120 round (400, 372))
-// at a screen angle in degrees, 0 straight up, counter-clockwise.
-std::string onInnerRing(double degrees)
-{
-    const double r = degrees * std::acos(-1.0) / 180.0;
-    return "mouse " + std::to_string(std::lround(400 - 120 * std::sin(r))) + " " +
-           std::to_string(std::lround(372 - 120 * std::cos(r)));
-}
-
-// The colours of the first game's gems in the order they fall: a fresh run
-// of the program draws the first stack from the game's random sequence at
-// its start, before any other draw (a tip index of 0: normal gems only).
-std::vector<int> firstStackColours()
-{
-    gameSrand(1);
-    std::vector<std::pair<int, int>> mix = stackMix(500, 0, false, false);
-    gameShuffle(mix);
-    std::vector<int> colours;
-    for (const auto& [kind, colour] : mix) colours.push_back(kind == Gem::NORMAL ? colour : -1);
-    return colours;
-}
-
-// Turns the inner ring from rotation index `from` to `to` the short way, a
-// hole per 20 degrees of drag, and drops the gem.
-void turnInnerAndDrop(Script& s, int from, int to)
-{
-    const int ahead = (to - from + 20) % 20;
-    if (ahead != 0) {
-        const int steps = ahead <= 10 ? ahead : 20 - ahead;
-        const double direction = ahead <= 10 ? 1.0 : -1.0;
-        s.step(onInnerRing(0));
-        s.wait(1).step("press left");
-        for (int i = 1; i <= steps; ++i) s.wait(1).step(onInnerRing(direction * 20.0 * i));
-        s.wait(1).step("release left").wait(2);
-    }
-    // Dropped fast, the gem is at rest in a few frames; the next one then
-    // falls for six seconds before it reaches the wheel.
-    s.tap("space").wait(40);
-}
-
-// Plays the first game to its win: three gems of the colour that comes
-// three times first go to inner holes 0, 19 and 18 side by side, every
-// other gem to every other hole from 10 down, where no run can form.
-void winFirstGame(Script& s, const std::vector<int>& colours)
-{
-    std::map<int, int> seen;
-    int target = -1;
-    for (int c : colours) {
-        if (c > 0 && ++seen[c] == 3) {
-            target = c;
-            break;
-        }
-    }
-    ASSERT_GT(target, 0);
-    const int targetHoles[] = {0, 19, 18};
-    const int otherHoles[] = {10, 8, 6, 4, 2, 16, 14, 12};
-    int placed = 0;
-    int others = 0;
-    int index = 0;
-    for (int c : colours) {
-        if (placed == 3) break;
-        ASSERT_GT(c, 0) << "a special gem among the first";
-        ASSERT_LT(others, 8);
-        const int hole = c == target ? targetHoles[placed++] : otherHoles[others++];
-        // Hole h is at the top at rotation index (20 - h) mod 20.
-        const int next = (20 - hole) % 20;
-        turnInnerAndDrop(s, index, next);
-        index = next;
-    }
-}
-
-// How many gems fall into unturned wheels until the game is lost: columns
-// of three alike are crunched away, the first other column fills the top.
-int dropsToLose(const std::vector<int>& colours)
-{
-    std::size_t i = 0;
-    while (colours[i] == colours[i + 1] && colours[i] == colours[i + 2]) i += 3;
-    return static_cast<int>(i) + 4;
-}
-
-// The record's lines without frame numbers.
-std::vector<std::string> recordLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(readFile(path));
-    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(' ') + 1));
-    return lines;
-}
-
-// Every landmark in order, anything between them.
-::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks)
-{
-    std::size_t at = 0;
-    for (const std::string& mark : landmarks) {
-        while (at < lines.size() && lines[at] != mark) ++at;
-        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: " << mark;
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
-
-int brightness(std::uint32_t rgb) { return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)}); }
-
 class MazeSession : public GameTest {
 protected:
     void beforeStart() override { storeConfig(startConfig()); }
@@ -157,18 +45,6 @@ protected:
         config.progress = GameConfig::kTutorialDone;
         return config;
     }
-    // The OK button of the maze's first tip, as the menus open it.
-    Vector2 menuTipOk()
-    {
-        clickWidget("mm/play");
-        clickWidget("pm/normalmode");
-        clickWidget("dm/normal");
-        auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
-        EXPECT_NE(dialog, nullptr);
-        if (dialog == nullptr) return Vector2(0.0f, 0.0f);
-        EXPECT_EQ(dialog->getName(), "MenuTip");
-        return dialog->getWindow()->getWidget("OK")->getAbsoluteRect().getCenter();
-    }
 };
 
 TEST_F(MazeSession, ANewMazeWonSavedContinuedLostReadAndCompleted)
@@ -178,7 +54,7 @@ TEST_F(MazeSession, ANewMazeWonSavedContinuedLostReadAndCompleted)
     std::map<std::string, Vector2> at;
     for (const char* name : {"mm/play", "pm/normalmode", "dm/normal", "m/continue", "nl/tomaze", "mc/ok", "nmc/tomenu"})
         at[name] = centreOf(name);
-    const Vector2 ok = menuTipOk();
+    const Vector2 ok = newMazeTipOk();
     Singleton<Game>::destroy();
     plat::test::reset();
     const std::vector<int> colours = firstStackColours();
@@ -195,10 +71,10 @@ TEST_F(MazeSession, ANewMazeWonSavedContinuedLostReadAndCompleted)
     first.at(0).step("clock fake");
     first.at(10).click(at["mm/play"]).click(at["pm/normalmode"]).click(at["dm/normal"]).wait(5).screenshot("tip.png");
     first.click(ok).wait(25).screenshot("new.png");
-    first.click(cellCentre(7, 0)).wait(35).screenshot("unlock.png");
+    first.click(mazeCellCentre(7, 0)).wait(35).screenshot("unlock.png");
     // The cover for 1.5 s, then the ready-go for 2 s.
     first.wait(200).screenshot("play.png");
-    winFirstGame(first, colours);
+    lineUpRunsOfThree(first, colours, 1);
     if (HasFatalFailure()) return;
     // The run bursts, the score counts up to the goal, the win melody; then
     // the maze again.
@@ -228,16 +104,16 @@ TEST_F(MazeSession, ANewMazeWonSavedContinuedLostReadAndCompleted)
     second.at(10).click(at["mm/play"]).click(at["pm/normalmode"]).wait(5).screenshot("mazemenu.png");
     second.click(at["m/continue"]).wait(20).screenshot("continued.png");
     // The hard tile, lost: every gem into the unturned wheels.
-    second.click(cellCentre(8, 0)).wait(230);
+    second.click(mazeCellCentre(8, 0)).wait(230);
     for (int i = dropsToLose(colours); i > 0; --i) second.tap("space").wait(40);
     second.wait(600).screenshot("lost.png");
     second.click(at["nl/tomaze"]).wait(20).screenshot("tomaze.png");
     // The comic, and back.
-    second.click(cellCentre(6, 0)).wait(100).screenshot("comic.png");
+    second.click(mazeCellCentre(6, 0)).wait(100).screenshot("comic.png");
     second.click(at["mc/ok"]).wait(20).screenshot("treasure-shown.png");
     // The treasure: unlocked in 1.5 s, then 2 s to black, the completion
     // screen, 2 s back.
-    second.click(cellCentre(5, 0)).wait(80);
+    second.click(mazeCellCentre(5, 0)).wait(80);
     second.wait(60).screenshot("fading.png");
     second.wait(58).screenshot("black.png");
     second.wait(130).screenshot("completed.png");
