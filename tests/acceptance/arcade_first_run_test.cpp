@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,52 +32,6 @@ using vorl::Singleton;
 using vorl::Vector2;
 
 const char* const kFolder = "arcade-first-run";
-
-// The record's lines with their frame numbers.
-struct RecordLine {
-    int frame;
-    std::string text;
-};
-
-std::vector<RecordLine> framedRecord(const std::string& path)
-{
-    std::vector<RecordLine> lines;
-    std::istringstream in(readFile(path));
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t space = line.find(' ');
-        lines.push_back({std::stoi(line.substr(0, space)), line.substr(space + 1)});
-    }
-    return lines;
-}
-
-// The frame of the first line reading text at or after frame `from`; -1
-// when there is none.
-int frameOf(const std::vector<RecordLine>& lines, const std::string& text, int from = 0)
-{
-    for (const RecordLine& line : lines)
-        if (line.frame >= from && line.text == text) return line.frame;
-    return -1;
-}
-
-std::vector<int> framesOf(const std::vector<RecordLine>& lines, const std::string& text)
-{
-    std::vector<int> frames;
-    for (const RecordLine& line : lines)
-        if (line.text == text) frames.push_back(line.frame);
-    return frames;
-}
-
-// Every landmark in order, anything between them.
-::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks)
-{
-    std::size_t at = 0;
-    for (const std::string& mark : landmarks) {
-        while (at < lines.size() && lines[at] != mark) ++at;
-        if (at == lines.size()) return ::testing::AssertionFailure() << "missing or out of order: " << mark;
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 std::string hex(const std::string& bytes)
 {
@@ -146,7 +99,6 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
 
     TempDir run;
     installProgramData(run);
-    const std::string record = run.file("record.txt");
     const std::string programCopy = run.file("config.cfg");
     const std::string userCopy = run.file("xdg/Wendrath/wdr_config.cfg");
     ASSERT_FALSE(fileExists(programCopy) || fileExists(userCopy));
@@ -156,9 +108,10 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     Script start;
     start.at(0).step("clock fake").screenshot("splash.png");
     start.at(10).screenshot("menu.png").wait(5).step("close");
-    ProgramRun result = runProgram(run, start.text(), "VORL_RECORD='" + record + "'");
+    const std::string startRecord = run.file("record-start.txt");
+    ProgramRun result = runProgram(run, start.text(), "VORL_RECORD='" + startRecord + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
-    EXPECT_EQ(menuRecord(record),
+    EXPECT_EQ(menuRecord(startRecord),
               (std::vector<std::string>{"show SplashScreen", "hide SplashScreen", "show MainMenu",
                                         "music menu.music.ogg 100"}));
     const std::string defaults = "00 64 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 01 32 00 00 00";
@@ -203,56 +156,47 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     // The same run twice: the first tells in which frames the score counts
     // up, the second takes the screenshots of those frames as well.
     const std::string started = readFile(programCopy);
-    const std::string dryRecord = run.file("dry-record.txt");
+    const std::string dryRecord = run.file("record-dry.txt");
     result = runProgram(run, s.text(), "VORL_RECORD='" + dryRecord + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
-    const std::vector<RecordLine> dry = framedRecord(dryRecord);
-    const int countStarts = frameOf(dry, "sound counterincrease.ogg 100");
+    const int countStarts = frameOf(dryRecord, "sound counterincrease.ogg 100");
     ASSERT_GT(countStarts, lineUpStarts);
+    const int crunch = frameOf(dryRecord, "sound skullstunt.ogg 100");
+    ASSERT_GT(crunch, lineUpStarts);
     writeFile(programCopy, started);
     writeFile(userCopy, started);
-    const int crunch = frameOf(dry, "sound skullstunt.ogg 100");
-    ASSERT_GT(crunch, lineUpStarts);
     Script shots;
     shots.at(crunch + 6).screenshot("crunch.png");
     for (int f = countStarts; f <= countStarts + 10; ++f) shots.at(f).screenshot("count-" + std::to_string(f) + ".png");
+    const std::string record = run.file("record.txt");
     result = runProgram(run, mergedScript(s, shots), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
-    std::vector<RecordLine> lines = framedRecord(record);
-    const auto second = std::find_if(lines.begin() + 1, lines.end(),
-                                     [](const RecordLine& l) { return l.text == "show SplashScreen"; });
-    ASSERT_NE(second, lines.end());
-    lines.erase(lines.begin(), second);
-    ASSERT_EQ(lines.size(), dry.size());
-    for (std::size_t i = 0; i < dry.size(); ++i)
-        EXPECT_TRUE(lines[i].frame == dry[i].frame && lines[i].text == dry[i].text)
-            << "the runs part at " << dry[i].frame << " " << dry[i].text;
-    std::vector<std::string> texts;
-    for (const RecordLine& l : lines) texts.push_back(l.text);
+    // The same, frame by frame.
+    EXPECT_EQ(readFile(record), readFile(dryRecord));
 
-    EXPECT_TRUE(inOrder(texts, {"show MainMenu", "music menu.music.ogg 100", "show PlayMenu", "show Tutorial",
-                                "hide Tutorial", "show DifficultyMenu", "hide MainMenu", "show InGame", "dialog Tip",
-                                "show ReadyGo", "sound readygo.ogg 100", "hide ReadyGo", "music game.music.ogg 100",
-                                "sound gemfix.ogg 100", "sound skullstunt.ogg 100", "sound gemexplode.ogg 100",
-                                "sound counterincrease.ogg 100", "sound gembreak.ogg 100",
-                                "sound losemelody.ogg 100", "hide InGame", "show ArcadeLose", "hide ArcadeLose",
-                                "show MainMenu", "show HighScores"}));
+    EXPECT_TRUE(inOrder(recordLines(record),
+                        {"show MainMenu", "music menu.music.ogg 100", "show PlayMenu", "show Tutorial",
+                         "hide Tutorial", "show DifficultyMenu", "hide MainMenu", "show InGame", "dialog Tip",
+                         "show ReadyGo", "sound readygo.ogg 100", "hide ReadyGo", "music game.music.ogg 100",
+                         "sound gemfix.ogg 100", "sound skullstunt.ogg 100", "sound gemexplode.ogg 100",
+                         "sound counterincrease.ogg 100", "sound gembreak.ogg 100", "sound losemelody.ogg 100",
+                         "hide InGame", "show ArcadeLose", "hide ArcadeLose", "show MainMenu", "show HighScores"}));
     // The ready-go lasts two seconds.
-    const int readyShown = frameOf(lines, "show ReadyGo");
-    const int readyHidden = frameOf(lines, "hide ReadyGo");
+    const int readyShown = frameOf(record, "show ReadyGo");
+    const int readyHidden = frameOf(record, "hide ReadyGo");
     EXPECT_NEAR(readyHidden - readyShown, 120, 2);
     // Space drops the first gem fast: it is at rest a few frames later,
     // where its slow fall would take many seconds.
-    const int firstDrop = frameOf(lines, "sound gemfix.ogg 100");
+    const int firstDrop = frameOf(record, "sound gemfix.ogg 100");
     EXPECT_GT(firstDrop, lineUpStarts);
     EXPECT_LT(firstDrop, lineUpStarts + 30);
     // The run of three counts up by five points a frame: nine frames in a
     // row, each with its sound, and none after.
-    const std::vector<int> counting = framesOf(lines, "sound counterincrease.ogg 100");
+    const std::vector<int> counting = framesOf(record, "sound counterincrease.ogg 100");
     ASSERT_EQ(counting.size(), 9u);
     for (std::size_t i = 1; i < counting.size(); ++i) EXPECT_EQ(counting[i], counting[0] + static_cast<int>(i));
-    EXPECT_EQ(framesOf(lines, "sound skullstunt.ogg 100").size(), 1u);
-    EXPECT_EQ(framesOf(lines, "sound bonus.ogg 100").size(), 0u);
+    EXPECT_EQ(framesOf(record, "sound skullstunt.ogg 100").size(), 1u);
+    EXPECT_EQ(framesOf(record, "sound bonus.ogg 100").size(), 0u);
 
     // What the player saw.
     const Shot tutorial(run.file("tutorial.png"));
@@ -292,7 +236,7 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     ASSERT_EQ(written.size(), 24u);
     EXPECT_EQ(readFile(userCopy), written);
     const std::uint32_t seconds = littleEndianAt(written, 8);
-    const int played = (frameOf(lines, "sound gembreak.ogg 100") - frameOf(lines, "music game.music.ogg 100")) / 60;
+    const int played = (frameOf(record, "sound gembreak.ogg 100") - frameOf(record, "music game.music.ogg 100")) / 60;
     // The play time gains a second each time more than one has passed.
     EXPECT_GE(static_cast<int>(seconds), played - 2);
     EXPECT_LE(static_cast<int>(seconds), played);
@@ -311,7 +255,7 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     Script again;
     again.at(0).step("clock fake").at(10);
     again.click(at["mm/scores"]).wait(5).screenshot("scores-again.png").wait(5).step("close");
-    result = runProgram(run, again.text(), "VORL_RECORD='" + record + "'");
+    result = runProgram(run, again.text());
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
     EXPECT_TRUE(matchesReference(Shot(run.file("scores-again.png")), kFolder, highScore));
     EXPECT_EQ(readFile(programCopy), written);

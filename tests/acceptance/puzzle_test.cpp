@@ -77,18 +77,6 @@ protected:
     }
 };
 
-// The frames of the lines of a record (or script) that read text after
-// their frame number.
-std::vector<int> framesOf(const std::vector<std::string>& lines, const std::string& text)
-{
-    std::vector<int> frames;
-    for (const std::string& line : lines) {
-        const std::size_t space = line.find(' ');
-        if (line.compare(space + 1, std::string::npos, text) == 0) frames.push_back(std::stoi(line.substr(0, space)));
-    }
-    return frames;
-}
-
 TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
 {
     // Where the player clicks and what the checks look at, as the screens
@@ -184,8 +172,7 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     for (std::size_t i = planned.size(); i < seen.size(); ++i)
         EXPECT_EQ(seen[i].substr(0, seen[i].find(' ')), std::to_string(closing)) << seen[i];
 
-    std::vector<std::string> texts;
-    for (const std::string& line : seen) texts.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> texts = recordLines(record);
     const auto count = [&](const std::string& text) { return std::count(texts.begin(), texts.end(), text); };
     // A tip before each game, and the rest of the way.
     EXPECT_EQ(count("dialog Tip"), 2);
@@ -194,23 +181,19 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
         "music game.music.ogg 100", "sound skullstunt.ogg 100", "sound gemfix.ogg 100",
         "sound winmelody.ogg 100", "hide InGame", "show PuzzleWin", "hide PuzzleWin", "show InGame",
         "dialog Tip", "show ReadyGo", "hide ReadyGo"};
-    std::size_t next = 0;
-    for (const std::string& text : texts)
-        if (next < landmarks.size() && text == landmarks[next]) ++next;
-    EXPECT_EQ(next, landmarks.size()) << "missing or out of order: " << landmarks[std::min(next, landmarks.size() - 1)];
+    EXPECT_TRUE(inOrder(texts, landmarks));
 
     // Each Space lets one gem go, fast: it is at rest a few frames after
     // the key comes up (a slow fall to the wheel would take seconds); the
     // first waits above the wheel until a run has burst and a turn has
     // brought a free hole to the top.
-    const std::vector<std::string> steps = linesOf(program.file("script.txt"));
-    const std::vector<int> spaces = framesOf(steps, "key up space");
-    const std::vector<int> atRest = framesOf(seen, "sound gemfix.ogg 100");
+    const std::vector<int> spaces = framesOf(program.file("script.txt"), "key up space");
+    const std::vector<int> atRest = framesOf(record, "sound gemfix.ogg 100");
     ASSERT_GE(spaces.size(), 2u);
     ASSERT_EQ(atRest.size(), spaces.size());
     EXPECT_EQ(spaces[0], firstSpace + 1);
-    const std::vector<int> bursts = framesOf(seen, "sound skullstunt.ogg 100");
-    const std::vector<int> turns = framesOf(seen, "sound roce.loop.ogg 40");
+    const std::vector<int> bursts = framesOf(record, "sound skullstunt.ogg 100");
+    const std::vector<int> turns = framesOf(record, "sound roce.loop.ogg 40");
     ASSERT_FALSE(bursts.empty());
     ASSERT_FALSE(turns.empty());
     EXPECT_GT(atRest[0], spaces[0] + 100);

@@ -119,6 +119,18 @@ int frameOf(const std::string& recordPath, const std::string& line, int after)
     return -1;
 }
 
+std::vector<int> framesOf(const std::string& path, const std::string& line)
+{
+    std::vector<int> frames;
+    std::istringstream in(readFile(path));
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t space = text.find(' ');
+        if (space != std::string::npos && text.compare(space + 1, std::string::npos, line) == 0)
+            frames.push_back(std::atoi(text.c_str()));
+    }
+    return frames;
+}
+
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks)
 {
     std::size_t at = 0;

@@ -71,6 +71,10 @@ std::vector<std::string> recordLines(const std::string& recordPath);
 // number) in a frame after `after`; -1 when there is none.
 int frameOf(const std::string& recordPath, const std::string& line, int after = -1);
 
+// The frames of every line of a record, or of a script, that reads `line`
+// after its frame number.
+std::vector<int> framesOf(const std::string& path, const std::string& line);
+
 // Every landmark in order among the lines, anything between them.
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks);
 
