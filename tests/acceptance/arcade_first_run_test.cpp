@@ -127,6 +127,7 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     s.click(at["mm/play"]);
     s.click(at["pm/arcademode"]).screenshot("tutorial.png");
     for (int page = 1; page < 6; ++page) s.click(at["t/next"]);
+    s.screenshot("tutorial-last.png").wait(1);
     s.click(at["t/next"]);
     s.click(at["pm/arcademode"]);
     s.click(at["dm/easy"]).screenshot("tip.png");
@@ -201,6 +202,10 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     // What the player saw.
     const Shot tutorial(run.file("tutorial.png"));
     EXPECT_TRUE(matchesReference(tutorial, kFolder, {"tutorial-first-page", 120, 160, 560, 300}));
+    // Its last page's button reads Exit.
+    const Region button{"tutorial-exit", static_cast<int>(at["t/next"].x) - 70, static_cast<int>(at["t/next"].y) - 20,
+                        140, 40};
+    EXPECT_TRUE(matchesReference(Shot(run.file("tutorial-last.png")), kFolder, button));
     EXPECT_TRUE(matchesReference(Shot(run.file("tip.png")), kFolder, tip));
     EXPECT_TRUE(matchesReference(Shot(run.file("readygo.png")), kFolder, {"ready", 200, 320, 400, 110}));
     // The first gem on its way: sliding out of the queue, then in the chute
