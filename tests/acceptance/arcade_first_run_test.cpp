@@ -242,9 +242,11 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     EXPECT_EQ(readFile(userCopy), written);
     const std::uint32_t seconds = littleEndianAt(written, 8);
     const int played = (frameOf(record, "sound gembreak.ogg 100") - frameOf(record, "music game.music.ogg 100")) / 60;
-    // The play time gains a second each time more than one has passed.
+    // The play time gains a second each time more than one has passed; the
+    // seconds kept are the 00:09 the result and the high scores show.
     EXPECT_GE(static_cast<int>(seconds), played - 2);
     EXPECT_LE(static_cast<int>(seconds), played);
+    EXPECT_EQ(seconds, 9u);
     GameConfig expected;
     expected.bestScore = 45;
     expected.bestTime = seconds;
