@@ -278,7 +278,10 @@ void QuietMenuFrame(benchmark::State& state) { quietFrames(state, false); }
 BENCHMARK(QuietMenuFrame)->Unit(benchmark::kMicrosecond);
 
 void QuietPlayFrame(benchmark::State& state) { quietFrames(state, true); }
-BENCHMARK(QuietPlayFrame)->Unit(benchmark::kMicrosecond);
+// A fixed 100 s of play: left to run for as long as it likes, the benchmark
+// reaches Arcade's level 10 at about 150 s, where the game's music changes
+// (a fader that loads the next piece), which is an event, not a quiet frame.
+BENCHMARK(QuietPlayFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 // One tick's settle of the three rings and the 20 column tests.
 void SettleTick(benchmark::State& state, const std::string& outer, const std::string& middle,

@@ -91,7 +91,9 @@ bool setEventRecord(const std::string& path);
 // k run inside the k-th processEvents call (frame 0 is the first); while the
 // window is inactive each wait of the flip counts as a frame. Commands:
 //   clock fake                  the fake clock from here on, starting at the
-//                               current time, advancing to each frame deadline
+//                               current time, advancing to each frame deadline;
+//                               at frame 0 of the script VORL_SCRIPT names, from
+//                               KAppTools::init on
 //   mouse X Y                   pointer at frame pixel (X, Y)
 //   press left|right            button down
 //   release left|right          button up
@@ -109,6 +111,9 @@ bool loadScript(const std::string& path, std::string& error);
 bool loadScriptText(const std::string& text, const std::string& fileName, std::string& error);
 // True while a loaded script still has steps for a later frame.
 bool scriptHasStepsLeft();
+// The number of the frame the next processEvents call runs, counted as a
+// script counts them (the event record's frame numbers), with or without one.
+int nextFrame();
 
 // Audio recorder: KSound objects made while it is on open no device and
 // record their calls instead. A started voice or the music is "playing" until

@@ -223,6 +223,12 @@ void loadScriptFromEnvironment() {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(2);
     }
+    // A script that puts the clock on the fake one in its first frame has
+    // it so from start-up on: the engine's clock, started before the first
+    // frame, then reads the fake clock too, and a run goes the same way
+    // every time, to the millisecond.
+    for (const Step& step : script().steps)
+        if (step.frame == 0 && step.command == Command::ClockFake) apply(step);
 }
 
 }  // namespace plat::detail
@@ -252,6 +258,8 @@ bool loadScriptText(const std::string& text, const std::string& fileName, std::s
 }
 
 bool scriptHasStepsLeft() { return detail::scriptHasMoreSteps(); }
+
+int nextFrame() { return script().active ? script().frame : unscriptedFrames(); }
 
 bool loadScript(const std::string& path, std::string& error) {
     // A folder opens as an empty stream: it would pass for a script with no

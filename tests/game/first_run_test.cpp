@@ -18,8 +18,6 @@
 #include "engine/core/Singleton.h"
 #include "game/config/GameConfig.h"
 #include "gui/Button.h"
-#include "gui/Dialog.h"
-#include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "support/GameFixture.h"
 #include "support/ProgramRun.h"
@@ -39,10 +37,7 @@ protected:
         game()->getConfig().progress = 0;
         game()->getConfig().tips = 1;
         game()->loadLevel(Game::kArcade);
-        auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
-        EXPECT_NE(dialog, nullptr);
-        if (dialog == nullptr) return Vector2(0.0f, 0.0f);
-        return dialog->getWindow()->getWidget("OK")->getAbsoluteRect().getCenter();
+        return dialogButton("OK");
     }
 };
 

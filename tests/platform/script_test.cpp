@@ -129,6 +129,22 @@ TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {
     }
 }
 
+TEST_F(WindowTest, TheNextFrameIsNumberedAsTheScriptAndTheRecordNumberIt) {
+    plat::test::reset();
+    EXPECT_EQ(plat::test::nextFrame(), 0);
+    window->processEvents();
+    window->processEvents();
+    EXPECT_EQ(plat::test::nextFrame(), 2);
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("1 mouse 5 5\n", "s.txt", error)) << error;
+    EXPECT_EQ(plat::test::nextFrame(), 0);
+    window->processEvents();
+    EXPECT_EQ(plat::test::nextFrame(), 1);
+    window->processEvents();
+    EXPECT_EQ(KInputDevices::getMouseX(), 5);
+    EXPECT_EQ(plat::test::nextFrame(), 2);
+}
+
 TEST_F(WindowTest, ScreenshotIsTheShownFrameSavedAtThatFramesFlip) {
     const std::string shot = programDir() + "shot.png";
     std::filesystem::remove(shot);
@@ -183,6 +199,24 @@ TEST(ScriptDeathTest, AMalformedScriptFromTheEnvironmentEndsStartUpWithStatus2) 
             KAppTools::init();
         },
         ::testing::ExitedWithCode(2), "bad.txt:2: 'mouse' takes two whole numbers X Y");
+}
+
+TEST(Script, AScriptFromTheEnvironmentOnTheFakeClockHasItFromStartUp) {
+    ensurePlatform();
+    const std::string file = programDir() + "fake-clock.txt";
+    writeFile(file, "0 mouse 1 1\n0 clock fake\n5 close\n");
+    plat::shutdown();
+    plat::test::useRealClock();
+    setenv("VORL_SCRIPT", file.c_str(), 1);
+    KAppTools::init();
+    unsetenv("VORL_SCRIPT");
+    // Before any frame: whatever starts timing now reads the fake clock.
+    EXPECT_TRUE(plat::test::isFakeClock());
+    const std::uint32_t start = KAppTools::getMilliseconds();
+    KGameWindow window;
+    ASSERT_TRUE(window.createGameWindow(800, 600, 16, true, "t"));
+    EXPECT_EQ(KAppTools::getMilliseconds(), start);
+    plat::test::reset();
 }
 
 TEST(Script, AScriptFromTheEnvironmentIsReadAtStartUp) {

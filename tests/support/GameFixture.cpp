@@ -226,6 +226,13 @@ Vector2 GameTest::dialogButton(const std::string& button)
     return widget != nullptr ? widget->getAbsoluteRect().getCenter() : Vector2(0.0f, 0.0f);
 }
 
+Rect GameTest::dialogRect()
+{
+    Dialog* dialog = topDialog();
+    EXPECT_NE(dialog, nullptr) << "no dialog is open";
+    return dialog != nullptr ? dialog->getWindow()->getAbsoluteRect() : Rect();
+}
+
 Vector2 GameTest::newMazeTipOk()
 {
     clickWidget("mm/play");

@@ -88,6 +88,8 @@ protected:
     void answerDialog(const std::string& button);
     // Where a click on that button of the open dialog lands.
     Vector2 dialogButton(const std::string& button);
+    // The open dialog's window on the screen.
+    Rect dialogRect();
     // Play, Normal and the Normal difficulty with no maze saved: the OK
     // button of the maze's first tip, open over the new maze.
     Vector2 newMazeTipOk();

@@ -71,6 +71,23 @@ Script& Script::tap(const std::string& key)
     return wait(5);
 }
 
+std::string mergedScript(const Script& a, const Script& b)
+{
+    const auto stepsOf = [](const Script& s) {
+        std::vector<std::pair<int, std::string>> steps;
+        std::istringstream in(s.text());
+        for (std::string line; std::getline(in, line);) steps.emplace_back(std::stoi(line), line);
+        return steps;
+    };
+    std::vector<std::pair<int, std::string>> steps = stepsOf(a);
+    const std::vector<std::pair<int, std::string>> more = stepsOf(b);
+    steps.insert(steps.end(), more.begin(), more.end());
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::string text;
+    for (const auto& step : steps) text += step.second + '\n';
+    return text;
+}
+
 std::vector<std::string> menuRecord(const std::string& recordPath)
 {
     std::vector<std::string> lines;
@@ -100,6 +117,18 @@ int frameOf(const std::string& recordPath, const std::string& line, int after)
         if (frame > after) return frame;
     }
     return -1;
+}
+
+std::vector<int> framesOf(const std::string& path, const std::string& line)
+{
+    std::vector<int> frames;
+    std::istringstream in(readFile(path));
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t space = text.find(' ');
+        if (space != std::string::npos && text.compare(space + 1, std::string::npos, line) == 0)
+            frames.push_back(std::atoi(text.c_str()));
+    }
+    return frames;
 }
 
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks)

@@ -57,6 +57,9 @@ private:
     std::ostringstream text_;
 };
 
+// The steps of two scripts as one, in frame order (a's first within a frame).
+std::string mergedScript(const Script& a, const Script& b);
+
 // The lines of an event record without their frame numbers and without the
 // sounds of play: the click sound is "click"; other samples are left out.
 std::vector<std::string> menuRecord(const std::string& recordPath);
@@ -67,6 +70,10 @@ std::vector<std::string> recordLines(const std::string& recordPath);
 // The frame of the first record line that reads `line` (without its frame
 // number) in a frame after `after`; -1 when there is none.
 int frameOf(const std::string& recordPath, const std::string& line, int after = -1);
+
+// The frames of every line of a record, or of a script, that reads `line`
+// after its frame number.
+std::vector<int> framesOf(const std::string& path, const std::string& line);
 
 // Every landmark in order among the lines, anything between them.
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks);

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "Headless.h"
-#include "KAppTools.h"
 #include "Platform.h"
 #include "game/board/Gem.h"
 #include "game/board/Level.h"
@@ -17,15 +16,20 @@ void TwinRun::SetUp()
 {
     GameTest::SetUp();
     if (HasFatalFailure()) return;
-    // The program's fake clock starts from where its clock stood at frame 0
-    // and paces the frames from there; so does this one.
-    plat::test::useFakeClock(KAppTools::getMilliseconds());
+    // The script's first step puts the program on the fake clock from its
+    // start-up on, as this process is: the two clocks read alike frame by
+    // frame.
     script_.at(0).step("clock fake");
+    // The program takes the screenshots: no frame here is read back, and
+    // reading every one back costs more than the rest of the frame.
+    plat::test::setFrameCapture(false);
 }
+
+int TwinRun::frameNumber() const { return plat::test::nextFrame(); }
 
 void TwinRun::step(const std::string& command)
 {
-    script_.at(frame_).step(command);
+    script_.at(frameNumber()).step(command);
     std::istringstream in(command);
     std::string verb, a, b;
     in >> verb >> a >> b;
@@ -40,10 +44,7 @@ void TwinRun::step(const std::string& command)
 
 void TwinRun::run(int frames)
 {
-    for (int i = 0; i < frames; ++i) {
-        frame();
-        ++frame_;
-    }
+    for (int i = 0; i < frames; ++i) frame();
 }
 
 void TwinRun::mouse(const Vector2& at)
@@ -83,7 +84,7 @@ int TwinRun::indexWithHoleOnTop(int ring, unsigned hole)
     return (count - static_cast<int>(hole)) % count;
 }
 
-bool TwinRun::turnRing(int ring, int target)
+bool TwinRun::turnRing(int ring, int target, int holesPerMove)
 {
     Wheel* w = wheel(ring);
     const int count = static_cast<int>(w->getHoleCount());
@@ -91,15 +92,19 @@ bool TwinRun::turnRing(int ring, int target)
     if (ahead == 0) return true;
     const int steps = ahead <= count / 2 ? ahead : count - ahead;
     const double direction = ahead <= count / 2 ? 1.0 : -1.0;
-    // A little more than a hole a move: the degrees beyond the whole hole
-    // are dropped, so each move turns the ring by one.
-    const double move = w->getStep() * 10.0 / 9.0;
+    // A little more than the holes of a move: the degrees beyond the whole
+    // holes are dropped, so each move turns the ring by that many.
+    const double beyond = w->getStep() / 9.0;
     mouse(onRing(ring, 0));
     run(1);
     step("press left");
-    for (int i = 1; i <= steps; ++i) {
+    double angle = 0.0;
+    for (int done = 0; done < steps;) {
+        const int holes = std::min(std::max(holesPerMove, 1), steps - done);
+        done += holes;
+        angle += holes * w->getStep() + beyond;
         run(1);
-        mouse(onRing(ring, direction * move * i));
+        mouse(onRing(ring, direction * angle));
     }
     run(1);
     step("release left");

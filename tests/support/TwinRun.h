@@ -22,8 +22,9 @@ protected:
 
     // The script so far ("clock fake" at frame 0 first).
     const Script& script() const { return script_; }
-    // The frame the next step lands in: the frames run here so far.
-    int frameNumber() const { return frame_; }
+    // The frame the next step lands in: the frames run here so far, the
+    // start-up's first included, as the program counts them.
+    int frameNumber() const;
 
     // A script step at the current frame, applied here too ("mouse X Y",
     // "press left", "release left", "key down NAME", "key up NAME"; others,
@@ -54,8 +55,9 @@ protected:
     static Vector2 onRing(int ring, double degrees);
     // Presses on the ring's grab band straight above the centre and drags
     // it round the short way until its rotation index is target, a hole a
-    // pointer move; then releases. False when the ring did not get there.
-    bool turnRing(int ring, int target);
+    // pointer move (or as many as holesPerMove, up to a quarter turn); then
+    // releases. False when the ring did not get there.
+    bool turnRing(int ring, int target, int holesPerMove = 1);
     // The rotation index that brings a hole of the ring to the top.
     int indexWithHoleOnTop(int ring, unsigned hole);
 
@@ -84,7 +86,6 @@ protected:
 
 private:
     Script script_;
-    int frame_ = 0;
 };
 
 }  // namespace vorl::testkit
