@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan tsan bench figures screens fuzz references clean
+.PHONY: play test build deps asan tsan bench figures screens fuzz references soak clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,8 +21,18 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_FLAGS = -DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 asan:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="$(SANITIZE_FLAGS)"
+
+# The real program for SOAK_FRAMES frames under a seeded random player, with
+# ASan and UBSan (build-asan): no crash, no report, memory flat, every game's
+# objects gone after it; see tests/soak/soak.sh. CI runs SOAK_FRAMES=10000.
+SOAK_FRAMES ?= 100000
+SOAK_SEED ?= 1
+soak:
+	$(MAKE) build BUILD=build-asan CMAKE_FLAGS="$(SANITIZE_FLAGS)"
+	bash tests/soak/soak.sh build-asan $(SOAK_FRAMES) $(SOAK_SEED)
 
 # The threads that decode ahead, under ThreadSanitizer: the resource walk's
 # tests and the platform's decoding tests.

@@ -177,6 +177,10 @@ void Game::animateArrows(std::uint32_t deltaMs)
 bool Game::frame()
 {
     Engine* engine = Singleton<Engine>::instance();
+    // A game is over and a whole frame has run without one: what it made
+    // should be gone by the end of this frame.
+    const bool census = censusDue_ && logic_ == nullptr;
+    censusDue_ = false;
     animateArrows(engine->getTimer().getDelta());
     if (logic_ != nullptr) logic_->RUN();
     if (maze_ != nullptr) maze_->draw();
@@ -186,6 +190,7 @@ bool Game::frame()
     }
     engine->update(engine->getTime());
     engine->render();
+    if (census && logic_ == nullptr && plat::isTakingCensus()) plat::recordCensus("game-over");
     return !engine->getWindow()->isQuitRequested() && !engine->isQuitting();
 }
 
@@ -209,6 +214,9 @@ void Game::loadLevel(int mode)
     if (mode == 0) logic_ = new ArcadeGameLogic();
     else if (mode > 0) logic_ = new NormalGameLogic();
     else logic_ = new PuzzleGameLogic();
+    if (plat::isTakingCensus())
+        plat::recordEvent("game", std::string(mode == 0 ? "arcade" : mode > 0 ? "normal" : "puzzle") + " difficulty " +
+                                  std::to_string(config_.difficulty));
     logic_->init();
     Logger::log("Creating game logic .. OK", 3);
     Singleton<vorl::SoundManager>::instance()->stop("menu.music.ogg");
@@ -217,7 +225,12 @@ void Game::loadLevel(int mode)
 
 void Game::reloadLevel() { loadLevel(lastMode_); }
 
-void Game::deleteLogic() { vorl::safeDelete(logic_); }
+void Game::deleteLogic()
+{
+    if (logic_ == nullptr) return;
+    vorl::safeDelete(logic_);
+    censusDue_ = true;
+}
 
 Level* Game::getLevel() const { return logic_ != nullptr ? logic_->getLevel() : nullptr; }
 

@@ -89,6 +89,9 @@ private:
     // Set, the frame loop deletes the mode at the end of the frame's game
     // step; nothing in the game asks for that today.
     bool deleteRequested_ = false;
+    // A mode was deleted: the next frame that starts without one takes a
+    // census for the event record at its end.
+    bool censusDue_ = false;
     GameConfig config_;
     int lastMode_ = kArcade;
 };

@@ -99,6 +99,8 @@ bool setEventRecord(const std::string& path);
 //   release left|right          button up
 //   key down NAME, key up NAME  NAME one of kKeyNames
 //   deactivate, activate        window focus lost / gained (message 28)
+//   census                      the line "census frame rss=KB ..." in the
+//                               event record (plat::recordCensus)
 //   close                       the window's close request
 //   screenshot FILE.png         the frame as shown at this frame's flip, fade
 //                               included; a relative name is taken from the
@@ -143,6 +145,10 @@ struct PictureMemory {
     int sources = 0;
     int textures = 0;
     std::size_t pixelBytes = 0;
+    // The pixels of their textures (plain, turned and other), by their size
+    // and format, and of the surfaces kept beside them (to turn from, decoded
+    // for a frame).
+    std::size_t textureBytes = 0;
 };
 PictureMemory pictureMemory();
 // Whether a picture drawn turned keeps its last turn for the next draws

@@ -991,6 +991,15 @@ PictureMemory pictureMemory() {
     for (const plat::PictureSource* s : sources()) {
         ++m.sources;
         if (s->texture || s->plain) ++m.textures;
+        for (SDL_Texture* t : {s->texture, s->plain, s->turned}) {
+            Uint32 format = 0;
+            int w = 0;
+            int h = 0;
+            if (t && SDL_QueryTexture(t, &format, nullptr, &w, &h) == 0)
+                m.textureBytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
+        }
+        for (const SDL_Surface* kept : {s->turnable, s->frameDecoded})
+            if (kept) m.textureBytes += static_cast<std::size_t>(kept->pitch) * kept->h;
         if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
     }
     return m;

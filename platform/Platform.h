@@ -65,6 +65,26 @@ std::string videoProblem();
 bool isRecordingEvents();
 void recordEvent(const std::string& kind, const std::string& arguments);
 
+// A census of what the process holds, for the event record: the line
+// "census WHEN rss=KB heap=KB pictures=N textures=N picturekib=KB
+// NAME=COUNT ...", with the resident set read from /proc/self/statm, the
+// bytes in use on the heap, the picture files loaded, those made textures
+// and the bytes of the pixels they hold (plat::test::PictureMemory), and the
+// counts from the source set here (the engine sets
+// one; without it the line has the resident set only). Nothing happens
+// unless the record is on.
+using CensusSource = std::string (*)();
+void setCensusSource(CensusSource source);
+void recordCensus(const std::string& when);
+// True once a census line has been recorded (the record closed, false
+// again): from then on the game also records the start of each game, its
+// result and a census after it, lines that other records go without.
+bool isTakingCensus();
+// The resident set of the process in KiB; 0 where it cannot be read.
+long residentKiB();
+// The heap's bytes in use, in KiB.
+long heapKiB();
+
 // Closes audio and SDL; called once by main after the game is gone.
 void shutdown();
 

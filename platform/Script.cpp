@@ -13,7 +13,7 @@
 
 namespace {
 
-enum class Command { ClockFake, Mouse, Press, Release, KeyDown, KeyUp, Deactivate, Activate, Close, Screenshot };
+enum class Command { ClockFake, Mouse, Press, Release, KeyDown, KeyUp, Deactivate, Activate, Close, Screenshot, Census };
 
 struct Step {
     int frame = 0;
@@ -121,6 +121,8 @@ bool parseLine(std::string line, std::vector<Step>& steps, std::string& error) {
         if (!noArgs(Command::Deactivate)) return false;
     } else if (cmd == "activate") {
         if (!noArgs(Command::Activate)) return false;
+    } else if (cmd == "census") {
+        if (!noArgs(Command::Census)) return false;
     } else if (cmd == "close") {
         if (!noArgs(Command::Close)) return false;
     } else if (cmd == "screenshot") {
@@ -169,6 +171,9 @@ void apply(const Step& s) {
         break;
     case Command::Screenshot:
         plat::detail::pendingScreenshots().push_back(s.file);
+        break;
+    case Command::Census:
+        plat::recordCensus("frame");
         break;
     }
 }

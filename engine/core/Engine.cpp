@@ -46,6 +46,40 @@ void deleteManager()
     if (Singleton<Manager>::isCreated()) Singleton<Manager>::destroy();
 }
 
+std::size_t liveEntries(const DispatchList& list)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].mask != 0) ++n;
+    return n;
+}
+
+// What the engine holds alive, for the census lines of the event record.
+std::string census()
+{
+    if (!Singleton<Engine>::isCreated() || !Singleton<TriggerManager>::isCreated() ||
+        !Singleton<SpriteManager>::isCreated() || !Singleton<EventManager>::isCreated())
+        return std::string();
+    std::size_t sprites = 0;
+    const std::vector<SpriteGroup*>& groups = Singleton<SpriteManager>::instance()->items();
+    for (const SpriteGroup* group : groups) sprites += group->members().size();
+    const Engine* engine = Singleton<Engine>::instance();
+    const EventManager* events = Singleton<EventManager>::instance();
+    const DispatchList* lists[] = {&events->keyList(),  &events->mouseList(), &events->appList(),
+                                   &engine->gameList(), &engine->bindList(),  &engine->joypadList()};
+    std::size_t listeners = 0;
+    // Entries of listeners gone and not yet swept by a walk of their list.
+    std::size_t gone = 0;
+    for (const DispatchList* list : lists) {
+        const std::size_t live = liveEntries(*list);
+        listeners += live;
+        gone += list->size() - live;
+    }
+    return "triggers=" + std::to_string(Singleton<TriggerManager>::instance()->getTriggerCount()) +
+           " groups=" + std::to_string(groups.size()) + " sprites=" + std::to_string(sprites) +
+           " listeners=" + std::to_string(listeners) + " gone=" + std::to_string(gone);
+}
+
 }  // namespace
 
 std::string Engine::supportSite()
@@ -134,11 +168,13 @@ void Engine::init()
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
+    plat::setCensusSource(&census);
 }
 
 void Engine::release()
 {
     // Undoes whatever init did, also when it stopped half-way.
+    plat::setCensusSource(nullptr);
     deleteManager<VariableManager>();
     deleteManager<CollisionManager>();
     deleteManager<SoundManager>();

@@ -1,5 +1,6 @@
 #include "game/triggers/FinishTrigger.h"
 
+#include "Platform.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
 #include "engine/input/InputManager.h"
@@ -33,6 +34,11 @@ FinishTrigger::FinishTrigger(Gem* gem, bool won, bool recordsHighScore, vorl::An
     if (Level* level = currentLevel()) levelSerial_ = level->getSerial();
     setButtonState("InGame", "ig/quit", vorl::BUTTON_DISABLED);
     Game* game = Singleton<Game>::instance();
+    if (plat::isTakingCensus()) {
+        const GameLogic* mode = game->getLogic();
+        plat::recordEvent("result", std::string(won ? "won" : "lost") + " score " +
+                                        std::to_string(mode != nullptr ? mode->getScore() : 0));
+    }
     if (won) {
         screen_ = Singleton<vorl::VariableManager>::instance()->getb("puzzlemode_aux") ? "PuzzleWin" : "NormalWin";
         melody_ = "winmelody.ogg";

@@ -20,13 +20,7 @@ using vorl::Singleton;
 
 class Shell : public GameTest {
 protected:
-    void beforeStart() override
-    {
-        GameConfig config;
-        config.tips = 0;
-        config.progress = GameConfig::kTutorialDone;
-        storeConfig(config);
-    }
+    void beforeStart() override { storeConfig(readyToPlay()); }
 };
 
 TEST_F(Shell, EachModeNumberStartsItsModeAndTheNextReleasesTheOldFirst)

@@ -1,10 +1,14 @@
 // The event record: what the platform writes for a test outside the process,
 // line by line with the frame under way.
+#include <sstream>
+#include <vector>
+
 #include "PlatformTestSupport.h"
 #include "platform/KSound.h"
 #include "platform/Platform.h"
 
 using namespace platform_test;
+using vorl::testkit::censusNumbers;
 using vorl::testkit::readFile;
 
 namespace {
@@ -63,6 +67,45 @@ TEST_F(EventRecord, SamplesAndMusicAreRecordedWhenTheyStart) {
     ASSERT_TRUE(music.loadStreamFromMemory(ogg.data(), ogg.size(), "/some/data\\sound\\tone.music.ogg"));
     music.playStream(true);
     EXPECT_EQ(text(), "0 sound beep.wav 70\n0 music tone.music.ogg 100\n");
+}
+
+TEST_F(EventRecord, ACensusStepWritesTheResidentSetTheHeapAndTheCountsOfItsSource) {
+    plat::setCensusSource([] { return std::string("triggers=3 sprites=12"); });
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("1 census\n3 census\n", "s.txt", error)) << error;
+    EXPECT_FALSE(plat::isTakingCensus());
+    frame();
+    EXPECT_EQ(text(), "");
+    frame();
+    EXPECT_TRUE(plat::isTakingCensus());
+    // Memory touched between two censuses shows in the second.
+    std::vector<char> block(64u << 20, 1);
+    frame();
+    frame();
+    plat::setCensusSource(nullptr);
+    std::istringstream lines(text());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first.rfind("1 census frame rss=", 0), 0u) << first;
+    EXPECT_EQ(second.rfind("3 census frame rss=", 0), 0u) << second;
+    EXPECT_NE(first.find(" triggers=3 sprites=12"), std::string::npos) << first;
+    const auto a = censusNumbers(first);
+    const auto b = censusNumbers(second);
+    ASSERT_TRUE(a.count("rss") && a.count("heap") && b.count("rss") && b.count("heap"));
+    EXPECT_GT(a.at("rss"), 1000);
+    EXPECT_GE(b.at("rss") - a.at("rss"), 60000) << block[12345];
+    EXPECT_GE(b.at("heap") - a.at("heap"), 60000);
+}
+
+TEST_F(EventRecord, AScriptWithACensusStillRunsWithoutARecord) {
+    ASSERT_TRUE(plat::test::setEventRecord(""));
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("0 census\n", "s.txt", error)) << error;
+    frame();
+    EXPECT_FALSE(plat::isTakingCensus());
+    EXPECT_FALSE(plat::test::loadScriptText("0 census now\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: 'census' takes no arguments");
 }
 
 TEST_F(EventRecord, AChangeOfTheMasterVolumesIsRecordedWithBothVolumes) {

@@ -320,6 +320,14 @@ std::string GameTest::bytesOf(const GameConfig& config)
     return std::string(b.begin(), b.end());
 }
 
+GameConfig GameTest::readyToPlay()
+{
+    GameConfig config;
+    config.tips = 0;
+    config.progress = GameConfig::kTutorialDone;
+    return config;
+}
+
 void GameTest::storeConfig(const GameConfig& config)
 {
     writeFile(programConfigFile(), bytesOf(config));

@@ -116,6 +116,8 @@ protected:
     static std::string bytesOf(const GameConfig& config);
     // Writes the record into both copies before the start.
     void storeConfig(const GameConfig& config);
+    // A record with the tips off and the tutorial done: a game starts at once.
+    static GameConfig readyToPlay();
 
     // The messages of the log so far, "3:Text".
     std::vector<std::string> logEntries() const;

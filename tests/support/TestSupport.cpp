@@ -91,4 +91,15 @@ std::vector<std::string> logEntries(const std::string& logHtml)
     return out;
 }
 
+std::map<std::string, long> censusNumbers(const std::string& line)
+{
+    std::map<std::string, long> numbers;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) {
+        const std::size_t equals = word.find('=');
+        if (equals != std::string::npos) numbers[word.substr(0, equals)] = std::stol(word.substr(equals + 1));
+    }
+    return numbers;
+}
+
 }  // namespace vorl::testkit

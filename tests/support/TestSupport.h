@@ -2,6 +2,7 @@
 // Shared helpers of the test programs: temporary folders, files, thrown
 // messages, and a headless platform on a fake clock.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,9 @@ void startHeadless(const std::string& programDir, std::uint32_t clockStart = 0);
 // The level-3 and other messages of an execution log, in order, with their
 // level and as their text reads: "3:New Logger Registered".
 std::vector<std::string> logEntries(const std::string& logHtml);
+
+// The numbers of a census line of the event record ("... census frame
+// rss=KIB heap=KIB triggers=N ..."), by name.
+std::map<std::string, long> censusNumbers(const std::string& line);
 
 }  // namespace vorl::testkit

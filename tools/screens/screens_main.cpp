@@ -18,9 +18,9 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/GuiManager.h"
 #include "gui/Widget.h"
+#include "tools/HeadlessData.h"
 
 using namespace vorl;
 
@@ -35,11 +35,7 @@ int main(int argc, char** argv)
     const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     std::filesystem::create_directories(outDir);
 
-    plat::test::Options options;
-    options.programDir = programDir;
-    options.appDataDir = programDir;
-    plat::test::configure(options);
-    KAppTools::init();
+    tools::startHeadless(programDir);
     plat::test::setFrameCapture(true);
     plat::test::setMouse(-100, -100);  // no button lit by the pointer
 
@@ -48,16 +44,7 @@ int main(int argc, char** argv)
         Logger log;
         try {
             log.init();
-            Singleton<Engine>::create();
-            Engine* engine = Singleton<Engine>::instance();
-            DisplaySettings display;
-            display.setTitle("Wendrath screens");
-            display.textureSmoothing = 1;
-            engine->setDisplaySettings(display);
-            engine->init();
-            for (const char* folder : {"data\\base\\", "data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\",
-                                       "data\\gui\\"})
-                Singleton<ResourceManager>::instance()->load(KAppTools::makeFilePath(folder), false);
+            Engine* engine = tools::startEngineWithData("Wendrath screens", true);
 
             GuiManager* gui = Singleton<GuiManager>::instance();
             for (const auto& [name, holder] : gui->holders()) {
