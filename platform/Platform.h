@@ -70,9 +70,8 @@ void recordEvent(const std::string& kind, const std::string& arguments);
 // NAME=COUNT ...", with the resident set read from /proc/self/statm, the
 // bytes in use on the heap, the picture files loaded, those made textures
 // and the bytes of the pixels they hold (plat::test::PictureMemory), and the
-// counts from the source set here (the engine sets
-// one; without it the line has the resident set only). Nothing happens
-// unless the record is on.
+// counts from the source set here (the engine sets one; without it the line
+// ends with the pictures). Nothing happens unless the record is on.
 using CensusSource = std::string (*)();
 void setCensusSource(CensusSource source);
 void recordCensus(const std::string& when);

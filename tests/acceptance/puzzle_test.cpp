@@ -38,14 +38,6 @@ using vorl::Vector2;
 
 const char* const kFolder = "puzzle";
 
-std::vector<std::string> linesOf(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(readFile(path));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class PuzzleSession : public PuzzleTwin {
 protected:
     static GameConfig startConfig()
@@ -151,7 +143,7 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     run(5);
     const int closing = frameNumber();
     step("close");
-    const std::vector<std::string> planned = linesOf(dir.file("record.txt"));
+    const auto planned = framedRecord(dir.file("record.txt"));
     Singleton<Game>::destroy();
     plat::test::reset();
 
@@ -165,12 +157,12 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     ASSERT_EQ(result.status, 0) << readFile(program.file("out.txt"));
 
     // It went as the game in process went, frame by frame, to its close.
-    const std::vector<std::string> seen = linesOf(record);
+    const auto seen = framedRecord(record);
     ASSERT_GE(seen.size(), planned.size());
     for (std::size_t i = 0; i < planned.size(); ++i)
         ASSERT_EQ(seen[i], planned[i]) << "the program parts from the game in process at line " << i;
     for (std::size_t i = planned.size(); i < seen.size(); ++i)
-        EXPECT_EQ(seen[i].substr(0, seen[i].find(' ')), std::to_string(closing)) << seen[i];
+        EXPECT_EQ(seen[i].first, closing) << seen[i].second;
 
     const std::vector<std::string> texts = recordLines(record);
     const auto count = [&](const std::string& text) { return std::count(texts.begin(), texts.end(), text); };

@@ -6,17 +6,19 @@
 
 #include "game/board/Gem.h"
 #include "game/board/Level.h"
+#include "game/board/Wheel.h"
 #include "game/core/Random.h"
 
 namespace vorl::testkit {
 
 Vector2 mazeCellCentre(int x, int y) { return Vector2(120.0f + 40 * x, 100.0f + 40 * y); }
 
-std::string onInnerRing(double degrees)
+Vector2 ringGrabPoint(int ring, double degrees)
 {
     const double r = degrees * std::acos(-1.0) / 180.0;
-    return "mouse " + std::to_string(std::lround(400 - 120 * std::sin(r))) + " " +
-           std::to_string(std::lround(372 - 120 * std::cos(r)));
+    const double radius = 220 - 40 * ring - Wheel::kGrabBand / 2;
+    return Vector2(static_cast<float>(std::lround(Wheel::kCentreX - radius * std::sin(r))),
+                   static_cast<float>(std::lround(Wheel::kCentreY - radius * std::cos(r))));
 }
 
 std::vector<int> firstStackColours()
@@ -35,9 +37,9 @@ void turnInnerAndDrop(Script& s, int from, int to)
     if (ahead != 0) {
         const int steps = ahead <= 10 ? ahead : 20 - ahead;
         const double direction = ahead <= 10 ? 1.0 : -1.0;
-        s.step(onInnerRing(0));
+        s.mouse(ringGrabPoint(2, 0));
         s.wait(1).step("press left");
-        for (int i = 1; i <= steps; ++i) s.wait(1).step(onInnerRing(direction * 20.0 * i));
+        for (int i = 1; i <= steps; ++i) s.wait(1).mouse(ringGrabPoint(2, direction * 20.0 * i));
         s.wait(1).step("release left").wait(2);
     }
     // Dropped fast, the gem is at rest in a few frames; the next one then

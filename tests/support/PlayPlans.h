@@ -14,9 +14,9 @@ namespace vorl::testkit {
 // The middle of maze tile (x, y).
 Vector2 mazeCellCentre(int x, int y);
 
-// The pointer on the inner ring's grab band (radius 120 round (400, 372))
-// at a screen angle in degrees, 0 straight up, counter-clockwise.
-std::string onInnerRing(double degrees);
+// The middle of a ring's grab band (ring 0 outer, 2 inner) at a screen
+// angle in degrees, 0 straight up, counter-clockwise, in whole pixels.
+Vector2 ringGrabPoint(int ring, double degrees);
 
 // The colours of the first game's gems in the order they fall (-1 for a
 // special gem): a fresh run of the program draws the first stack from the

@@ -99,36 +99,38 @@ std::vector<std::string> menuRecord(const std::string& recordPath)
     return lines;
 }
 
-std::vector<std::string> recordLines(const std::string& recordPath)
+std::vector<std::pair<int, std::string>> framedRecord(const std::string& path)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(readFile(recordPath));
-    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(' ') + 1));
+    std::vector<std::pair<int, std::string>> lines;
+    std::istringstream in(readFile(path));
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t space = text.find(' ');
+        if (space == std::string::npos) continue;
+        lines.emplace_back(std::atoi(text.c_str()), text.substr(space + 1));
+    }
     return lines;
 }
 
-int frameOf(const std::string& recordPath, const std::string& line, int after)
+std::vector<std::string> recordLines(const std::string& recordPath)
 {
-    std::istringstream in(readFile(recordPath));
-    for (std::string text; std::getline(in, text);) {
-        const std::size_t space = text.find(' ');
-        if (space == std::string::npos || text.compare(space + 1, std::string::npos, line) != 0) continue;
-        const int frame = std::atoi(text.c_str());
-        if (frame > after) return frame;
-    }
-    return -1;
+    std::vector<std::string> lines;
+    for (auto& [frame, text] : framedRecord(recordPath)) lines.push_back(std::move(text));
+    return lines;
 }
 
 std::vector<int> framesOf(const std::string& path, const std::string& line)
 {
     std::vector<int> frames;
-    std::istringstream in(readFile(path));
-    for (std::string text; std::getline(in, text);) {
-        const std::size_t space = text.find(' ');
-        if (space != std::string::npos && text.compare(space + 1, std::string::npos, line) == 0)
-            frames.push_back(std::atoi(text.c_str()));
-    }
+    for (const auto& [frame, text] : framedRecord(path))
+        if (text == line) frames.push_back(frame);
     return frames;
+}
+
+int frameOf(const std::string& recordPath, const std::string& line, int after)
+{
+    for (int frame : framesOf(recordPath, line))
+        if (frame > after) return frame;
+    return -1;
 }
 
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& landmarks)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -63,6 +64,10 @@ std::string mergedScript(const Script& a, const Script& b);
 // The lines of an event record without their frame numbers and without the
 // sounds of play: the click sound is "click"; other samples are left out.
 std::vector<std::string> menuRecord(const std::string& recordPath);
+
+// The lines of an event record, or of a script, with their frame numbers
+// apart.
+std::vector<std::pair<int, std::string>> framedRecord(const std::string& path);
 
 // The lines of an event record without their frame numbers, every line.
 std::vector<std::string> recordLines(const std::string& recordPath);

@@ -1,7 +1,6 @@
 #include "support/TwinRun.h"
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 #include "Headless.h"
@@ -70,14 +69,6 @@ void TwinRun::tap(const std::string& key)
     run(5);
 }
 
-Vector2 TwinRun::onRing(int ring, double degrees)
-{
-    const double r = degrees * std::acos(-1.0) / 180.0;
-    const double radius = 220 - 40 * ring - Wheel::kGrabBand / 2;
-    return Vector2(static_cast<float>(std::lround(Wheel::kCentreX - radius * std::sin(r))),
-                   static_cast<float>(std::lround(Wheel::kCentreY - radius * std::cos(r))));
-}
-
 int TwinRun::indexWithHoleOnTop(int ring, unsigned hole)
 {
     const int count = static_cast<int>(wheel(ring)->getHoleCount());
@@ -95,7 +86,7 @@ bool TwinRun::turnRing(int ring, int target, int holesPerMove)
     // A little more than the holes of a move: the degrees beyond the whole
     // holes are dropped, so each move turns the ring by that many.
     const double beyond = w->getStep() / 9.0;
-    mouse(onRing(ring, 0));
+    mouse(ringGrabPoint(ring, 0));
     run(1);
     step("press left");
     double angle = 0.0;
@@ -104,7 +95,7 @@ bool TwinRun::turnRing(int ring, int target, int holesPerMove)
         done += holes;
         angle += holes * w->getStep() + beyond;
         run(1);
-        mouse(onRing(ring, direction * angle));
+        mouse(ringGrabPoint(ring, direction * angle));
     }
     run(1);
     step("release left");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/GameFixture.h"
+#include "support/PlayPlans.h"
 #include "support/ProgramRun.h"
 
 namespace vorl::testkit {
@@ -50,9 +51,6 @@ protected:
     void tap(const std::string& key);
     void screenshot(const std::string& file) { step("screenshot " + file); }
 
-    // The pointer on a ring's grab band, at a screen angle in degrees (0
-    // straight up, counter-clockwise).
-    static Vector2 onRing(int ring, double degrees);
     // Presses on the ring's grab band straight above the centre and drags
     // it round the short way until its rotation index is target, a hole a
     // pointer move (or as many as holesPerMove, up to a quarter turn); then

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -409,7 +410,7 @@ private:
         } else if (roll < 83) {
             tap("escape");
         } else if (roll < 86) {
-            tap(plat::kKeyNames[below(93)]);
+            tap(plat::kKeyNames[below(static_cast<int>(std::size(plat::kKeyNames)))]);
         } else if (roll < 90) {
             click(between(0, 799), between(0, 599));
         } else if (roll < 92) {

@@ -18,6 +18,7 @@
 #include "gui/GuiManager.h"
 #include "support/GameEvents.h"
 #include "support/MazeFixture.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ const std::string kRow =
     "<tile x=\"6\" y=\"0\" type=\"comic\" vignette=\"story01\" status=\"hidden\" />\n"
     "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
     "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"5000\" status=\"hidden\" />\n";
-
-// The brightest channel of a pixel.
-int brightness(std::uint32_t argb)
-{
-    return std::max({static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                     static_cast<int>(argb & 0xFF)});
-}
 
 class MazePlay : public MazeTest {
 protected:

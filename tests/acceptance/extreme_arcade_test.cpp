@@ -37,22 +37,10 @@ using namespace vorl::testkit;
 using vorl::Singleton;
 using vorl::Vector2;
 
-const char* const kFolder = "specials";
+const char* const kFolder = "extreme-arcade";
 // The score's digits and the level, each centred on its panel.
 const vorl::Rect kScoreArea(30, 96, 150, 124);
 const vorl::Rect kLevelArea(20, 245, 160, 273);
-
-// The record's lines with their frame numbers.
-std::vector<std::pair<int, std::string>> framedRecord(const std::string& path)
-{
-    std::vector<std::pair<int, std::string>> lines;
-    std::istringstream in(readFile(path));
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t space = line.find(' ');
-        lines.emplace_back(std::stoi(line.substr(0, space)), line.substr(space + 1));
-    }
-    return lines;
-}
 
 // How many lines of frames from..to (both included) read text.
 int countIn(const std::vector<std::pair<int, std::string>>& lines, int from, int to, const std::string& text)
@@ -69,7 +57,7 @@ Region around(const std::string& name, const vorl::Rect& r, int margin)
             static_cast<int>(r.right - r.left) + 2 * margin, static_cast<int>(r.bottom - r.top) + 2 * margin};
 }
 
-class Specials : public TwinRun {
+class ExtremeArcade : public TwinRun {
 protected:
     void beforeStart() override { storeConfig(startConfig()); }
     // The defaults, with the tutorial done and every tip shown: every
@@ -280,13 +268,13 @@ protected:
         frameOf["spin"] = frameNumber();
         run(20);
         const float spun = wheel(2)->getRotationAngle();
-        mouse(onRing(2, 0));
+        mouse(ringGrabPoint(2, 0));
         run(1);
         step("press left");
         frameOf["spin-drag"] = frameNumber();
         for (int d = 1; d <= 4; ++d) {
             run(1);
-            mouse(onRing(2, 10 * d));
+            mouse(ringGrabPoint(2, 10 * d));
         }
         run(1);
         EXPECT_FALSE(wheel(2)->isGrabbed());
@@ -295,12 +283,12 @@ protected:
         step("release left");
         run(2);
         ASSERT_EQ(wheel(1)->getRotationAngle(), 0.0f);
-        mouse(onRing(1, 0));
+        mouse(ringGrabPoint(1, 0));
         run(1);
         step("press left");
         frameOf["middle-drag"] = frameNumber();
         run(1);
-        mouse(onRing(1, 13));
+        mouse(ringGrabPoint(1, 13));
         run(20);
         EXPECT_TRUE(wheel(2)->isAutoSpinning());
         EXPECT_NE(std::fmod(wheel(2)->getRotationAngle(), 18.0f), 0.0f);
@@ -365,7 +353,7 @@ protected:
     std::string levelBeforeSlowdown;
 };
 
-TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
+TEST_F(ExtremeArcade, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
 {
     startArcadeOnExtreme();
     if (HasFatalFailure()) return;
@@ -485,7 +473,7 @@ TEST_F(Specials, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
     EXPECT_EQ(readFile(program.file("config.cfg")), bytesOf(config));
     EXPECT_EQ(readFile(program.file("xdg/Wendrath/wdr_config.cfg")), bytesOf(config));
 
-    if (HasFailure()) keepScreenshots(program, "specials");
+    if (HasFailure()) keepScreenshots(program, kFolder);
 }
 
 }  // namespace
