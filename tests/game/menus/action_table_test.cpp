@@ -76,6 +76,12 @@ public:
     }
     int savesSinceQuiet() { return saves() - savesBefore_; }
 
+    bool logged(const std::string& line)
+    {
+        const auto entries = logEntries();
+        return std::find(entries.begin(), entries.end(), line) != entries.end();
+    }
+
     // The record as the cases write it: the click sound is "click".
     std::vector<std::string> heard()
     {
@@ -303,10 +309,6 @@ protected:
 
 TEST_F(MissingScreens, AreLoggedAtTheStartAndTheirRowsDoNothing)
 {
-    const auto entries = logEntries();
-    const auto logged = [&](const std::string& line) {
-        return std::find(entries.begin(), entries.end(), line) != entries.end();
-    };
     EXPECT_TRUE(logged("1:The screen \"HighScores\" is missing: the menus skip \"mm/play\", \"mm/options\", "
                        "\"mm/scores\"."));
     EXPECT_TRUE(logged("1:The screen \"Tutorial\" is missing: the menus skip \"pm/tutorial\", \"t/next\", the "
@@ -349,10 +351,6 @@ protected:
 
 TEST_F(MissingWidgets, AreLoggedAtTheStartAndTheirRowsDoNothing)
 {
-    const auto entries = logEntries();
-    const auto logged = [&](const std::string& line) {
-        return std::find(entries.begin(), entries.end(), line) != entries.end();
-    };
     EXPECT_TRUE(logged("1:The widget \"options/volume\" of \"Options\" is missing or not a Slider: the menus skip "
                        "\"options/volume\"."));
     EXPECT_TRUE(logged("1:The widget \"t/image\" of \"Tutorial\" is missing or not an Image: the menus skip "
