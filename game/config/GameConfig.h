@@ -53,9 +53,9 @@ struct GameConfig {
 
 // Reads the record from the per-user copy, else from the program-folder copy.
 // A copy shorter than 24 bytes counts as unreadable when the other copy is
-// complete; when neither is complete the longer one that opened is taken over
-// the defaults. The values read are clamped. False when neither file opened
-// (the record is then unchanged).
+// complete; when neither is complete, what was read is taken over the
+// defaults, from the per-user copy when it opened. The values read are
+// clamped. False when neither file opened (the record is then unchanged).
 bool readConfigFiles(const std::string& perUserPath, const std::string& programPath, GameConfig& config);
 
 // The two copies the game keeps.
