@@ -139,7 +139,12 @@ void Game::requireScreens(std::size_t found)
     const std::string tail = ": the game has no screens to show.";
     for (const char* folder : {"data\\", "data\\gui\\"}) {
         const std::string path = plat::nativePath(KAppTools::makeFilePath(folder));
-        if (plat::isFolder(path)) continue;
+        if (plat::isFolder(path)) {
+            const std::string problem = plat::listingProblem(path);
+            if (!problem.empty())
+                throw vorl::Exception("The folder " + path + " cannot be read (" + problem + ")" + tail);
+            continue;
+        }
         if (plat::exists(path)) throw vorl::Exception(path + " is not a folder" + tail);
         throw vorl::Exception("The folder " + path + " is missing" + tail);
     }

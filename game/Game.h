@@ -79,7 +79,7 @@ public:
 
 private:
     // Throws when the resource walks found no screen (found is how many they
-    // added), naming the data folder that is missing or empty.
+    // added), naming the data folder that is missing, unreadable or empty.
     static void requireScreens(std::size_t found);
 
     float arrowOffset_ = 0.0f;

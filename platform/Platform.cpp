@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <sys/stat.h>
@@ -80,6 +81,13 @@ bool exists(const std::string& path) {
     while (native.size() > 1 && native.back() == '/') native.pop_back();
     struct stat st;
     return stat(native.c_str(), &st) == 0;
+}
+
+std::string listingProblem(const std::string& path) {
+    DIR* folder = opendir(nativePath(path).c_str());
+    if (folder == nullptr) return std::strerror(errno);
+    closedir(folder);
+    return "";
 }
 
 DataFileCheck checkDataFile(const std::string& path) {

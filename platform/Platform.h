@@ -38,6 +38,9 @@ DataFileCheck checkDataFile(const std::string& path);
 bool isFolder(const std::string& path);
 // Whether anything is there (a trailing separator is not read as "a folder").
 bool exists(const std::string& path);
+// Why the folder at path cannot be listed, e.g. "Permission denied"; empty
+// when it can be.
+std::string listingProblem(const std::string& path);
 
 // The 93 key names, index 0..92 ("left" .. "oem7"), and the index of a name
 // (-1 when unknown).

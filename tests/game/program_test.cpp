@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -186,6 +187,35 @@ TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
         // delete: the shutdown only closes the engine and the log.
         EXPECT_EQ(std::find(entries.begin(), entries.end(), "3:Deleting Game"), entries.end());
         EXPECT_EQ(entries.back(), "3:Logger Released");
+        expectClosedLog(run);
+    }
+}
+
+TEST(Program, AnUnreadableDataFolderStopsNamingItAndWhy)
+{
+    // Root reads every folder whatever its mode: as root the program runs
+    // without the capabilities that let it, as another user would.
+    std::string launcher;
+    if (geteuid() == 0) {
+        launcher = "setpriv --bounding-set=-dac_override,-dac_read_search";
+        if (std::system((launcher + " true > /dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "no setpriv to run the program without reading every folder";
+    }
+    for (const char* folder : {"data", "data/gui"}) {
+        SCOPED_TRACE(folder);
+        TempDir dir;
+        installProgramData(dir);
+        const std::string path = dir.file(folder);
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        const ProgramRun run = runProgram(dir, "0 clock fake\n60 close\n", "", launcher);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);  // for the clean-up
+        EXPECT_EQ(run.status, 1);
+        const std::string message =
+            "The folder " + path + "/ cannot be read (Permission denied): the game has no screens to show.";
+        const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+        EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
+        const auto entries = vorl::testkit::logEntries(run.log);
+        EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
         expectClosedLog(run);
     }
 }

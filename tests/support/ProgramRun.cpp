@@ -18,22 +18,25 @@ void installProgramData(const TempDir& dir)
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment)
+ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment,
+                          const std::string& launcher)
 {
     writeFile(dir.file("script.txt"), script);
     const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
     const std::string command = "cd '" + dir.path() + "' && env " + environment + " " + home + " VORL_PROGRAM_DIR='" +
-                                dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") + "' '" + VORL_TEST_BUILD_DIR +
-                                "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
+                                dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") + "' " + launcher + " '" +
+                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
     const int raw = std::system(command.c_str());
     const std::string log = dir.file("VORL.log.html");
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, fileExists(log) ? readFile(log) : std::string()};
 }
 
-ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment)
+ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment,
+                      const std::string& launcher)
 {
     return runProgramWith(dir, script,
-                          environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
+                          environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy",
+                          launcher);
 }
 
 Script& Script::at(int frame)

@@ -26,11 +26,14 @@ void installProgramData(const TempDir& dir);
 // program folder and home (the per-user copy of the configuration goes to
 // dir/xdg/Wendrath/), SDL's dummy drivers, and any further variables
 // ("NAME='value' ..."). Its output goes to dir/out.txt; the log is empty when
-// the program left none.
-ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment = "");
+// the program left none. A launcher (a command and its arguments) starts the
+// program when given.
+ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment = "",
+                      const std::string& launcher = "");
 // The same without the dummy drivers: environment is env's arguments
 // ("-u NAME" to unset, then NAME=VALUE to set).
-ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment);
+ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment,
+                          const std::string& launcher = "");
 
 // A VORL_SCRIPT built step by step: the steps of the current frame, a wait
 // moving on, a click taking three frames and leaving eight more for what it

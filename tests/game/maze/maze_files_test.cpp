@@ -3,8 +3,11 @@
 // should be.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -162,7 +165,8 @@ TEST_F(MazeFiles, TheSaveFileListsEveryTileColumnByColumn)
               "<tile x=\"5\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
               "<tile x=\"7\" y=\"1\" type=\"game\" difficulty=\"Extreme\" goal=\"90\" status=\"unlocked\" />\n"
               "<tile x=\"8\" y=\"1\" type=\"treasure\" status=\"selectable\" />\n"
-              "<tile x=\"14\" y=\"10\" type=\"comic\" vignette=\"story05\" status=\"unlocked\" />\n");
+              "<tile x=\"14\" y=\"10\" type=\"comic\" vignette=\"story05\" status=\"unlocked\" />\n"
+              "<tile x=\"9\" y=\"0\" type=\"comic\" vignette=\"Tom &amp; Jo &lt;3\" status=\"unlocked\" />\n");
     ASSERT_TRUE(continueMaze());
     maze()->save();
     const std::string golden =
@@ -174,6 +178,7 @@ TEST_F(MazeFiles, TheSaveFileListsEveryTileColumnByColumn)
         "<tile x=\"7\" y=\"2\" type=\"comic\" vignette=\"map\" status=\"hidden\" />\n"
         "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Hard\" goal=\"60\" status=\"selectable\" />\n"
         "<tile x=\"8\" y=\"1\" type=\"treasure\" status=\"selectable\" />\n"
+        "<tile x=\"9\" y=\"0\" type=\"comic\" vignette=\"Tom &amp; Jo &lt;3\" status=\"unlocked\" />\n"
         "<tile x=\"14\" y=\"10\" type=\"comic\" vignette=\"story05\" status=\"unlocked\" />\n"
         "</maze>\n";
     EXPECT_EQ(saveText(), golden);
@@ -245,6 +250,38 @@ TEST_F(MazeFiles, ASaveThatCannotBeWrittenIsLoggedAndLeavesWhatWasThere)
     // No temporary file is left behind.
     for (const auto& entry : fs::directory_iterator(mazeFile("")))
         EXPECT_EQ(entry.path().filename().string().find("save.maze.xml."), std::string::npos) << entry.path();
+}
+
+TEST_F(MazeFiles, ASaveThatBreaksOffPartWayLeavesTheEarlierSaveWhole)
+{
+    // The player's earlier maze, and a new one whose start tile is won.
+    writeSave(tilesOf({"gGg"}));
+    const std::string earlier = saveText();
+    writeMap(1, kSmallMap);
+    ASSERT_TRUE(startNewMaze(1));
+    tile(7, 0)->reveal();
+    // The disk takes the first 16 bytes of any file and no more (as a full
+    // disk would): the new text cannot be written out.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const bool limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    if (limited) maze()->save();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    ASSERT_TRUE(limited);
+    // (The log cannot take its line either; the folder case above reads it.)
+    EXPECT_EQ(saveText(), earlier);
+    for (const auto& entry : fs::directory_iterator(mazeFile("")))
+        EXPECT_EQ(entry.path().filename().string().find("save.maze.xml."), std::string::npos) << entry.path();
+    // With the room back, the same save goes through.
+    maze()->save();
+    EXPECT_NE(saveText(), earlier);
+    EXPECT_NE(saveText().find(
+                  "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />"),
+              std::string::npos);
 }
 
 TEST_F(MazeFiles, TilesOutsideTheGridAreSkippedWithALineNamingTheFile)
