@@ -13,7 +13,8 @@ using Need = GuiController::Need;
 
 namespace {
 
-// Whether the widget is of the kind the row uses it as, and that kind's name.
+// Whether the widget (null when there is none) is of the kind the row uses
+// it as, and that kind's name.
 bool isKind(vorl::Widget* w, Need::Kind kind, const char*& kindName)
 {
     switch (kind) {
@@ -42,8 +43,9 @@ std::string describeMissing(const Need& need)
     if (findScreen(name) == nullptr) return "The screen \"" + name + "\" is missing";
     if (need.kind == Need::SCREEN) return "";
     vorl::Widget* widget = findWidget(name, need.widget);
+    // The kind is named also when no widget has the name at all.
     const char* kindName = "";
-    if (widget != nullptr && isKind(widget, need.kind, kindName)) return "";
+    if (isKind(widget, need.kind, kindName)) return "";
     return "The widget \"" + std::string(need.widget) + "\" of \"" + name + "\" is missing or not " + kindName;
 }
 

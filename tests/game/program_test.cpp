@@ -183,6 +183,10 @@ TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
         EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
         const auto entries = vorl::testkit::logEntries(run.log);
         EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
+        // The start stopped before the game had anything of its own to
+        // delete: the shutdown only closes the engine and the log.
+        EXPECT_EQ(std::find(entries.begin(), entries.end(), "3:Deleting Game"), entries.end());
+        EXPECT_EQ(entries.back(), "3:Logger Released");
         expectClosedLog(run);
     }
 }

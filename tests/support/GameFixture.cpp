@@ -32,19 +32,28 @@ namespace {
 
 // The shipped tree: read-only folders shared by link, the maze folder (which
 // the game writes into) copied, and the screen folder copied too when some
-// of its files are left out.
-void installData(const TempDir& dir, const std::vector<std::string>& screenFilesLeftOut)
+// of its files are left out or changed.
+void installData(const TempDir& dir, const std::vector<std::string>& screenFilesLeftOut,
+                 const std::vector<ScreenFileEdit>& screenFileEdits)
 {
     const fs::path from = fs::path(VORL_TEST_BUILD_DIR) / "data";
     const fs::path to = fs::path(dir.path()) / "data";
     fs::create_directories(to);
     for (const char* folder : {"base", "sound", "gfx", "fonts", "anims"})
         fs::create_directory_symlink(from / folder, to / folder);
-    if (screenFilesLeftOut.empty()) {
+    if (screenFilesLeftOut.empty() && screenFileEdits.empty()) {
         fs::create_directory_symlink(from / "gui", to / "gui");
     } else {
         fs::copy(from / "gui", to / "gui", fs::copy_options::recursive);
         for (const std::string& file : screenFilesLeftOut) ASSERT_TRUE(fs::remove(to / "gui" / file)) << file;
+        for (const ScreenFileEdit& edit : screenFileEdits) {
+            const std::string path = (to / "gui" / edit.file).string();
+            std::string text = readFile(path);
+            const std::size_t at = text.find(edit.from);
+            ASSERT_NE(at, std::string::npos) << edit.file << ": " << edit.from;
+            text.replace(at, edit.from.size(), edit.to);
+            writeFile(path, text);
+        }
     }
     fs::copy(from / "mazes", to / "mazes", fs::copy_options::recursive);
 }
@@ -53,7 +62,7 @@ void installData(const TempDir& dir, const std::vector<std::string>& screenFiles
 
 void GameTest::SetUp()
 {
-    installData(dir, screenFilesLeftOut);
+    installData(dir, screenFilesLeftOut, screenFileEdits);
     startHeadless(dir.path());
     plat::test::setFrameCapture(true);
     plat::test::setPacing(plat::test::Pacing::AdvanceToDeadline);

@@ -23,6 +23,13 @@ class Wheel;
 
 namespace vorl::testkit {
 
+// A change to a screen file: the first place of from becomes to.
+struct ScreenFileEdit {
+    std::string file;
+    std::string from;
+    std::string to;
+};
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -36,6 +43,9 @@ protected:
     // Screen files of data/gui that the program folder goes without (set in
     // the fixture's constructor).
     std::vector<std::string> screenFilesLeftOut;
+    // Text replaced in screen files of data/gui before the start (set in the
+    // fixture's constructor).
+    std::vector<ScreenFileEdit> screenFileEdits;
 
     Game* game() { return Singleton<Game>::instance(); }
     GameLogic* mode() { return game()->getLogic(); }

@@ -76,6 +76,12 @@ public:
     }
     int savesSinceQuiet() { return saves() - savesBefore_; }
 
+    bool logged(const std::string& line)
+    {
+        const auto entries = logEntries();
+        return std::find(entries.begin(), entries.end(), line) != entries.end();
+    }
+
     // The record as the cases write it: the click sound is "click".
     std::vector<std::string> heard()
     {
@@ -303,10 +309,6 @@ protected:
 
 TEST_F(MissingScreens, AreLoggedAtTheStartAndTheirRowsDoNothing)
 {
-    const auto entries = logEntries();
-    const auto logged = [&](const std::string& line) {
-        return std::find(entries.begin(), entries.end(), line) != entries.end();
-    };
     EXPECT_TRUE(logged("1:The screen \"HighScores\" is missing: the menus skip \"mm/play\", \"mm/options\", "
                        "\"mm/scores\"."));
     EXPECT_TRUE(logged("1:The screen \"Tutorial\" is missing: the menus skip \"pm/tutorial\", \"t/next\", the "
@@ -328,6 +330,52 @@ TEST_F(MissingScreens, AreLoggedAtTheStartAndTheirRowsDoNothing)
     EXPECT_FALSE(screenShown("DifficultyMenu"));
     clickWidget("mm/quit");
     EXPECT_TRUE(Singleton<vorl::Engine>::instance()->isQuitting());
+}
+
+// Screens that are there without one of their widgets, or with a widget of
+// another kind under its name: the volume slider is a check box and the
+// tutorial has no picture. Their rows are logged once at the start and do
+// nothing; the screens and the other rows work.
+class MissingWidgets : public MenuRows {
+protected:
+    MissingWidgets()
+    {
+        screenFileEdits = {{"options.gui.xml",
+                            "<widget type=\"Slider\" name=\"options/volume\" x=\"556\" y=\"279\" width=\"180\" "
+                            "zorder=\"22\" style=\"sld_volume\"><value>100</value></widget>",
+                            "<widget type=\"CheckBox\" name=\"options/volume\" x=\"556\" y=\"279\" zorder=\"22\">"
+                            "<animation>checkbox</animation></widget>"},
+                           {"tutorial.gui.xml", "name=\"t/image\"", "name=\"t/picture\""}};
+    }
+};
+
+TEST_F(MissingWidgets, AreLoggedAtTheStartAndTheirRowsDoNothing)
+{
+    EXPECT_TRUE(logged("1:The widget \"options/volume\" of \"Options\" is missing or not a Slider: the menus skip "
+                       "\"options/volume\"."));
+    EXPECT_TRUE(logged("1:The widget \"t/image\" of \"Tutorial\" is missing or not an Image: the menus skip "
+                       "\"pm/tutorial\", \"t/next\", the tutorial."));
+
+    // The options open and the full-screen switch still works.
+    clickWidget("mm/options");
+    ASSERT_TRUE(screenShown("Options"));
+    clickWidget("options/fullscreen");
+    EXPECT_EQ(game()->getConfig().fullScreen, 1);
+    // The check box under the slider's name changes nothing.
+    clickWidget("options/volume");
+    EXPECT_EQ(game()->getConfig().volume, 100);
+
+    // The tutorial button, and a mode button before the tutorial was read:
+    // nothing opens, and nothing starts.
+    game()->getConfig().progress = 0;
+    clickWidget("mm/play");
+    ASSERT_TRUE(screenShown("PlayMenu"));
+    clickWidget("pm/tutorial");
+    clickWidget("pm/arcademode");
+    EXPECT_EQ(gui()->getModalHolder(), nullptr);
+    EXPECT_FALSE(screenShown("Tutorial"));
+    EXPECT_FALSE(screenShown("DifficultyMenu"));
+    EXPECT_EQ(mode(), nullptr);
 }
 
 }  // namespace

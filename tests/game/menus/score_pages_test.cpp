@@ -299,6 +299,22 @@ TEST_F(ScorePagesInFullScreen, YesGoesToAWindowBeforeThePageOpens)
     watch.release();
 }
 
+TEST_F(ScorePagesInFullScreen, NoStaysInFullScreenAndOpensNothing)
+{
+    auto* box = findWidget<vorl::CheckBox>("Options", "options/fullscreen");
+    for (const char* button : {"hs/upload", "hs/others"}) {
+        SCOPED_TRACE(button);
+        openDialog(button);
+        answerDialog("No");
+        EXPECT_EQ(topDialog(), "");
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(game()->getConfig().fullScreen, 1);
+        EXPECT_EQ(toggles(), 0);
+        EXPECT_TRUE(Singleton<vorl::Engine>::instance()->getWindow()->isFullscreen());
+        EXPECT_TRUE(plat::test::openedUrls().empty());
+    }
+}
+
 class ScorePagesOffSite : public ScorePages {
 protected:
     ScorePagesOffSite() { settings = {{"WENDRATH_SCORE_SITE", "ftp://ranking.example/"}}; }
