@@ -187,6 +187,29 @@ void postActivation(bool active) { detail::postedEvents().push_back({28u, active
 
 void postClose() { detail::postedEvents().push_back({0x0010u, 0u}); }
 
+void postTap(int mouseButton, int scancode) {
+    const auto push = [](Uint32 type, int code) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+            e.button.button = static_cast<Uint8>(code);
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        } else {
+            e.key.keysym.scancode = static_cast<SDL_Scancode>(code);
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        SDL_PushEvent(&e);
+    };
+    if (mouseButton > 0) {
+        push(SDL_MOUSEBUTTONDOWN, mouseButton);
+        push(SDL_MOUSEBUTTONUP, mouseButton);
+    }
+    if (scancode > 0) {
+        push(SDL_KEYDOWN, scancode);
+        push(SDL_KEYUP, scancode);
+    }
+}
+
 void forceNoAcceleration(bool on) { detail::config().noAcceleration = on; }
 
 void setFrameCapture(bool on) { capture().on = on; }

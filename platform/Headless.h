@@ -48,6 +48,10 @@ void releaseAllInput();
 // Window events, delivered by the next processEvents calls.
 void postActivation(bool active);
 void postClose();
+// Queues the device events of a press let go at once, as SDL gets them from a
+// quick tap: the mouse button (1 left, 3 right) or the key (an SDL scancode)
+// goes down and up before the next frame, and SDL's own state never shows it.
+void postTap(int mouseButton, int scancode);
 // Makes isHardwareAccelerated answer false.
 void forceNoAcceleration(bool on);
 

@@ -197,6 +197,10 @@ void closeJoysticks();
 void updateJoysticks();
 // The key rows' scancodes are looked up again at the next poll.
 void forgetKeymap();
+// A button or key pressed since the last frame counts as held for this frame,
+// even when it was let go before the frame read it (a quick tap or click).
+void notePress(const SDL_Event& e);
+void forgetPresses();
 // Joystick directions on the kit's axis range 0..65535.
 void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool& right);
 

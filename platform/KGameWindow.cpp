@@ -64,6 +64,8 @@ void destroySdlObjects(plat::WindowImpl& w) {
     w.window = nullptr;
 }
 
+// Input is read as state once a frame; only presses come as events, so that a
+// press let go within one frame is still seen (see notePress).
 void ignoreInputEvents() {
     static const Uint32 ranges[][2] = {
         {SDL_KEYDOWN, SDL_TEXTEDITING_EXT},
@@ -75,7 +77,8 @@ void ignoreInputEvents() {
     };
     for (const auto& r : ranges)
         for (Uint32 type = r[0]; type <= r[1]; ++type)
-            if (type != SDL_KEYMAPCHANGED) SDL_EventState(type, SDL_IGNORE);
+            if (type != SDL_KEYMAPCHANGED && type != SDL_KEYDOWN && type != SDL_MOUSEBUTTONDOWN)
+                SDL_EventState(type, SDL_IGNORE);
 }
 
 // Where the next frame is drawn; called while the window is the target.
@@ -248,6 +251,10 @@ void noteRedraw(const SDL_Event& e) {
 }
 
 void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) {
+        plat::detail::notePress(e);
+        return;
+    }
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: dispatch(self, w, K_MSG_ACTIVATEAPP, 1); return;
@@ -276,6 +283,7 @@ void deliverPosted(KGameWindow* self, plat::WindowImpl& w) {
 
 void KGameWindow::processEvents() {
     plat::WindowImpl& w = *impl_;
+    plat::detail::forgetPresses();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
     plat::detail::updateJoysticks();
     plat::detail::runScriptFrame();

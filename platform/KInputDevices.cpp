@@ -112,6 +112,10 @@ bool keyRowHeld(int keyIndex, const Held& held, bool numLock) {
     return false;
 }
 
+// Presses that arrived since the last frame began, held or not by now.
+Uint32 g_pressedButtons = 0;
+bool g_pressedKeys[SDL_NUM_SCANCODES] = {};
+
 SDL_Joystick* g_joysticks[2] = {nullptr, nullptr};
 bool g_captured[2] = {false, false};
 
@@ -189,6 +193,20 @@ void updateJoysticks() {
 
 void forgetKeymap() { g_rowsKnown = false; }
 
+void notePress(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        g_pressedButtons |= SDL_BUTTON(e.button.button);
+    } else if (e.type == SDL_KEYDOWN) {
+        const SDL_Scancode s = e.key.keysym.scancode;
+        if (s > SDL_SCANCODE_UNKNOWN && s < SDL_NUM_SCANCODES) g_pressedKeys[s] = true;
+    }
+}
+
+void forgetPresses() {
+    g_pressedButtons = 0;
+    std::fill(std::begin(g_pressedKeys), std::end(g_pressedKeys), false);
+}
+
 }  // namespace plat::detail
 
 namespace plat::test {
@@ -223,7 +241,9 @@ bool KInputDevices::isKeyDown(int keyIndex) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    auto held = [&](SDL_Scancode s) { return s > SDL_SCANCODE_UNKNOWN && s < count && state[s] != 0; };
+    auto held = [&](SDL_Scancode s) {
+        return s > SDL_SCANCODE_UNKNOWN && ((s < count && state[s] != 0) || (s < SDL_NUM_SCANCODES && g_pressedKeys[s]));
+    };
     return keyRowHeld(keyIndex, held, (SDL_GetModState() & KMOD_NUM) != 0);
 }
 
@@ -252,13 +272,13 @@ int KInputDevices::getMouseY() {
 bool KInputDevices::isLeftButtonDown() {
     if (scripted()) return plat::detail::scriptedInput().left;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    return ((SDL_GetMouseState(nullptr, nullptr) | g_pressedButtons) & SDL_BUTTON_LMASK) != 0;
 }
 
 bool KInputDevices::isRightButtonDown() {
     if (scripted()) return plat::detail::scriptedInput().right;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+    return ((SDL_GetMouseState(nullptr, nullptr) | g_pressedButtons) & SDL_BUTTON_RMASK) != 0;
 }
 
 bool KInputDevices::captureJoystick(int joystick) {

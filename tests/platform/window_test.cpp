@@ -5,6 +5,7 @@
 
 #include "PlatformTestSupport.h"
 #include "platform/KGraphic.h"
+#include "platform/KInputDevices.h"
 
 using namespace platform_test;
 
@@ -146,6 +147,30 @@ TEST_F(WindowMessages, PostedEventsAreDeliveredInOrderByTheNextProcessEvents) {
     EXPECT_EQ(g_messages[2].message, 0x0010u);
     EXPECT_TRUE(window->isQuitRequested());
     window->flipBackBuffer();   // active again: does not block
+}
+
+// A tap on a touchpad or a quick click can be pressed and let go between two
+// frames: the state SDL keeps then says "up" before the frame reads it.
+// The events of a tap are queued here with SDL's state left as it was.
+TEST_F(WindowMessages, APressLetGoWithinOneFrameIsHeldForThatFrameOnly) {
+    plat::test::postTap(1, 44);   // the left button, and SDL's scancode of space
+    EXPECT_FALSE(KInputDevices::isLeftButtonDown());
+
+    window->processEvents();
+    EXPECT_TRUE(KInputDevices::isLeftButtonDown());
+    EXPECT_TRUE(KInputDevices::isKeyDown(4));   // space
+    EXPECT_FALSE(KInputDevices::isRightButtonDown());
+    EXPECT_FALSE(KInputDevices::isKeyDown(24));   // escape
+    EXPECT_TRUE(g_messages.empty()) << "a press is input, not a window message";
+
+    window->processEvents();
+    EXPECT_FALSE(KInputDevices::isLeftButtonDown());
+    EXPECT_FALSE(KInputDevices::isKeyDown(4));
+
+    plat::test::postTap(3, 0);
+    window->processEvents();
+    EXPECT_TRUE(KInputDevices::isRightButtonDown());
+    EXPECT_FALSE(KInputDevices::isLeftButtonDown());
 }
 
 TEST_F(WindowMessages, AFalseHookAnswerSkipsTheWindowsOwnHandling) {
