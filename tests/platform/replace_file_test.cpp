@@ -1,9 +1,5 @@
 // A file replaced as a whole: what the configuration copies and the maze save
 // are written with. The old file stays whole until the new one is complete.
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "PlatformTestSupport.h"
@@ -44,16 +40,13 @@ TEST(ReplaceFile, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas) {
     const std::string path = dir.file("config.cfg");
     writeFile(path, "old bytes");
     // A full disk, as the process sees it: no file may grow past 8 bytes.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string bigger(24, 'x');
-    const bool replaced = plat::replaceFile(path, bigger.data(), bigger.size());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool replaced = true;
+    {
+        const vorl::testkit::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
+        const std::string bigger(24, 'x');
+        replaced = plat::replaceFile(path, bigger.data(), bigger.size());
+    }
     EXPECT_FALSE(replaced);
     EXPECT_EQ(readFile(path), "old bytes");
     EXPECT_EQ(othersIn(dir, "config.cfg"), 0);

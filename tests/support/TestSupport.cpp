@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +102,28 @@ std::map<std::string, long> censusNumbers(const std::string& line)
         if (equals != std::string::npos) numbers[word.substr(0, equals)] = std::stol(word.substr(equals + 1));
     }
     return numbers;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long maxBytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return;
+    before_ = limit.rlim_cur;
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = maxBytes;
+    limited_ = true;
+    active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    if (!limited_) return;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = before_;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, handler_);
 }
 
 }  // namespace vorl::testkit

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test programs: temporary folders, files, thrown
 // messages, and a headless platform on a fake clock.
+#include <csignal>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -41,6 +42,24 @@ std::string messageOf(F&& f)
     }
     return "<no exception>";
 }
+
+// While it lives, no file of this process may grow past maxBytes, as on a
+// full disk: a write beyond fails (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long maxBytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    // False when the limit could not be set.
+    bool active() const { return active_; }
+
+private:
+    unsigned long before_ = 0;
+    void (*handler_)(int) = SIG_DFL;
+    bool limited_ = false;
+    bool active_ = false;
+};
 
 // Starts the platform headless (dummy video and audio, software renderer)
 // with its program folder at programDir and a fake clock at clockStart.

@@ -3,11 +3,8 @@
 // should be.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -262,16 +259,11 @@ TEST_F(MazeFiles, ASaveThatBreaksOffPartWayLeavesTheEarlierSaveWhole)
     tile(7, 0)->reveal();
     // The disk takes the first 16 bytes of any file and no more (as a full
     // disk would): the new text cannot be written out.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 16;
-    void (*const handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    const bool limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    if (limited) maze()->save();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, handler);
-    ASSERT_TRUE(limited);
+    {
+        const FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.active());
+        maze()->save();
+    }
     // (The log cannot take its line either; the folder case above reads it.)
     EXPECT_EQ(saveText(), earlier);
     for (const auto& entry : fs::directory_iterator(mazeFile("")))
