@@ -7,6 +7,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/input/InputManager.h"
+#include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/variables/Variable.h"
 #include "game/board/Gem.h"
@@ -26,6 +27,7 @@ namespace {
 
 using namespace vorl::testkit;
 using vorl::Singleton;
+using vorl::SoundManager;
 
 int countOf(const std::vector<std::string>& sounds, const std::string& name)
 {
@@ -193,6 +195,43 @@ TEST_F(LevelPlay, APuzzleGemWaitsAboveATakenTopHole)
     wheel(0)->deleteGem(static_cast<unsigned>(wheel(0)->holeIndexAt(0)));
     frame();
     EXPECT_EQ(wheel(0)->gemAt(0), waiting);
+}
+
+TEST_F(LevelPlay, WhileAPuzzleGemWaitsTheScoreCountsUpAndTheRollStops)
+{
+    startPlay(Game::kPuzzle);
+    tapKey("space");
+    const float top = wheel(0)->getRect().top;
+    ASSERT_TRUE(framesUntil([&] {
+        const Gem* g = level()->getFallingGem();
+        return g != nullptr && g->getRect().bottom >= top;
+    }, 60));
+    Gem* waiting = level()->getFallingGem();
+    ASSERT_NE(waiting, nullptr);
+    // A run of three on the inner ring bursts on the next tick.
+    put(2, 4, 'r');
+    put(2, 5, 'r');
+    put(2, 6, 'r');
+    put(2, 3, 'b');
+    put(2, 7, 'b');
+    ASSERT_TRUE(framesUntil([&] { return level()->getShownScore() == 45; }, 180));
+    frame();
+    EXPECT_EQ(label("InGame", "ig/score"), "000045");
+    EXPECT_EQ(level()->getFallingGem(), waiting);
+
+    // A drag of the middle ring rolls; the roll stops once it rests, and the
+    // next drag rolls again.
+    SoundManager* sound = Singleton<SoundManager>::instance();
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        takeSounds();
+        ASSERT_TRUE(turnWheelTo(1, (wheel(1)->getRotationIndex() + 2) % 20));
+        EXPECT_EQ(countOf(takeSounds(), "roce.loop.ogg"), 1);
+        frames(10);
+        EXPECT_FALSE(sound->isPlaying("roce.loop.ogg"));
+    }
+    EXPECT_EQ(level()->getFallingGem(), waiting);
+    EXPECT_FALSE(level()->hasEnded());
 }
 
 // The tip dialog before a level, by the progress stored.
