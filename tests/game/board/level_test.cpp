@@ -48,6 +48,20 @@ protected:
         mode()->resume();
         frame();
     }
+    // A Puzzle with its board full: the first drop's gem waits above the
+    // taken top hole (null when it never got there).
+    Gem* puzzleGemWaiting()
+    {
+        startPlay(Game::kPuzzle);
+        EXPECT_NE(wheel(0)->gemAt(0), nullptr);
+        tapKey("space");
+        const float top = wheel(0)->getRect().top;
+        const bool there = framesUntil([&] {
+            const Gem* g = level()->getFallingGem();
+            return g != nullptr && g->getRect().bottom >= top;
+        }, 60);
+        return there ? level()->getFallingGem() : nullptr;
+    }
 };
 
 TEST_F(LevelPlay, PendingPointsCountUpFiveAFrame)
@@ -178,18 +192,11 @@ TEST_F(LevelPlay, AnEndedLevelEndsNoSecondTime)
 
 TEST_F(LevelPlay, APuzzleGemWaitsAboveATakenTopHole)
 {
-    startPlay(Game::kPuzzle);
-    ASSERT_NE(wheel(0)->gemAt(0), nullptr);
-    tapKey("space");
-    const float top = wheel(0)->getRect().top;
-    ASSERT_TRUE(framesUntil([&] {
-        const Gem* g = level()->getFallingGem();
-        return g != nullptr && g->getRect().bottom >= top;
-    }, 60));
+    ASSERT_NE(puzzleGemWaiting(), nullptr);
     frames(3);
     Gem* waiting = level()->getFallingGem();
     ASSERT_NE(waiting, nullptr);
-    EXPECT_FLOAT_EQ(waiting->getRect().getCenter().y, top - 12.0f);
+    EXPECT_FLOAT_EQ(waiting->getRect().getCenter().y, wheel(0)->getRect().top - 12.0f);
     EXPECT_FALSE(level()->hasEnded());
     // A free hole turned to the top takes it at once.
     wheel(0)->deleteGem(static_cast<unsigned>(wheel(0)->holeIndexAt(0)));
@@ -199,14 +206,7 @@ TEST_F(LevelPlay, APuzzleGemWaitsAboveATakenTopHole)
 
 TEST_F(LevelPlay, WhileAPuzzleGemWaitsTheScoreCountsUpAndTheRollStops)
 {
-    startPlay(Game::kPuzzle);
-    tapKey("space");
-    const float top = wheel(0)->getRect().top;
-    ASSERT_TRUE(framesUntil([&] {
-        const Gem* g = level()->getFallingGem();
-        return g != nullptr && g->getRect().bottom >= top;
-    }, 60));
-    Gem* waiting = level()->getFallingGem();
+    Gem* waiting = puzzleGemWaiting();
     ASSERT_NE(waiting, nullptr);
     // A run of three on the inner ring bursts on the next tick.
     put(2, 4, 'r');
