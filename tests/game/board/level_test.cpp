@@ -295,6 +295,30 @@ TEST_F(TipsBeforeALevel, TheNextTipShowsAndTheIndexMovesOn)
     }
 }
 
+// The tip's picture stands off the window's left border as far as it stands
+// off the header strip above it, as the text does on its side.
+TEST_F(TipsBeforeALevel, TheTipsPictureStandsClearOfTheBorder)
+{
+    game()->getConfig().progress = 0x02;
+    game()->loadLevel(Game::kArcade);
+    frame();
+    ASSERT_TRUE(tipHasIcon());
+    auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
+    ASSERT_NE(dialog, nullptr);
+    const vorl::Rect window = dialogRect();
+    const vorl::Rect icon = dialog->getWindow()->getWidget("Tipimage")->getAbsoluteRect();
+    const int left = static_cast<int>(window.left) + dialog->getWindow()->getBorderWidth();
+    const int top = static_cast<int>(window.top) + dialog->getWindow()->getHeaderHeight();
+    // Plain window from the border's inner edge (or the header's foot) to
+    // the picture's gold frame, across the middle of the picture.
+    const int midY = static_cast<int>(icon.getCenter().y), midX = static_cast<int>(icon.getCenter().x);
+    int besideBorder = 0, belowHeader = 0;
+    while (besideBorder < 40 && !goldAt(left + besideBorder, midY)) ++besideBorder;
+    while (belowHeader < 40 && !goldAt(midX, top + belowHeader)) ++belowHeader;
+    EXPECT_GE(belowHeader, 8);
+    EXPECT_NEAR(besideBorder, belowHeader, 1) << "the picture's frame at " << left + besideBorder;
+}
+
 TEST_F(TipsBeforeALevel, TheStackIsMadeBeforeTheTipWithTheIndexAsItStood)
 {
     game()->getConfig().progress = 0x01;

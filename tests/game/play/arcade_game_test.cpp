@@ -29,20 +29,16 @@ TEST_F(ArcadeGame, TheGoldRimRoundTheWheelsShowsWholeInTheFrame)
 {
     startPlay(Game::kArcade);
     frame();
-    const auto gold = [](std::uint32_t argb) {
-        const int r = (argb >> 16) & 0xFF, b = argb & 0xFF;
-        return r > 120 && r > b + 60;
-    };
     const int cx = Wheel::kCentreX, cy = Wheel::kCentreY;
     // Beside the wheels, left of the centre: the rim's outermost gold. Pixel
     // cx - d on the left lies as far from the centre as row cy + d - 1 below.
     int outer = 0;
     for (int d = 221; d < 260; ++d)
-        if (gold(plat::test::pixel(cx - d, cy))) outer = d;
+        if (goldAt(cx - d, cy)) outer = d;
     ASSERT_GT(outer, 221) << "no rim beside the wheels";
     const int bottom = cy + outer - 1;
     EXPECT_LT(bottom, plat::test::frameHeight()) << "the rim reaches row " << bottom;
-    EXPECT_TRUE(gold(plat::test::pixel(cx, bottom))) << "no rim below the centre at row " << bottom;
+    EXPECT_TRUE(goldAt(cx, bottom)) << "no rim below the centre at row " << bottom;
 }
 
 TEST_F(ArcadeGame, ARunOfThreeScoresAndAFullTopHoleEndsWithABestScore)
