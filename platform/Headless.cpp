@@ -119,6 +119,7 @@ void reset() {
     recorders() = Recorders{};
     capture() = Capture{};
     detail::scriptedInput() = detail::ScriptedInput{};
+    detail::clearPresses();
     detail::postedEvents().clear();
     detail::clearScript();
     detail::closeRecord();
@@ -147,9 +148,8 @@ void setMouse(int x, int y) {
 }
 
 void setMouseButton(bool left, bool down) {
-    detail::ScriptedInput& in = detail::scriptedInput();
-    in.active = true;
-    (left ? in.left : in.right) = down;
+    detail::scriptedInput().active = true;
+    detail::setScriptedButton(left, down, true);
 }
 
 void setJoystick(int joystick, bool present) {
@@ -176,7 +176,8 @@ void releaseAllInput() {
     detail::ScriptedInput& in = detail::scriptedInput();
     in.active = true;
     std::fill(std::begin(in.keys), std::end(in.keys), false);
-    in.left = in.right = false;
+    detail::setScriptedButton(true, false, true);
+    detail::setScriptedButton(false, false, true);
     for (auto& j : in.joysticks) {
         j.x = j.y = 32768;
         j.buttons = 0;
@@ -187,13 +188,15 @@ void postActivation(bool active) { detail::postedEvents().push_back({28u, active
 
 void postClose() { detail::postedEvents().push_back({0x0010u, 0u}); }
 
-void postTap(int mouseButton, int scancode) {
-    const auto push = [](Uint32 type, int code) {
+void postTap(int mouseButton, int scancode, int x, int y) {
+    const auto push = [x, y](Uint32 type, int code) {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
             e.button.button = static_cast<Uint8>(code);
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
         } else {
             e.key.keysym.scancode = static_cast<SDL_Scancode>(code);
             e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;

@@ -49,9 +49,10 @@ void releaseAllInput();
 void postActivation(bool active);
 void postClose();
 // Queues the device events of a press let go at once, as SDL gets them from a
-// quick tap: the mouse button (1 left, 3 right) or the key (an SDL scancode)
-// goes down and up before the next frame, and SDL's own state never shows it.
-void postTap(int mouseButton, int scancode);
+// quick tap: the mouse button (1 left, 3 right), at (x, y) of the window, or
+// the key (an SDL scancode) goes down and up before the next frame, and SDL's
+// own state never shows it.
+void postTap(int mouseButton, int scancode, int x = 0, int y = 0);
 // Makes isHardwareAccelerated answer false.
 void forceNoAcceleration(bool on);
 

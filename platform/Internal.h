@@ -199,8 +199,17 @@ void updateJoysticks();
 void forgetKeymap();
 // A button or key pressed since the last frame counts as held for this frame,
 // even when it was let go before the frame read it (a quick tap or click).
+// A mouse button's press also keeps where the pointer was as it went down
+// (KInputDevices::getPressPosition).
 void notePress(const SDL_Event& e);
+// A scripted button goes down or up: inside a frame (a script's step), or
+// between two frames (the test seams), when a press counts for the next.
+void setScriptedButton(bool left, bool down, bool betweenFrames);
+// The presses of the last frame are forgotten; those made for this one
+// between frames are this frame's.
 void forgetPresses();
+// No press left, for this frame or the next (a reset).
+void clearPresses();
 // Joystick directions on the kit's axis range 0..65535.
 void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool& right);
 

@@ -116,6 +116,21 @@ bool keyRowHeld(int keyIndex, const Held& held, bool numLock) {
 Uint32 g_pressedButtons = 0;
 bool g_pressedKeys[SDL_NUM_SCANCODES] = {};
 
+// Where the pointer was when the left (0) or right (1) button went down
+// since the frame began, in frame pixels; the first press of a frame counts.
+struct PressSpot {
+    bool noted = false;
+    int x = 0;
+    int y = 0;
+};
+PressSpot g_pressSpots[2];
+// Scripted presses made between two frames, for the next one.
+PressSpot g_nextPressSpots[2];
+
+void notePressSpot(PressSpot& spot, int x, int y) {
+    if (!spot.noted) spot = PressSpot{true, x, y};
+}
+
 SDL_Joystick* g_joysticks[2] = {nullptr, nullptr};
 bool g_captured[2] = {false, false};
 
@@ -196,15 +211,40 @@ void forgetKeymap() { g_rowsKnown = false; }
 void notePress(const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         g_pressedButtons |= SDL_BUTTON(e.button.button);
+        if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
+            int x = 0, y = 0;
+            windowToFrame(e.button.x, e.button.y, x, y);
+            notePressSpot(g_pressSpots[e.button.button == SDL_BUTTON_LEFT ? 0 : 1], x, y);
+        }
     } else if (e.type == SDL_KEYDOWN) {
         const SDL_Scancode s = e.key.keysym.scancode;
         if (s > SDL_SCANCODE_UNKNOWN && s < SDL_NUM_SCANCODES) g_pressedKeys[s] = true;
     }
 }
 
+void setScriptedButton(bool left, bool down, bool betweenFrames) {
+    ScriptedInput& in = scriptedInput();
+    bool& held = left ? in.left : in.right;
+    PressSpot& spot = (betweenFrames ? g_nextPressSpots : g_pressSpots)[left ? 0 : 1];
+    if (down && !held) notePressSpot(spot, in.mouseX, in.mouseY);
+    // The scripted devices hold no press for a frame: one let go before the
+    // frame reads it is not seen, and neither is where it was.
+    if (!down && held) spot = PressSpot{};
+    held = down;
+}
+
 void forgetPresses() {
     g_pressedButtons = 0;
     std::fill(std::begin(g_pressedKeys), std::end(g_pressedKeys), false);
+    for (int b = 0; b < 2; ++b) {
+        g_pressSpots[b] = g_nextPressSpots[b];
+        g_nextPressSpots[b] = PressSpot{};
+    }
+}
+
+void clearPresses() {
+    forgetPresses();
+    std::fill(std::begin(g_pressSpots), std::end(g_pressSpots), PressSpot{});
 }
 
 }  // namespace plat::detail
@@ -267,6 +307,14 @@ int KInputDevices::getMouseY() {
         realMouse(x, y, buttons);
     }
     return static_cast<std::int16_t>(y);
+}
+
+bool KInputDevices::getPressPosition(bool left, int& x, int& y) {
+    const PressSpot& spot = g_pressSpots[left ? 0 : 1];
+    if (!spot.noted) return false;
+    x = static_cast<std::int16_t>(spot.x);
+    y = static_cast<std::int16_t>(spot.y);
+    return true;
 }
 
 bool KInputDevices::isLeftButtonDown() {

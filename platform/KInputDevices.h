@@ -10,6 +10,11 @@ public:
     static int getMouseY();
     static bool isLeftButtonDown();
     static bool isRightButtonDown();
+    // Where the pointer was when the left (true) or right button went down
+    // since this frame began, as getMouseX and getMouseY would have read it
+    // then; false when it did not go down. A quick hand moves on before the
+    // frame reads the mouse: a press is judged where it was made.
+    static bool getPressPosition(bool left, int& x, int& y);
 
     static bool captureJoystick(int joystick);   // 0 or 1
     static bool isJoystickUp(int joystick);

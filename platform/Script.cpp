@@ -154,7 +154,7 @@ void apply(const Step& s) {
         break;
     case Command::Press:
     case Command::Release:
-        (s.a ? in.left : in.right) = s.command == Command::Press;
+        plat::detail::setScriptedButton(s.a != 0, s.command == Command::Press, false);
         break;
     case Command::KeyDown:
     case Command::KeyUp:

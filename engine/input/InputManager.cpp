@@ -105,15 +105,22 @@ void InputManager::pollMouse()
     const bool right = KInputDevices::isRightButtonDown();
     const Vector2 now(mouse_.x, mouse_.y);
     const Vector2 before(previousMouse_.x, previousMouse_.y);
+    // A press is where the button went down: a quick hand has moved on by
+    // the time of the poll, and the move comes after it in this frame.
+    const auto pressedAt = [&now](bool leftButton) {
+        int x = 0, y = 0;
+        if (!KInputDevices::getPressPosition(leftButton, x, y)) return now;
+        return Vector2(clientCoordinate(x), clientCoordinate(y));
+    };
     if (left != mouse_.left.held) {
         mouse_.left.held = left;
-        frameEvents_.push_back(std::make_unique<MouseEvent>(left ? MouseEvent::LEFT_PRESSED : MouseEvent::LEFT_RELEASED,
-                                                            now, left, right, before));
+        const int code = left ? MouseEvent::LEFT_PRESSED : MouseEvent::LEFT_RELEASED;
+        frameEvents_.push_back(std::make_unique<MouseEvent>(code, left ? pressedAt(true) : now, left, right, before));
     }
     if (right != mouse_.right.held) {
         mouse_.right.held = right;
-        frameEvents_.push_back(std::make_unique<MouseEvent>(
-            right ? MouseEvent::RIGHT_PRESSED : MouseEvent::RIGHT_RELEASED, now, left, right, before));
+        const int code = right ? MouseEvent::RIGHT_PRESSED : MouseEvent::RIGHT_RELEASED;
+        frameEvents_.push_back(std::make_unique<MouseEvent>(code, right ? pressedAt(false) : now, left, right, before));
     }
     if (mouse_.x != previousMouse_.x || mouse_.y != previousMouse_.y)
         frameEvents_.push_back(std::make_unique<MouseEvent>(MouseEvent::MOVED, now, left, right, before));

@@ -227,8 +227,10 @@ void Level::update()
                 outer->insertGem(0, fallingGem_);
                 fallingGemOwned_ = false;
             } else if (variables()->getb("puzzlemode_aux")) {
+                // The Puzzle's gem waits here for a free top hole, for as
+                // long as the player takes: the score and the rolling sound
+                // must not wait with it.
                 centreOn(*fallingGem_, Vector2(centreOf(*fallingGem_).x, wheelTop - 12.0f));
-                return;
             } else {
                 Gem* gem = fallingGem_;
                 fallingGem_ = nullptr;

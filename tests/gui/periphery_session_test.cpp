@@ -29,7 +29,23 @@ struct Step {
     std::vector<Probe> probes;
 };
 
-class FormsSession : public PeripheryTest {};
+class FormsSession : public PeripheryTest {
+protected:
+    // Runs one frame a step, checking after each what was heard in it and
+    // what shows.
+    void checkFrames(GuiRecorder& recorder, const Step* steps, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Step& s = steps[i];
+            recorder.heard.clear();
+            frame();
+            const std::string at = std::to_string(i) + " " + (s.command != nullptr ? s.command : "");
+            EXPECT_EQ(recorder.heard, s.heard) << at;
+            for (const Probe& p : s.probes)
+                EXPECT_EQ(colourText(rgb(p.x, p.y)), colourText(p.colour)) << at << " at " << p.x << "," << p.y;
+        }
+    }
+};
 
 TEST_F(FormsSession, TypeChooseAndScroll)
 {
@@ -91,19 +107,45 @@ TEST_F(FormsSession, TypeChooseAndScroll)
     std::string error;
     ASSERT_TRUE(plat::test::loadScriptText(script.str(), "forms.txt", error)) << error;
 
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-        const Step& s = steps[i];
-        recorder.heard.clear();
-        frame();
-        const std::string at = std::to_string(i) + " " + (s.command != nullptr ? s.command : "");
-        EXPECT_EQ(recorder.heard, s.heard) << at;
-        for (const Probe& p : s.probes)
-            EXPECT_EQ(colourText(rgb(p.x, p.y)), colourText(p.colour)) << at << " at " << p.x << "," << p.y;
-    }
+    checkFrames(recorder, steps, std::size(steps));
     EXPECT_EQ(dynamic_cast<TextBox*>(gui()->getWidget("forms/name"))->getText(), "Ab");
     EXPECT_EQ(dynamic_cast<ListBox*>(gui()->getWidget("forms/list"))->getSelectedText(), "AB");
     EXPECT_EQ(dynamic_cast<ComboBox*>(gui()->getWidget("forms/combo"))->getSelectedText(), "BA");
     EXPECT_EQ(dynamic_cast<ComboBox*>(gui()->getWidget("forms/short"))->getSelectedText(), "A");
+}
+
+// A quick hand presses and moves on within one frame: the list box drops
+// from its header and the combo box's bar face is dragged, as with a slow
+// hand, because the press counts where it went down.
+TEST_F(FormsSession, AQuickGrabOfTheListAndTheBar)
+{
+    writePeripheryTree();
+    loadTree();
+    GuiRecorder recorder;
+    recorder.init();
+    for (const char* name : {"forms/list", "forms/combo"}) recorder.listen(name, 0x7fffffff);
+    show("Forms");
+
+    // The press and the move of frames 1 and 4 each come in one frame.
+    const std::string script = "0 mouse 320 107\n"
+                               "1 press left\n1 mouse 320 133\n"
+                               "2 release left\n"
+                               "3 mouse 570 109\n"
+                               "4 press left\n4 mouse 570 300\n"
+                               "5 release left\n";
+    const Step steps[] = {
+        {"over the list's header", {}, {{300, 115, kClear}}},
+        {"pressed there, moved onto the second row", {}, {{300, 115, kListBorder}, {372, 102, kArrowDown}, {301, 130, kGlyph}}},
+        {"released on it", {{"forms/list", 1}}, {{300, 115, kClear}, {309, 104, kGlyph}}},
+        {"over the combo box's bar face", {}, {{566, 107, kTopLeft}}},
+        {"pressed there, moved far below", {}, {{566, 113, kTopLeft}, {566, 107, kTrack}, {504, 102, kGlyph}}},
+        {"released", {}, {{566, 113, kTopLeft}}},
+    };
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText(script, "quick.txt", error)) << error;
+
+    checkFrames(recorder, steps, std::size(steps));
+    EXPECT_EQ(dynamic_cast<ListBox*>(gui()->getWidget("forms/list"))->getSelectedText(), "AB");
 }
 
 }  // namespace

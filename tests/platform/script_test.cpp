@@ -129,6 +129,51 @@ TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {
     }
 }
 
+// A press keeps where the pointer was as it went down, for its frame, when
+// the pointer moves on within the frame: from a script's steps, which run
+// inside their frame, and from the seams between two frames alike.
+TEST_F(WindowTest, AScriptedPressKeepsWhereItWentDown) {
+    std::string error;
+    ASSERT_TRUE(plat::test::loadScriptText("0 mouse 10 20\n"
+                                           "1 press left\n"
+                                           "1 mouse 28 20\n"
+                                           "3 mouse 40 40\n"
+                                           "3 press right\n"
+                                           "3 release right\n",
+                                           "s.txt", error))
+        << error;
+    struct Expect {
+        bool left;
+        int x, y;
+        int mouseX;
+    };
+    int x = 0, y = 0;
+    const Expect frames[] = {{false, 0, 0, 10}, {true, 10, 20, 28}, {false, 0, 0, 28}, {false, 0, 0, 40}};
+    for (const Expect& e : frames) {
+        window->processEvents();
+        EXPECT_EQ(KInputDevices::getPressPosition(true, x, y), e.left);
+        if (e.left) {
+            EXPECT_EQ(std::make_pair(x, y), std::make_pair(e.x, e.y));
+        }
+        EXPECT_EQ(KInputDevices::getMouseX(), e.mouseX);
+        // Down and up within a frame: the scripted devices show neither.
+        EXPECT_FALSE(KInputDevices::getPressPosition(false, x, y));
+        window->flipBackBuffer();
+    }
+
+    plat::test::reset();
+    plat::test::setMouse(100, 100);
+    plat::test::setMouseButton(true, true);
+    plat::test::setMouse(118, 100);
+    EXPECT_FALSE(KInputDevices::getPressPosition(true, x, y));   // not before its frame
+    window->processEvents();
+    ASSERT_TRUE(KInputDevices::getPressPosition(true, x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(100, 100));
+    EXPECT_EQ(KInputDevices::getMouseX(), 118);
+    window->processEvents();
+    EXPECT_FALSE(KInputDevices::getPressPosition(true, x, y));
+}
+
 TEST_F(WindowTest, TheNextFrameIsNumberedAsTheScriptAndTheRecordNumberIt) {
     plat::test::reset();
     EXPECT_EQ(plat::test::nextFrame(), 0);

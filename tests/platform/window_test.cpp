@@ -173,6 +173,31 @@ TEST_F(WindowMessages, APressLetGoWithinOneFrameIsHeldForThatFrameOnly) {
     EXPECT_FALSE(KInputDevices::isLeftButtonDown());
 }
 
+// A quick hand presses and moves on before the frame reads the mouse: the
+// press keeps where it went down, for its frame.
+TEST_F(WindowMessages, APressKeepsWhereItWentDownForItsFrame) {
+    // "x,y" for the button's press of this frame, "none" without one.
+    const auto pressOf = [](bool left) {
+        int x = 0, y = 0;
+        if (!KInputDevices::getPressPosition(left, x, y)) return std::string("none");
+        return std::to_string(x) + "," + std::to_string(y);
+    };
+    plat::test::postTap(1, 0, 300, 200);
+    window->processEvents();
+    EXPECT_EQ(pressOf(true), "300,200");
+    EXPECT_EQ(pressOf(false), "none");
+
+    window->processEvents();
+    EXPECT_EQ(pressOf(true), "none");
+
+    // Two presses of one button in a frame: the first is where it went down.
+    plat::test::postTap(3, 0, 10, 20);
+    plat::test::postTap(3, 0, 50, 60);
+    window->processEvents();
+    EXPECT_EQ(pressOf(false), "10,20");
+    EXPECT_EQ(pressOf(true), "none");
+}
+
 TEST_F(WindowMessages, AFalseHookAnswerSkipsTheWindowsOwnHandling) {
     g_hookAnswer = false;
     plat::test::postActivation(false);

@@ -313,6 +313,13 @@ void GameTest::lineUpThreeByDragging()
     }
 }
 
+bool GameTest::goldAt(int x, int y)
+{
+    const std::uint32_t argb = plat::test::pixel(x, y);
+    const int r = (argb >> 16) & 0xFF, b = argb & 0xFF;
+    return r > 120 && r > b + 60;
+}
+
 int GameTest::explosionsShown()
 {
     int n = 0;

@@ -119,6 +119,10 @@ protected:
 
     // Explosion animations on the board now.
     int explosionsShown();
+    // The frame last shown is gold there: the board's rims, the frames of
+    // the pictures (red well above blue, unlike the violet and blue round
+    // them).
+    static bool goldAt(int x, int y);
 
     // The stored copies of the record.
     std::string programConfigFile() const { return dir.file("config.cfg"); }

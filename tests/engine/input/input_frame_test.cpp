@@ -63,9 +63,9 @@ TEST_F(JoystickFrame, SimultaneousInputsArriveInTheFramesOrder)
     plat::test::setKey(kRight, true);
     plat::test::setKey(kUp, true);
     plat::test::setJoystickButtons(1, 1u << 5);
+    plat::test::setMouse(120, 80);
     plat::test::setMouseButton(false, true);
     plat::test::setMouseButton(true, true);
-    plat::test::setMouse(120, 80);
     plat::test::advance(40);
     frame();
     EXPECT_EQ(journal->entries,
@@ -107,6 +107,36 @@ TEST_F(InputFrame, InputIsSampledOncePerFrame)
     EXPECT_EQ(step(), Strings{});
     plat::test::setKey(kA, false);
     EXPECT_EQ(step(), Strings{"key:a:1"});
+}
+
+// A quick hand: the button goes down and the pointer moves on before the
+// frame reads the mouse. The press comes where it went down, the move to
+// where the pointer is now, both in that frame.
+TEST_F(InputFrame, APressComesWhereItWentDownAndTheMoveAfterIt)
+{
+    plat::test::setMouse(100, 100);
+    step();
+    plat::test::setMouseButton(true, true);
+    plat::test::setMouse(118, 100);
+    frame();
+    EXPECT_EQ(journal->entries, (Strings{"mouse:2", "mouse:16"}));
+    ASSERT_EQ(journal->mouseEvents.size(), 2u);
+    EXPECT_EQ(journal->mouseEvents[0].getPosition(), Vector2(100, 100));
+    EXPECT_EQ(journal->mouseEvents[1].getPosition(), Vector2(118, 100));
+    EXPECT_EQ(journal->mouseEvents[1].getPreviousPosition(), Vector2(100, 100));
+    EXPECT_EQ(input()->getMousePosition(), Vector2(118, 100));
+    journal->take();
+
+    // The right button the same; the release is where the pointer is.
+    plat::test::setMouseButton(false, true);
+    plat::test::setMouse(130, 90);
+    plat::test::setMouseButton(true, false);
+    frame();
+    EXPECT_EQ(journal->entries, (Strings{"mouse:1", "mouse:8", "mouse:16"}));
+    ASSERT_EQ(journal->mouseEvents.size(), 3u);
+    EXPECT_EQ(journal->mouseEvents[0].getPosition(), Vector2(130, 90));
+    EXPECT_EQ(journal->mouseEvents[1].getPosition(), Vector2(118, 100));
+    EXPECT_EQ(journal->mouseEvents[2].getPosition(), Vector2(130, 90));
 }
 
 TEST_F(InputFrame, PointerCoordinatesKeepTheLowSixteenBitsSigned)

@@ -7,6 +7,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/input/InputManager.h"
+#include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/variables/Variable.h"
 #include "game/board/Gem.h"
@@ -26,6 +27,7 @@ namespace {
 
 using namespace vorl::testkit;
 using vorl::Singleton;
+using vorl::SoundManager;
 
 int countOf(const std::vector<std::string>& sounds, const std::string& name)
 {
@@ -45,6 +47,20 @@ protected:
     {
         mode()->resume();
         frame();
+    }
+    // A Puzzle with its board full: the first drop's gem waits above the
+    // taken top hole (null when it never got there).
+    Gem* puzzleGemWaiting()
+    {
+        startPlay(Game::kPuzzle);
+        EXPECT_NE(wheel(0)->gemAt(0), nullptr);
+        tapKey("space");
+        const float top = wheel(0)->getRect().top;
+        const bool there = framesUntil([&] {
+            const Gem* g = level()->getFallingGem();
+            return g != nullptr && g->getRect().bottom >= top;
+        }, 60);
+        return there ? level()->getFallingGem() : nullptr;
     }
 };
 
@@ -176,23 +192,46 @@ TEST_F(LevelPlay, AnEndedLevelEndsNoSecondTime)
 
 TEST_F(LevelPlay, APuzzleGemWaitsAboveATakenTopHole)
 {
-    startPlay(Game::kPuzzle);
-    ASSERT_NE(wheel(0)->gemAt(0), nullptr);
-    tapKey("space");
-    const float top = wheel(0)->getRect().top;
-    ASSERT_TRUE(framesUntil([&] {
-        const Gem* g = level()->getFallingGem();
-        return g != nullptr && g->getRect().bottom >= top;
-    }, 60));
+    ASSERT_NE(puzzleGemWaiting(), nullptr);
     frames(3);
     Gem* waiting = level()->getFallingGem();
     ASSERT_NE(waiting, nullptr);
-    EXPECT_FLOAT_EQ(waiting->getRect().getCenter().y, top - 12.0f);
+    EXPECT_FLOAT_EQ(waiting->getRect().getCenter().y, wheel(0)->getRect().top - 12.0f);
     EXPECT_FALSE(level()->hasEnded());
     // A free hole turned to the top takes it at once.
     wheel(0)->deleteGem(static_cast<unsigned>(wheel(0)->holeIndexAt(0)));
     frame();
     EXPECT_EQ(wheel(0)->gemAt(0), waiting);
+}
+
+TEST_F(LevelPlay, WhileAPuzzleGemWaitsTheScoreCountsUpAndTheRollStops)
+{
+    Gem* waiting = puzzleGemWaiting();
+    ASSERT_NE(waiting, nullptr);
+    // A run of three on the inner ring bursts on the next tick.
+    put(2, 4, 'r');
+    put(2, 5, 'r');
+    put(2, 6, 'r');
+    put(2, 3, 'b');
+    put(2, 7, 'b');
+    ASSERT_TRUE(framesUntil([&] { return level()->getShownScore() == 45; }, 180));
+    frame();
+    EXPECT_EQ(label("InGame", "ig/score"), "000045");
+    EXPECT_EQ(level()->getFallingGem(), waiting);
+
+    // A drag of the middle ring rolls; the roll stops once it rests, and the
+    // next drag rolls again.
+    SoundManager* sound = Singleton<SoundManager>::instance();
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        takeSounds();
+        ASSERT_TRUE(turnWheelTo(1, (wheel(1)->getRotationIndex() + 2) % 20));
+        EXPECT_EQ(countOf(takeSounds(), "roce.loop.ogg"), 1);
+        frames(10);
+        EXPECT_FALSE(sound->isPlaying("roce.loop.ogg"));
+    }
+    EXPECT_EQ(level()->getFallingGem(), waiting);
+    EXPECT_FALSE(level()->hasEnded());
 }
 
 // The tip dialog before a level, by the progress stored.
@@ -254,6 +293,30 @@ TEST_F(TipsBeforeALevel, TheNextTipShowsAndTheIndexMovesOn)
         game()->deleteLogic();
         frame();
     }
+}
+
+// The tip's picture stands off the window's left border as far as it stands
+// off the header strip above it, as the text does on its side.
+TEST_F(TipsBeforeALevel, TheTipsPictureStandsClearOfTheBorder)
+{
+    game()->getConfig().progress = 0x02;
+    game()->loadLevel(Game::kArcade);
+    frame();
+    ASSERT_TRUE(tipHasIcon());
+    auto* dialog = dynamic_cast<vorl::Dialog*>(Singleton<vorl::GuiManager>::instance()->getTopDialog());
+    ASSERT_NE(dialog, nullptr);
+    const vorl::Rect window = dialogRect();
+    const vorl::Rect icon = dialog->getWindow()->getWidget("Tipimage")->getAbsoluteRect();
+    const int left = static_cast<int>(window.left) + dialog->getWindow()->getBorderWidth();
+    const int top = static_cast<int>(window.top) + dialog->getWindow()->getHeaderHeight();
+    // Plain window from the border's inner edge (or the header's foot) to
+    // the picture's gold frame, across the middle of the picture.
+    const int midY = static_cast<int>(icon.getCenter().y), midX = static_cast<int>(icon.getCenter().x);
+    int besideBorder = 0, belowHeader = 0;
+    while (besideBorder < 40 && !goldAt(left + besideBorder, midY)) ++besideBorder;
+    while (belowHeader < 40 && !goldAt(midX, top + belowHeader)) ++belowHeader;
+    EXPECT_GE(belowHeader, 8);
+    EXPECT_NEAR(besideBorder, belowHeader, 1) << "the picture's frame at " << left + besideBorder;
 }
 
 TEST_F(TipsBeforeALevel, TheStackIsMadeBeforeTheTipWithTheIndexAsItStood)

@@ -173,6 +173,38 @@ TEST_F(WheelPlay, APressGrabsTheRingWhoseBandHoldsIt)
     }
 }
 
+// A quick hand presses and moves on within one frame: the ring under the
+// press is grabbed, and the move turns it.
+TEST_F(WheelPlay, AQuickGrabTakesTheRingWhereThePressWentDown)
+{
+    resume();
+    struct Case {
+        float fromDistance, fromDegrees, toDistance, toDegrees;
+        int ring;    // grabbed
+        int holes;   // turned counter-clockwise by the move
+    };
+    const Case cases[] = {
+        {200, 0, 200, 10, 0, 1},   // along the outer ring, more than its step of 9
+        {160, 0, 205, 0, 1, 0},    // from the middle ring out onto the outer one
+        {120, 0, 120, 40, 2, 2},   // round the inner ring, two steps of 18
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ring);
+        Wheel* w = wheel(c.ring);
+        const int count = static_cast<int>(w->getHoleCount());
+        const int start = w->getRotationIndex();
+        pointerAround(c.fromDistance, c.fromDegrees);
+        frame();
+        leftButton(true);
+        pointerAround(c.toDistance, c.toDegrees);
+        frame();
+        for (int ring = 0; ring < 3; ++ring) EXPECT_EQ(wheel(ring)->isGrabbed(), ring == c.ring) << ring;
+        EXPECT_EQ(w->getRotationIndex(), (start + c.holes) % count);
+        leftButton(false);
+        frame();
+    }
+}
+
 TEST_F(WheelPlay, DraggingTurnsSmoothlyAndStepsWholeHoles)
 {
     resume();

@@ -1,10 +1,12 @@
 // The options screen through the menu controller: the volume applied live,
 // the full-screen and tips switches, and the record saved on every way out
-// of "Options"; and a start in full screen that toggles nothing.
+// of "Options"; a quick grab of the knob and the box in the real program;
+// and a start in full screen that toggles nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "Headless.h"
 #include "KGameWindow.h"
 #include "KSound.h"
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@
 #include "gui/ImageButton.h"
 #include "gui/Slider.h"
 #include "support/GameFixture.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -126,6 +129,44 @@ TEST_F(Options, EveryWayOutSavesTheRecord)
     volume()->setValue(90);
     hideScreen("Options");
     EXPECT_EQ(storedByte(1), 90);
+}
+
+// A quick hand presses and moves on within one frame: the knob and the box
+// take the press where it went down, not where the pointer is by the time
+// the frame reads it.
+TEST_F(Options, AQuickGrabOfTheKnobOrTheBoxIsTakenWhereItWentDown)
+{
+    const vorl::Vector2 options = centreOf("mm/options");
+    clickWidget("mm/options");
+    const vorl::Vector2 track = volume()->getAbsolutePosition();
+    const vorl::Vector2 knob(track.x + static_cast<float>(volume()->getLength()), track.y);
+    const vorl::Rect boxArea = box("options/fullscreen")->getAbsoluteRect();
+    const vorl::Vector2 onBox = boxArea.getCenter();
+    ASSERT_FALSE(HasFailure());
+    Singleton<Game>::destroy();
+    plat::test::reset();
+
+    TempDir run;
+    installProgramData(run);
+    Script s;
+    s.at(0).step("clock fake").at(10);
+    s.click(options);
+    // 18 px to the left within the press's frame: the knob follows to 90.
+    s.mouse(knob).wait(1).step("press left").mouse(knob.x - 18, knob.y);
+    s.wait(1).step("release left").wait(2);
+    // Pressed on the box and off it at once: the box is ticked all the same.
+    s.mouse(onBox).wait(1).step("press left").mouse(boxArea.right + 18, onBox.y);
+    s.wait(1).step("release left").wait(2).screenshot("options.png");
+    s.wait(1).step("close");
+    const std::string record = run.file("record.txt");
+    const ProgramRun result = runProgram(run, s.text(), "VORL_RECORD='" + record + "'");
+    ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
+
+    const std::vector<std::string> expected = {"show SplashScreen", "hide SplashScreen", "show MainMenu",
+                                               "music menu.music.ogg 100", "show Options", "click",
+                                               "volume 90 90", "window fullscreen"};
+    EXPECT_EQ(menuRecord(record), expected);
+    if (HasFailure()) keepScreenshots(run, "options-quick-grab");
 }
 
 class FullScreenStart : public Options {

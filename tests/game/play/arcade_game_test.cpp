@@ -23,6 +23,24 @@ using namespace vorl::testkit;
 
 class ArcadeGame : public GameTest {};
 
+// The gold rim round the wheels shows whole: as far out below the centre as
+// beside it, inside the frame's bottom edge.
+TEST_F(ArcadeGame, TheGoldRimRoundTheWheelsShowsWholeInTheFrame)
+{
+    startPlay(Game::kArcade);
+    frame();
+    const int cx = Wheel::kCentreX, cy = Wheel::kCentreY;
+    // Beside the wheels, left of the centre: the rim's outermost gold. Pixel
+    // cx - d on the left lies as far from the centre as row cy + d - 1 below.
+    int outer = 0;
+    for (int d = 221; d < 260; ++d)
+        if (goldAt(cx - d, cy)) outer = d;
+    ASSERT_GT(outer, 221) << "no rim beside the wheels";
+    const int bottom = cy + outer - 1;
+    EXPECT_LT(bottom, plat::test::frameHeight()) << "the rim reaches row " << bottom;
+    EXPECT_TRUE(goldAt(cx, bottom)) << "no rim below the centre at row " << bottom;
+}
+
 TEST_F(ArcadeGame, ARunOfThreeScoresAndAFullTopHoleEndsWithABestScore)
 {
     frames(5);

@@ -143,12 +143,14 @@ void makeGameBackground(Output& out) {
       setColour(cr, hex(0x3a2e74), rnd.range(0.12, 0.3));
       cairo_fill(cr);
     }
-  // The well behind the wheels: centre (400, 372), a little wider than the outer ring.
+  // The well behind the wheels: centre (400, 372), a little wider than the
+  // outer ring (radius 220). Its gold rim must end within radius 228, the
+  // room below the centre, or the frame's bottom edge cuts it.
   softShadow(c, 0, 0, 14, 0.9, [](cairo_t* ctx) {
-    cairo_arc(ctx, 400, 372, 236, 0, 2 * kPi);
+    cairo_arc(ctx, 400, 372, 231, 0, 2 * kPi);
     cairo_fill(ctx);
   });
-  cairo_arc(cr, 400, 372, 228, 0, 2 * kPi);
+  cairo_arc(cr, 400, 372, 226, 0, 2 * kPi);
   cairo_pattern_t* well = cairo_pattern_create_radial(400, 372, 40, 400, 372, 228);
   addStop(well, 0, hex(0x3a1e6a));
   addStop(well, 0.45, hex(0x1a0e3a));
@@ -157,12 +159,12 @@ void makeGameBackground(Output& out) {
   cairo_fill(cr);
   cairo_pattern_destroy(well);
   glow(cr, 400, 372, 110, hex(0x7a4aff), 0.45);
-  cairo_arc(cr, 400, 372, 229, 0, 2 * kPi);
-  cairo_set_line_width(cr, 4);
+  cairo_arc(cr, 400, 372, 224.5, 0, 2 * kPi);
+  cairo_set_line_width(cr, 3);
   setColour(cr, palette::gold());
   cairo_stroke(cr);
-  cairo_arc(cr, 400, 372, 232, 0, 2 * kPi);
-  cairo_set_line_width(cr, 1.5);
+  cairo_arc(cr, 400, 372, 226.5, 0, 2 * kPi);
+  cairo_set_line_width(cr, 1);
   setColour(cr, palette::goldDark());
   cairo_stroke(cr);
 

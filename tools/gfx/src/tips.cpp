@@ -1,5 +1,6 @@
-// Tip and tutorial illustrations, 160x120, all in the animation "tips": the
-// dialog's icons and the tutorial's picture. "idle" is a plain sparkle gem.
+// Tip and tutorial illustrations, 160x120 framed pictures with clear columns
+// on both sides (180x120), all in the animation "tips": the dialog's icons and
+// the tutorial's picture. "idle" is a plain sparkle gem.
 #include "parts.h"
 
 #include <cmath>
@@ -10,6 +11,10 @@ namespace gfx {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int TW = 160, TH = 120;
+// The tip dialog puts its icon as far from the window's outer edge as our
+// window border is wide; the clear columns keep the picture off the border
+// by as much as the dialog keeps it below the header.
+constexpr int kClearSide = 10;
 
 void tipBackground(Canvas& c) {
   cairo_t* cr = c.cr();
@@ -358,9 +363,11 @@ void makeTips(Output& out, AnimFiles& anims) {
   for (auto& t : tips) {
     std::vector<std::pair<std::string, int>> steps;
     for (int f = 0; f < t.frames; ++f) {
-      Canvas c(TW, TH);
-      tipBackground(c);
-      t.draw(c, f);
+      Canvas picture(TW, TH);
+      tipBackground(picture);
+      t.draw(picture, f);
+      Canvas c(TW + 2 * kClearSide, TH);
+      c.paint(picture, kClearSide, 0);
       std::string base = std::string(t.sequence) == "idle" ? "tip_idle" : t.sequence;
       std::string file = t.frames > 1 ? base + "_" + std::to_string(f) + ".png" : base + ".png";
       out.save(c, file);
