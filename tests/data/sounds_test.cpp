@@ -1,14 +1,17 @@
 // The generated sounds: every name the game plays exists, decodes as Ogg
 // Vorbis, lasts what its use allows, is audible, and the loops and music
-// pieces join their end to their start without a jump.
+// pieces join their end to their start without a jump; mixed as the game
+// mixes them, they leave room for an effect over the music.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "DataFiles.h"
+#include "platform/Headless.h"
 
 namespace {
 
@@ -132,6 +135,60 @@ TEST(GeneratedSounds, EveryNamedSoundDecodesWithTheRightShape) {
             }
         }
     }
+}
+
+// ---- the mix
+
+bool isMusic(const SoundCase& sc) { return std::string(sc.name).find(".music.ogg") != std::string::npos; }
+
+// The share of full scale the mixer gives a sample: its volume in the game
+// (the wheel's friction loop is turned down to 40 at start-up, every other
+// sound plays at 100) under a master of 100.
+float gameGain(const std::string& name) {
+    const int volume = name == "roce.loop.ogg" ? 40 : 100;
+    return static_cast<float>(plat::test::heardVolume(volume, 100)) / 128.0f;
+}
+
+struct Loaded {
+    Decoded pcm;
+    float peak = 0.0f;  // of every channel, at the game's volume
+};
+
+const std::map<std::string, Loaded>& loadedSounds() {
+    static const std::map<std::string, Loaded> sounds = [] {
+        std::map<std::string, Loaded> out;
+        for (const SoundCase& sc : kSounds) {
+            Loaded& l = out[sc.name];
+            std::string why;
+            if (!decode(buildPath(std::string("data/sound/") + sc.name), l.pcm, why)) ADD_FAILURE() << sc.name << ": " << why;
+            for (auto& ch : l.pcm.pcm)
+                for (float& v : ch) {
+                    v *= gameGain(sc.name);
+                    l.peak = std::max(l.peak, std::fabs(v));
+                }
+        }
+        return out;
+    }();
+    return sounds;
+}
+
+// The levels leave room for one effect over the music.
+TEST(GeneratedSounds, AnyEffectOverTheLoudestMomentOfTheMusicStaysUnderFullScale) {
+    const auto& sounds = loadedSounds();
+    float worst = 0.0f;
+    std::string pair;
+    for (const SoundCase& music : kSounds) {
+        if (!isMusic(music)) continue;
+        for (const SoundCase& effect : kSounds) {
+            if (isMusic(effect)) continue;
+            const float sum = sounds.at(music.name).peak + sounds.at(effect.name).peak;
+            if (sum > worst) {
+                worst = sum;
+                pair = std::string(effect.name) + " at its peak over the peak of " + music.name;
+            }
+        }
+    }
+    EXPECT_LT(worst, 1.0f) << pair << " reaches " << 20.0 * std::log10(worst) << " dBFS";
 }
 
 }  // namespace
