@@ -24,7 +24,8 @@ constexpr float kQuality = 0.4f;
 // the music's peak); every sound then leaves here this much quieter, so that
 // any one effect over the loudest moment of the music stays under full
 // scale. A single factor for all keeps them as loud as before relative to
-// each other and to the music.
+// each other and to the music. Voices piling up beyond that are left to the
+// soft limit of the platform's mix.
 constexpr float kMasterLevel = 0.63f;  // -4 dB
 
 struct Entry {
