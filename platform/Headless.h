@@ -142,6 +142,8 @@ void clearAudioCalls();
 void finishSounds();
 // The mixer volume 0..128 heard for a volume and a master, both 0..100.
 int heardVolume(int volume, int master);
+// What the device gets for one sample of the mix (1.0 full scale).
+float mixLimit(float mixed);
 
 // What the pictures hold: picture sources alive (one per file, however many
 // KGraphic share it), their textures, and the bytes of decoded pixels still

@@ -182,6 +182,14 @@ void soundDeviceTried(bool open);
 // decode exactly so (the caller then asks the mixer). Any thread.
 Mix_Chunk* decodeOggSample(const std::string& path);
 
+// ---- the mix's last stage (MixLimit.cpp)
+// One mixed sample, 1.0 full scale: itself up to a knee, then bent smoothly
+// towards a ceiling under full scale.
+float limitSample(float mixed);
+// SDL_mixer's post-mix callback on a float device: every sample of the
+// buffer through limitSample. Runs on the audio thread; holds no state.
+void SDLCALL limitMix(void* unused, Uint8* stream, int bytes);
+
 // ---- sound (KSound.cpp)
 // The sound device's buffer, in sample frames.
 constexpr int kDeviceSamples = 1024;

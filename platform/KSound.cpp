@@ -81,11 +81,14 @@ bool ensureDevice() {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, plat::detail::kDeviceSamples) != 0) {
+    // Float, so that voices adding up past full scale reach the mix's last
+    // stage whole and are bent there instead of clipped.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, plat::detail::kDeviceSamples) != 0) {
         std::fprintf(stderr, "Sound is off: %s\n", Mix_GetError());
         plat::detail::soundDeviceTried(false);
         return false;
     }
+    Mix_SetPostMix(plat::detail::limitMix, nullptr);
     a.deviceOpen = true;
     a.channelCount = 0;
     a.freeChannels.clear();
@@ -287,6 +290,8 @@ std::vector<std::uint8_t> decodedSample(const std::string& path, bool byTheMixer
 int heardVolume(int volume, int master) {
     return (clampVolume(volume) * clampVolume(master) * 128 + 5000) / 10000;
 }
+
+float mixLimit(float mixed) { return plat::detail::limitSample(mixed); }
 
 }  // namespace plat::test
 

@@ -102,6 +102,8 @@ VORL_FORWARD(g_mixer, int, Mix_HaltChannel, (int channel), (channel), 0)
 VORL_FORWARD(g_mixer, int, Mix_HaltMusic, (void), (), 0)
 VORL_FORWARD_VOID(g_mixer, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))
 VORL_FORWARD_VOID(g_mixer, Mix_FreeMusic, (Mix_Music * music), (music))
+VORL_FORWARD_VOID(g_mixer, Mix_SetPostMix, (void(SDLCALL * mixFunction)(void* udata, Uint8* stream, int len), void* arg),
+                  (mixFunction, arg))
 VORL_FORWARD_VOID(g_mixer, Mix_CloseAudio, (void), ())
 
 // Quitting a library that was never opened has nothing to do.

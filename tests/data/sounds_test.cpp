@@ -1,14 +1,18 @@
 // The generated sounds: every name the game plays exists, decodes as Ogg
 // Vorbis, lasts what its use allows, is audible, and the loops and music
-// pieces join their end to their start without a jump.
+// pieces join their end to their start without a jump; mixed as the game
+// mixes them, they leave room for an effect over the music, and the most the
+// game can pile up reaches the device under full scale.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "DataFiles.h"
+#include "platform/Headless.h"
 
 namespace {
 
@@ -132,6 +136,118 @@ TEST(GeneratedSounds, EveryNamedSoundDecodesWithTheRightShape) {
             }
         }
     }
+}
+
+// ---- the mix
+
+bool isMusic(const SoundCase& sc) { return std::string(sc.name).find(".music.ogg") != std::string::npos; }
+
+// The share of full scale the mixer gives a sample: its volume in the game
+// (the wheel's friction loop is turned down to 40 at start-up, every other
+// sound plays at 100) under a master of 100.
+float gameGain(const std::string& name) {
+    const int volume = name == "roce.loop.ogg" ? 40 : 100;
+    return static_cast<float>(plat::test::heardVolume(volume, 100)) / 128.0f;
+}
+
+struct Loaded {
+    Decoded pcm;
+    float peak = 0.0f;  // of every channel, at the game's volume
+};
+
+const std::map<std::string, Loaded>& loadedSounds() {
+    static const std::map<std::string, Loaded> sounds = [] {
+        std::map<std::string, Loaded> out;
+        for (const SoundCase& sc : kSounds) {
+            Loaded& l = out[sc.name];
+            std::string why;
+            if (!decode(buildPath(std::string("data/sound/") + sc.name), l.pcm, why)) ADD_FAILURE() << sc.name << ": " << why;
+            for (auto& ch : l.pcm.pcm)
+                for (float& v : ch) {
+                    v *= gameGain(sc.name);
+                    l.peak = std::max(l.peak, std::fabs(v));
+                }
+        }
+        return out;
+    }();
+    return sounds;
+}
+
+// The levels alone leave room for one effect over the music: only voices
+// piling up reach the mix's soft limit.
+TEST(GeneratedSounds, AnyEffectOverTheLoudestMomentOfTheMusicStaysUnderFullScale) {
+    const auto& sounds = loadedSounds();
+    float worst = 0.0f;
+    std::string pair;
+    for (const SoundCase& music : kSounds) {
+        if (!isMusic(music)) continue;
+        for (const SoundCase& effect : kSounds) {
+            if (isMusic(effect)) continue;
+            const float sum = sounds.at(music.name).peak + sounds.at(effect.name).peak;
+            if (sum > worst) {
+                worst = sum;
+                pair = std::string(effect.name) + " at its peak over the peak of " + music.name;
+            }
+        }
+    }
+    EXPECT_LT(worst, 1.0f) << pair << " reaches " << 20.0 * std::log10(worst) << " dBFS";
+}
+
+// The most the game can start in one frame of play, each sample with as many
+// voices as it can start at once: a drag that sweeps a dozen holes in a frame
+// starts every voice of the four roll sounds over the friction loop; a tick
+// that crunches columns and runs together starts three crunches and three
+// bonus chimes (a sample has three voices) besides the landing of the drop
+// and one of each explosion sound (an explosion waits for its own sound to
+// end); the score counter ticks once a frame; three coins are thrown and
+// three picked. All of it starts at the loudest moment of the loudest piece.
+TEST(GeneratedSounds, TheLoudestPileUpOfPlayReachesTheDeviceUnderFullScale) {
+    const auto& sounds = loadedSounds();
+    const std::pair<const char*, int> pileUp[] = {
+        {"roll.ogg", 3},      {"roll2.ogg", 3},          {"roll3.ogg", 3},  {"roll4.ogg", 3},
+        {"roce.loop.ogg", 1}, {"skullstunt.ogg", 3},     {"bonus.ogg", 3},  {"gemfix.ogg", 1},
+        {"gemexplode.ogg", 1}, {"specialgemexplode.ogg", 1}, {"coin.ogg", 3}, {"getcoin.ogg", 3},
+        {"counterincrease.ogg", 1},
+    };
+    std::vector<float> effects;
+    for (const auto& [name, voices] : pileUp) {
+        const std::vector<float>& s = sounds.at(name).pcm.pcm[0];
+        if (effects.size() < s.size()) effects.resize(s.size(), 0.0f);
+        for (std::size_t i = 0; i < s.size(); ++i) effects[i] += static_cast<float>(voices) * s[i];
+    }
+    const std::size_t effectsPeak = static_cast<std::size_t>(
+        std::max_element(effects.begin(), effects.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+        effects.begin());
+
+    std::string loudest;
+    for (const SoundCase& sc : kSounds)
+        if (isMusic(sc) && (loudest.empty() || sounds.at(sc.name).peak > sounds.at(loudest).peak)) loudest = sc.name;
+    const Decoded& music = sounds.at(loudest).pcm;
+    for (const auto& channel : music.pcm) {
+        // The music's own peak of the same sign as the effects' meets it.
+        const bool up = effects[effectsPeak] > 0.0f;
+        const std::size_t musicPeak = static_cast<std::size_t>(
+            (up ? std::max_element(channel.begin(), channel.end()) : std::min_element(channel.begin(), channel.end())) -
+            channel.begin());
+        float heard = 0.0f, mixed = 0.0f;
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            const std::size_t at = (musicPeak + channel.size() + i - effectsPeak) % channel.size();
+            const float sum = channel[at] + effects[i];
+            mixed = std::max(mixed, std::fabs(sum));
+            heard = std::max(heard, std::fabs(plat::test::mixLimit(sum)));
+        }
+        ASSERT_GT(mixed, 1.0f) << "no pile-up: the case tests nothing";
+        EXPECT_LT(heard, 1.0f) << "a mix of " << 20.0 * std::log10(mixed) << " dBFS over " << loudest;
+    }
+
+    // Each sound on its own passes the mix's last stage untouched, as made.
+    for (const auto& [name, sound] : sounds)
+        for (const auto& channel : sound.pcm.pcm) {
+            SCOPED_TRACE(name);
+            std::size_t changed = 0;
+            for (float v : channel) changed += plat::test::mixLimit(v) != v;
+            EXPECT_EQ(changed, 0u);
+        }
 }
 
 }  // namespace

@@ -44,6 +44,32 @@ TEST(HeardVolume, IsVolumeTimesMasterOnTheMixersScale) {
     for (const auto& c : cases) EXPECT_EQ(plat::test::heardVolume(c[0], c[1]), c[2]) << c[0] << " x " << c[1];
 }
 
+// The mix's last stage: what the mixer adds up goes to the device as it is
+// up to -3 dBFS; louder, it bends, steadily and without a step, so that a
+// pile-up of any size stays under full scale and still sounds loud.
+TEST(MixLimit, PassesTheMixUpToItsKneeAndBendsTheRestUnderFullScale) {
+    for (float quiet : {0.0f, 1e-6f, 0.1f, 0.5f, 0.7f}) {
+        EXPECT_EQ(plat::test::mixLimit(quiet), quiet);
+        EXPECT_EQ(plat::test::mixLimit(-quiet), -quiet);
+    }
+    float lastIn = 0.7f, lastOut = plat::test::mixLimit(lastIn);
+    for (float loud = 0.7f; loud < 1000.0f; loud *= 1.01f) {
+        SCOPED_TRACE(loud);
+        const float out = plat::test::mixLimit(loud);
+        ASSERT_LT(out, 1.0f);
+        ASSERT_GE(out, lastOut);
+        ASSERT_LE(out - lastOut, loud - lastIn + 1e-6f);
+        ASSERT_EQ(plat::test::mixLimit(-loud), -out);
+        lastIn = loud;
+        lastOut = out;
+    }
+    // Louder stays louder where a mix of the game's sounds gets to, and twice
+    // full scale is heard within a dB of it.
+    EXPECT_LT(plat::test::mixLimit(1.0f), plat::test::mixLimit(1.5f));
+    EXPECT_LT(plat::test::mixLimit(1.5f), plat::test::mixLimit(2.0f));
+    EXPECT_GT(plat::test::mixLimit(2.0f), std::pow(10.0f, -1.0f / 20.0f));
+}
+
 TEST_F(RecordedSound, ThreeVoicesRoundRobinAndTheFourthPlayReusesTheFirst) {
     KSound s;
     ASSERT_TRUE(s.loadSample(click.c_str(), 100, false, 3));

@@ -20,6 +20,14 @@ namespace {
 
 constexpr float kQuality = 0.4f;
 
+// The recipes set the sounds' loudness against each other (an effect's peak,
+// the music's peak); every sound then leaves here this much quieter, so that
+// any one effect over the loudest moment of the music stays under full
+// scale. A single factor for all keeps them as loud as before relative to
+// each other and to the music. Voices piling up beyond that are left to the
+// soft limit of the platform's mix.
+constexpr float kMasterLevel = 0.63f;  // -4 dB
+
 struct Entry {
     const char* name;
     int channels;
@@ -78,7 +86,9 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) {
             const Entry* e = find(argv[i]);
             if (!e) throw std::runtime_error(std::string("no recipe for the sound \"") + argv[i] + "\"");
-            synth::writeOggVorbis(outDir + "/" + e->name, e->make(), e->channels, synth::kRate, kQuality);
+            std::vector<float> pcm = e->make();
+            for (float& v : pcm) v *= kMasterLevel;
+            synth::writeOggVorbis(outDir + "/" + e->name, pcm, e->channels, synth::kRate, kQuality);
         }
     } catch (const std::exception& ex) {
         std::cerr << "gen_sounds: " << ex.what() << "\n";
