@@ -82,7 +82,8 @@ const std::vector<std::pair<std::string, std::string>>& messageBoxes();
 const std::vector<std::pair<std::string, bool>>& openedUrls();
 
 // The event record (see plat::recordEvent): appends to path from now on; an
-// empty path closes the record. False when the file cannot be opened.
+// empty path closes the record. False when the file cannot be opened for
+// appending or is not a regular file (a pipe, a device, a folder).
 bool setEventRecord(const std::string& path);
 
 // Scripts: text steps keyed by frame number. Answers false with a message

@@ -94,7 +94,8 @@ void clearScript();
 void loadScriptFromEnvironment();
 
 // ---- event record (Recorder.cpp)
-// Opens the file named by VORL_RECORD, when set, for appending.
+// Opens the file named by VORL_RECORD, when set, for appending; exits with
+// status 2 when it is not a regular file or cannot be opened.
 void openRecordFromEnvironment();
 void closeRecord();
 

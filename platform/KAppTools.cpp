@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +92,9 @@ bool KAppTools::init() {
     if (a.started) return a.videoUp;
     a.started = true;
 
+    // A reader of the standard streams that goes away must not end the game
+    // unheard: a write then fails (EPIPE) instead.
+    std::signal(SIGPIPE, SIG_IGN);
     plat::detail::loadScriptFromEnvironment();
     plat::detail::openRecordFromEnvironment();
 
