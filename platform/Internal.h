@@ -207,6 +207,10 @@ void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool&
 
 // ---- life cycle (KAppTools.cpp / Platform.cpp)
 bool sdlUp();
+// The length of the system's folder that path begins with (the program
+// folder, the per-user folder), 0 when none: its name is kept as it is, only
+// the engine's names after it have their backslashes turned into '/'.
+std::size_t systemFolderLength(const std::string& path);
 void markShutDown();
 
 }  // namespace plat::detail

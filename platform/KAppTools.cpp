@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,9 @@ struct AppState {
     bool videoUp = false;
     bool atexitRegistered = false;
     std::string baseDir;        // the executable's folder, with a trailing '/'
+    std::string givenProgramDir;     // VORL_PROGRAM_DIR as it was read
+    std::string programDirFromEnv;   // that folder, absolute, with a trailing '/'
+    std::string appDataDir;     // the per-user folder handed out last
 };
 
 // Never destroyed: the exit-time shutdown may still need it.
@@ -35,17 +39,36 @@ AppState& app() {
 
 void atExit() { plat::shutdown(); }
 
+// Only '/' separates: a backslash, even the last character, belongs to the
+// folder's name.
 std::string withTrailingSlash(std::string dir) {
     if (dir.empty()) return "./";
-    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    if (dir.back() != '/') dir += '/';
     return dir;
+}
+
+// Every relative name is joined to the program folder, and a path made from
+// a relative program folder counts as relative again: it would be joined a
+// second time. So the folder is made absolute once, against the folder the
+// program was started from.
+std::string absoluteFolder(const std::string& dir) {
+    if (dir[0] == '/') return withTrailingSlash(dir);
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    return withTrailingSlash(ec ? dir : (start / dir).string());
 }
 
 std::string programDir() {
     const plat::detail::Config& c = plat::detail::config();
     if (!c.programDir.empty()) return c.programDir;
-    if (const char* env = std::getenv("VORL_PROGRAM_DIR"); env && *env) return withTrailingSlash(env);
     AppState& a = app();
+    if (const char* env = std::getenv("VORL_PROGRAM_DIR"); env && *env) {
+        if (a.givenProgramDir != env) {
+            a.givenProgramDir = env;
+            a.programDirFromEnv = absoluteFolder(env);
+        }
+        return a.programDirFromEnv;
+    }
     if (a.baseDir.empty()) {
         if (char* base = SDL_GetBasePath()) {
             a.baseDir = withTrailingSlash(base);
@@ -56,6 +79,29 @@ std::string programDir() {
         }
     }
     return a.baseDir;
+}
+
+// The XDG base-directory rules: "Wendrath" in $XDG_DATA_HOME, or in
+// ~/.local/share when that is unset, empty or relative (a relative one would
+// put the player's files wherever the game was started from). Made, for its
+// owner alone, when missing. Empty without an absolute home or when the
+// folder cannot be made.
+std::string perUserFolder() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        return "";
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    const std::string folder = base + "/Wendrath";
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return "";
+        if (end == std::string::npos) break;
+    }
+    return folder;
 }
 
 // Windows lists NTFS folders in upper-cased byte order ('_' after the letters);
@@ -78,6 +124,19 @@ bool listsBefore(const std::string& a, const std::string& b) {
 namespace plat::detail {
 
 bool sdlUp() { return app().sdlUp; }
+
+std::size_t systemFolderLength(const std::string& path) {
+    std::size_t longest = 0;
+    const auto take = [&](const std::string& folder, bool endsInSlash) {
+        if (folder.empty() || folder.size() <= longest || path.compare(0, folder.size(), folder) != 0) return;
+        if (endsInSlash || path.size() == folder.size() || path[folder.size()] == '/' || path[folder.size()] == '\\')
+            longest = folder.size();
+    };
+    take(programDir(), true);
+    take(config().appDataDir, false);
+    take(app().appDataDir, false);
+    return longest;
+}
 
 void markShutDown() {
     app().started = false;
@@ -142,20 +201,19 @@ std::uint32_t KAppTools::getMilliseconds() { return static_cast<std::uint32_t>(p
 
 std::string KAppTools::getAppDataFolder() {
     const plat::detail::Config& c = plat::detail::config();
-    if (!c.appDataDir.empty()) {
+    std::string folder = c.appDataDir;
+    if (!folder.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(plat::nativePath(c.appDataDir), ec);
-        return c.appDataDir;
+        std::filesystem::create_directories(folder, ec);
+    } else {
+        folder = perUserFolder();
     }
-    if (char* pref = SDL_GetPrefPath("", "Wendrath")) {
-        std::string dir = pref;
-        SDL_free(pref);
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-        return dir;
+    if (folder.empty()) {
+        folder = programDir();
+        folder.pop_back();
     }
-    std::string dir = programDir();
-    dir.pop_back();
-    return dir;
+    app().appDataDir = folder;
+    return folder;
 }
 
 void KAppTools::messageBox(const std::string& caption, const std::string& text) {

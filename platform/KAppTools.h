@@ -5,7 +5,8 @@
 // Paths: the engine builds Windows-style paths ("data\gui\"). Every operation
 // here that touches the file system turns backslashes into '/' itself
 // (plat::nativePath); makeFilePath keeps them so log lines show the path the
-// caller built.
+// caller built. A folder the system names (the program folder, the per-user
+// folder) is never converted: a backslash in it is part of a name.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,8 +14,9 @@
 
 class KAppTools {
 public:
-    // Starts SDL and learns the program folder. Idempotent; the answer is true
-    // once the platform is up.
+    // Starts SDL and learns the program folder: the executable's, or
+    // VORL_PROGRAM_DIR made absolute against the folder the program was
+    // started from. Idempotent; the answer is true once the platform is up.
     static bool init();
 
     // "/" or "\" gives the program folder with its trailing separator; an
@@ -26,7 +28,9 @@ public:
     static std::uint32_t getMilliseconds();
 
     // The per-user data folder without a trailing separator (created when
-    // missing); the program folder when there is none.
+    // missing): "Wendrath" in $XDG_DATA_HOME when that is an absolute path,
+    // else in $HOME/.local/share; the program folder when there is no
+    // absolute home or the folder cannot be made.
     static std::string getAppDataFolder();
 
     // Modal message box. Headless runs record it instead (plat::test).

@@ -7,7 +7,8 @@
 
 namespace plat {
 
-// Turns the engine's backslash paths into native ones ('\' -> '/').
+// Turns the engine's backslash paths into native ones ('\' -> '/'). The
+// program folder or the per-user folder a path begins with is kept as it is.
 std::string nativePath(const std::string& path);
 
 // fopen on a native form of path.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,6 +90,60 @@ TEST(ProgramEnvironment, OutputNobodyReadsDoesNotEndTheProgramBySignal)
     EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// The program started from `start` with these folders as given, every other
+// variable as a scripted headless run has it; the exit status.
+int runFrom(const std::string& start, const std::string& programDir, const std::string& home,
+            const std::string& xdgDataHome, const std::string& script)
+{
+    const std::string command = "cd '" + start + "' && env HOME='" + home + "' XDG_DATA_HOME='" + xdgDataHome +
+                                "' VORL_PROGRAM_DIR='" + programDir + "' VORL_SCRIPT='" + script +
+                                "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 120 '" +
+                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + start + "/out.txt' 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// A program folder given relative, with a backslash in its name, and a
+// per-user folder given relative or with a backslash: the game finds its data
+// and its log where they are, and the per-user copy goes where the XDG rules
+// put it, never below the folder the game was started from.
+TEST(ProgramEnvironment, RelativeAndBackslashedFoldersAreUsedAsTheyAreNamed)
+{
+    struct Case {
+        const char* what;
+        const char* programDir;   // relative to the start folder
+        const char* xdg;          // relative, or below the start folder when it begins with '/'
+        const char* perUserCopy;  // relative to the start folder
+    };
+    const Case cases[] = {
+        {"relative", "r1", "relative/share", "home/.local/share/Wendrath/wdr_config.cfg"},
+        {"backslashes", "back\\slash", "/x\\dg", "x\\dg/Wendrath/wdr_config.cfg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir start;
+        const std::string program = start.file(c.programDir);
+        std::filesystem::create_directories(program);
+        const std::string copy = "cp -r '" + std::string(VORL_TEST_BUILD_DIR) + "/data' '" + program + "/'";
+        ASSERT_EQ(std::system(copy.c_str()), 0);
+        vorl::testkit::writeFile(start.file("script.txt"), "0 clock fake\n30 screenshot menu.png\n40 close\n");
+        const std::string xdg = c.xdg[0] == '/' ? start.path() + c.xdg : c.xdg;
+        const int status = runFrom(start.path(), c.programDir, start.file("home"), xdg, start.file("script.txt"));
+        EXPECT_EQ(status, 0) << readFile(start.file("out.txt"));
+
+        const std::string log = program + "/VORL.log.html";
+        ASSERT_TRUE(vorl::testkit::fileExists(log)) << readFile(start.file("out.txt"));
+        for (const std::string& entry : vorl::testkit::logEntries(readFile(log)))
+            EXPECT_TRUE(entry.rfind("3:", 0) == 0 || entry.rfind("2:", 0) == 0) << entry;
+        EXPECT_EQ(readFile(program + "/config.cfg").size(), 24u);
+        EXPECT_EQ(readFile(start.file(c.perUserCopy)), readFile(program + "/config.cfg"));
+        EXPECT_FALSE(std::filesystem::exists(start.file("relative")));
+        EXPECT_FALSE(std::filesystem::exists(start.file("x/dg")));
+        // The main menu is up: its frame is far from a cleared one.
+        EXPECT_GT(readFile(start.file("menu.png")).size(), 100u * 1024u);
+    }
 }
 
 }  // namespace

@@ -31,6 +31,75 @@ TEST(AppTools, ProgramFolderFromTheEnvironment) {
     EXPECT_EQ(KAppTools::makeFilePath("/"), programDir());
 }
 
+// A relative folder is made absolute once, against the folder the program
+// was started from: a path made from it is not joined to it again.
+TEST(AppTools, ARelativeProgramFolderIsMadeAbsolute) {
+    ensurePlatform();
+    plat::test::Options o;
+    o.programDir = "";
+    o.appDataDir = programDir() + "appdata";
+    setenv("VORL_PROGRAM_DIR", "r1", 1);
+    plat::test::configure(o);
+    const std::string start = std::filesystem::current_path().string();
+    EXPECT_EQ(KAppTools::makeFilePath("/"), start + "/r1/");
+    const std::string walked = KAppTools::makeFilePath("data\\base\\") + "splash.png";
+    EXPECT_EQ(walked, start + "/r1/data\\base\\splash.png");
+    EXPECT_EQ(KAppTools::makeFilePath(walked), walked);
+    unsetenv("VORL_PROGRAM_DIR");
+    ensurePlatform();
+}
+
+// The XDG base-directory rules: $XDG_DATA_HOME when it is absolute, else
+// ~/.local/share; with no absolute home, the program folder.
+TEST(AppTools, ThePerUserFolderFollowsTheXdgRules) {
+    ensurePlatform();
+    const TempDir temp;
+    const std::string home = temp.path() + "/home";
+    std::filesystem::create_directories(home);
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedXdgValue = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = savedXdgValue ? savedXdgValue : "";
+    struct Case {
+        const char* what;
+        const char* home;   // null: unset
+        const char* xdg;    // null: unset
+        std::string folder;
+    };
+    const std::string fallback = home + "/.local/share/Wendrath";
+    const std::string homeValue = home;
+    const std::string absolute = temp.path() + "/data/";
+    const std::string backslashed = temp.path() + "/x\\dg";
+    const std::string program = programDir().substr(0, programDir().size() - 1);
+    // Relative to where this test runs, into the temporary folder.
+    const std::string relative =
+        std::filesystem::relative(temp.path(), std::filesystem::current_path()).string() + "/relative";
+    const Case cases[] = {
+        {"absolute", homeValue.c_str(), absolute.c_str(), temp.path() + "/data/Wendrath"},
+        {"relative", homeValue.c_str(), relative.c_str(), fallback},
+        {"empty", homeValue.c_str(), "", fallback},
+        {"unset", homeValue.c_str(), nullptr, fallback},
+        {"a backslash", homeValue.c_str(), backslashed.c_str(), backslashed + "/Wendrath"},
+        {"a relative home", "home", nullptr, program},
+        {"no home", nullptr, relative.c_str(), program},
+    };
+    plat::test::Options o;
+    o.programDir = programDir();
+    o.appDataDir = "";
+    plat::test::configure(o);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
+        const std::string folder = KAppTools::getAppDataFolder();
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.path() + "/relative"));
+    setenv("HOME", savedHome.c_str(), 1);
+    if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    ensurePlatform();
+}
+
 TEST(AppTools, MakeFilePathAndNativePath) {
     ensurePlatform();
     const std::string dir = programDir();
@@ -117,6 +186,41 @@ TEST(AppTools, EnumerateFilesSortsLikeWindowsAndFlagsFolders) {
     EXPECT_EQ(list(tree + "/*.*", 3).size(), 3u);
     EXPECT_TRUE(list(root + "/missing/*.*").empty());
     EXPECT_TRUE(list(tree + "/B.png/*.*").empty());
+}
+
+// Folders whose names hold a backslash, as the system names them: only what
+// the engine joins to them is its own.
+TEST(AppTools, ABackslashInTheSystemsFoldersIsPartOfTheirNames) {
+    ensurePlatform();
+    const TempDir temp;
+    const std::string program = temp.path() + "/back\\slash/";
+    const std::string perUser = temp.path() + "/x\\dg/Wendrath";
+    std::filesystem::create_directories(program + "data/base");
+    writeFile(program + "data/base/x.txt", "hello");
+    plat::test::Options o;
+    o.programDir = program;
+    o.appDataDir = perUser;
+    plat::test::configure(o);
+
+    const std::string made = KAppTools::makeFilePath("data\\base\\x.txt");
+    EXPECT_EQ(plat::nativePath(made), program + "data/base/x.txt");
+    EXPECT_EQ(plat::nativePath(KAppTools::makeFilePath("data\\base\\")), program + "data/base/");
+    std::FILE* f = plat::fopen(made, "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(list(KAppTools::makeFilePath("data\\base\\") + "*.*").size(), 3u);
+
+    const std::string folder = KAppTools::getAppDataFolder();
+    EXPECT_EQ(folder, perUser);
+    EXPECT_TRUE(std::filesystem::is_directory(perUser));
+    EXPECT_EQ(plat::nativePath(folder + "\\wdr_config.cfg"), perUser + "/wdr_config.cfg");
+    ASSERT_TRUE(plat::replaceFile(folder + "\\wdr_config.cfg", "abc", 3));
+    EXPECT_EQ(vorl::testkit::readFile(perUser + "/wdr_config.cfg"), "abc");
+
+    // A path under neither folder is the engine's through and through.
+    EXPECT_EQ(plat::nativePath(temp.path() + "/elsewhere\\a.png"), temp.path() + "/elsewhere/a.png");
+    EXPECT_EQ(plat::nativePath("data\\gui\\"), "data/gui/");
+    ensurePlatform();
 }
 
 TEST(AppTools, AppDataFolderHasNoTrailingSeparatorAndExists) {
