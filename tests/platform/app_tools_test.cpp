@@ -17,36 +17,31 @@ TEST(AppTools, InitIsIdempotentAndAnswersTrue) {
     EXPECT_EQ(KAppTools::makeFilePath("/"), programDir());
 }
 
+// A relative folder is made absolute once, against the folder the program
+// was started from: a path made from it is not joined to it again. A
+// backslash ending the name is part of it.
 TEST(AppTools, ProgramFolderFromTheEnvironment) {
     ensurePlatform();
     plat::test::Options o;
     o.programDir = "";
     o.appDataDir = programDir() + "appdata";
-    setenv("VORL_PROGRAM_DIR", "/opt/wendrath", 1);
-    plat::test::configure(o);
-    EXPECT_EQ(KAppTools::makeFilePath("/"), "/opt/wendrath/");
-    EXPECT_EQ(KAppTools::makeFilePath("data\\gui\\"), "/opt/wendrath/data\\gui\\");
+    const std::string start = std::filesystem::current_path().string();
+    const struct {
+        const char* given;
+        std::string folder;
+    } cases[] = {{"/opt/wendrath", "/opt/wendrath/"}, {"r1", start + "/r1/"}, {"back\\", start + "/back\\/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        setenv("VORL_PROGRAM_DIR", c.given, 1);
+        plat::test::configure(o);
+        EXPECT_EQ(KAppTools::makeFilePath("/"), c.folder);
+        EXPECT_EQ(KAppTools::makeFilePath("data\\gui\\"), c.folder + "data\\gui\\");
+        const std::string walked = KAppTools::makeFilePath("data\\base\\") + "splash.png";
+        EXPECT_EQ(KAppTools::makeFilePath(walked), walked);
+    }
     unsetenv("VORL_PROGRAM_DIR");
     ensurePlatform();
     EXPECT_EQ(KAppTools::makeFilePath("/"), programDir());
-}
-
-// A relative folder is made absolute once, against the folder the program
-// was started from: a path made from it is not joined to it again.
-TEST(AppTools, ARelativeProgramFolderIsMadeAbsolute) {
-    ensurePlatform();
-    plat::test::Options o;
-    o.programDir = "";
-    o.appDataDir = programDir() + "appdata";
-    setenv("VORL_PROGRAM_DIR", "r1", 1);
-    plat::test::configure(o);
-    const std::string start = std::filesystem::current_path().string();
-    EXPECT_EQ(KAppTools::makeFilePath("/"), start + "/r1/");
-    const std::string walked = KAppTools::makeFilePath("data\\base\\") + "splash.png";
-    EXPECT_EQ(walked, start + "/r1/data\\base\\splash.png");
-    EXPECT_EQ(KAppTools::makeFilePath(walked), walked);
-    unsetenv("VORL_PROGRAM_DIR");
-    ensurePlatform();
 }
 
 // The XDG base-directory rules: $XDG_DATA_HOME when it is absolute, else
