@@ -41,7 +41,14 @@ Config& config();
 // scripted runs).
 bool recordOnly();
 void recordMessageBox(const std::string& caption, const std::string& text);
-void recordUrl(const std::string& url, bool maximise);
+// Records the page as opened; or, while a test has pages fail
+// (plat::test::failOpeningPages), answers why it could not be.
+std::string recordUrl(const std::string& url, bool maximise);
+
+// ---- web pages (UrlOpener.cpp)
+// Hands the address to the system's opener; empty when it started and did not
+// fail at once, else why the page could not be opened.
+std::string openWithSystem(const std::string& url);
 
 // ---- scripted input (Headless.cpp)
 struct ScriptedInput {

@@ -104,6 +104,31 @@ std::string perUserFolder() {
     return folder;
 }
 
+// SDL's message box does not wrap: a longer line runs off the screen. Lines
+// are broken at the last space that fits, and a word longer than a line (an
+// address) wherever the line is full.
+constexpr std::size_t kBoxLineLength = 64;
+
+std::string wrappedForBox(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        while (line.size() > kBoxLineLength) {
+            const std::size_t space = line.rfind(' ', kBoxLineLength);
+            const bool atSpace = space != std::string::npos && space > 0;
+            const std::size_t cut = atSpace ? space : kBoxLineLength;
+            out += line.substr(0, cut) + '\n';
+            line.erase(0, atSpace ? cut + 1 : cut);
+        }
+        out += line;
+        if (end == text.size()) return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
 // Windows lists NTFS folders in upper-cased byte order ('_' after the letters);
 // the same order here makes "which same-named file wins" the same everywhere.
 bool listsBefore(const std::string& a, const std::string& b) {
@@ -222,7 +247,8 @@ void KAppTools::messageBox(const std::string& caption, const std::string& text) 
         plat::detail::recordMessageBox(caption, text);
         return;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), plat::detail::window()) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), wrappedForBox(text).c_str(),
+                                 plat::detail::window()) != 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
@@ -268,16 +294,22 @@ void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& c
         if (!callback(e.name, e.flags)) return;
 }
 
-bool KAppTools::openUrl(const std::string& url, bool maximise) {
+bool KAppTools::openUrl(const std::string& url, bool maximise, std::string* problem) {
+    std::string why;
     // A cut address would be another request.
-    if (url.size() > kMaxUrlLength) return false;
-    plat::recordEvent("url", url);
-    if (plat::detail::recordOnly()) {
-        plat::detail::recordUrl(url, maximise);
-        return true;
+    if (url.size() > kMaxUrlLength)
+        why = "the address is " + std::to_string(url.size()) + " characters long, more than the " +
+              std::to_string(kMaxUrlLength) + " a browser is handed";
+    else if (plat::detail::recordOnly())
+        why = plat::detail::recordUrl(url, maximise);
+    else
+        why = plat::detail::openWithSystem(url);
+    if (!why.empty()) {
+        if (problem != nullptr) *problem = why;
+        return false;
     }
-    // xdg-open runs without a shell and is not waited for; the maximise wish
-    // cannot be passed on to the browser.
-    SDL_OpenURL(url.c_str());
+    plat::recordEvent("url", url);
     return true;
 }
+
+std::string plat::test::shownBoxText(const std::string& text) { return wrappedForBox(text); }

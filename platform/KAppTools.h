@@ -47,12 +47,15 @@ public:
     static void enumerateFiles(const std::string& pattern, const EnumCallback& callback);
 
     // Opens an address in the user's browser: it is handed to the system's
-    // opener as one argument, never through a shell, and not waited for (the
-    // maximise wish cannot be passed on). An address longer than
-    // kMaxUrlLength is refused whole rather than cut, and the answer is then
-    // false. Headless and scripted runs record the address instead.
+    // opener (xdg-open) as one argument, never through a shell, and watched
+    // only for a moment (the maximise wish cannot be passed on). The answer
+    // is false, with the reason in problem when given, when the page cannot
+    // be opened: an address longer than kMaxUrlLength (refused whole rather
+    // than cut), an opener that cannot be started, or one that fails at once
+    // (no browser to start). Headless and scripted runs record the address
+    // instead.
     static constexpr std::size_t kMaxUrlLength = 2047;
-    static bool openUrl(const std::string& url, bool maximise);
+    static bool openUrl(const std::string& url, bool maximise, std::string* problem = nullptr);
 };
 
 // Flag bits of enumerateFiles entries.

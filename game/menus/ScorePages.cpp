@@ -159,5 +159,11 @@ void GuiController::openScorePage(bool upload)
     // toggles), before the browser comes up.
     if (game->getConfig().fullScreen != 0)
         findWidget<vorl::CheckBox>("Options", "options/fullscreen")->setChecked(false);
-    KAppTools::openUrl(address, !upload);
+    std::string problem;
+    if (KAppTools::openUrl(address, !upload, &problem)) return;
+    // Said where the player looks, with the address to open by hand; the log
+    // keeps it too, to copy from.
+    vorl::Logger::log("The score page could not be opened: " + problem + ". Its address: " + address, 1);
+    KAppTools::messageBox("The web page could not be opened",
+                          "The browser could not be started: " + problem + ".\n\nThe page's address:\n" + address);
 }

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +19,6 @@
 
 namespace {
 
-using vorl::testkit::installProgramData;
 using vorl::testkit::ProgramRun;
 using vorl::testkit::readFile;
 using vorl::testkit::runProgram;

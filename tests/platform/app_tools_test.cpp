@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "PlatformTestSupport.h"
 #include "platform/Platform.h"
 
@@ -253,6 +255,70 @@ TEST(AppTools, MessageBoxesAndUrlsAreRecordedWhenHeadless) {
     plat::test::reset();
     EXPECT_TRUE(plat::test::messageBoxes().empty());
     EXPECT_TRUE(plat::test::openedUrls().empty());
+}
+
+// SDL's box does not wrap: what it is given has lines that fit.
+TEST(AppTools, AShownMessageBoxHasLinesThatFit) {
+    const std::string address = "https://ranking.example/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
+                                "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G";
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"", ""},
+        {"Short.\n\nTwo lines.", "Short.\n\nTwo lines."},
+        {"The browser could not be started: xdg-open, the system's opener, could not be started (No such file "
+         "or directory).",
+         "The browser could not be started: xdg-open, the system's opener,\ncould not be started (No such file or "
+         "directory)."},
+        {"The page's address:\n" + address,
+         "The page's address:\n" + address.substr(0, 64) + "\n" + address.substr(64, 64) + "\n" + address.substr(128)},
+        {std::string(64, 'a') + " b", std::string(64, 'a') + "\nb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::test::shownBoxText(c.text), c.shown);
+        std::istringstream lines(plat::test::shownBoxText(c.text));
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 64u) << line;
+    }
+}
+
+// The real opener, as a player's machine has it: none at all, one that finds
+// no browser, and one that takes the address as its one argument, no shell
+// between.
+TEST(AppTools, APageIsOpenedByTheSystemsOpenerOrSaysWhyNot) {
+    ensurePlatform();
+    const TempDir temp;
+    const std::string bin = temp.path() + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    plat::test::Options o;
+    o.programDir = programDir();
+    o.appDataDir = programDir() + "appdata";
+    o.headless = false;
+    plat::test::configure(o);
+    setenv("PATH", bin.c_str(), 1);
+    const std::string url = "https://a.example/wdr_scores.php?ref=2&q=$(touch " + temp.path() + "/ran)'\";x";
+
+    std::string why;
+    EXPECT_FALSE(KAppTools::openUrl(url, true, &why));
+    EXPECT_EQ(why, "xdg-open, the system's opener, could not be started (No such file or directory)");
+
+    writeFile(bin + "/xdg-open", "#!/bin/sh\nexit 3\n");
+    chmod((bin + "/xdg-open").c_str(), 0755);
+    why.clear();
+    EXPECT_FALSE(KAppTools::openUrl(url, true, &why));
+    EXPECT_EQ(why, "no program to open web pages with was found (xdg-open ended with status 3)");
+
+    writeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.got\"\n");
+    why.clear();
+    EXPECT_TRUE(KAppTools::openUrl(url, false, &why));
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(vorl::testkit::readFile(bin + "/xdg-open.got"), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() + "/ran"));
+    EXPECT_TRUE(plat::test::openedUrls().empty()) << "opened for real, not recorded";
+
+    setenv("PATH", savedPath.c_str(), 1);
+    ensurePlatform();
 }
 
 TEST(AppTools, FakeClockWrapsModulo2To32) {

@@ -263,6 +263,33 @@ TEST_F(ScorePages, YesInAWindowOnlyOpensThePage)
     EXPECT_NE(record.find(" url " + upload + "\n"), std::string::npos);
 }
 
+// No browser to start: the player is told, with the address to open by hand,
+// and the log says why; nothing counts as opened.
+TEST_F(ScorePages, APageThatCannotBeOpenedIsReportedWithItsAddress)
+{
+    const std::string why = "no program to open web pages with was found (xdg-open ended with status 3)";
+    plat::test::failOpeningPages(why);
+    const std::string table = "https://wendrath.example/ranking/wdr_scores.php?ref=2";
+    for (const auto& [button, address] : {std::make_pair("hs/others", table), std::make_pair("hs/upload", upload)}) {
+        SCOPED_TRACE(button);
+        openDialog(button);
+        answerDialog("Yes");
+        EXPECT_EQ(topDialog(), "");
+        const std::string text = "The browser could not be started: " + why + ".\n\nThe page's address:\n" + address;
+        ASSERT_FALSE(plat::test::messageBoxes().empty());
+        EXPECT_EQ(plat::test::messageBoxes().back(), std::make_pair(std::string("The web page could not be opened"), text));
+        EXPECT_TRUE(logged("1:The score page could not be opened: " + why + ". Its address: " + address));
+    }
+    EXPECT_EQ(plat::test::messageBoxes().size(), 2u);
+    EXPECT_TRUE(plat::test::openedUrls().empty());
+    const std::string record = readFile(dir.file("record.txt"));
+    EXPECT_EQ(record.find(" url "), std::string::npos);
+    EXPECT_NE(record.find(" messagebox The web page could not be opened\tThe browser could not be started: " + why +
+                          ".\\n\\nThe page's address:\\n" + upload + "\n"),
+              std::string::npos)
+        << record;
+}
+
 TEST_F(ScorePages, TheRequestIsBuiltFromTheRecordAtTheAnswer)
 {
     openDialog("hs/upload");
