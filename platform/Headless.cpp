@@ -47,13 +47,14 @@ TestClock& configuredClock() {
     return c;
 }
 
+// As the platform takes the system's folders: a backslash is part of a name.
 std::string withTrailingSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+    if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
 
 std::string withoutTrailingSlash(std::string dir) {
-    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
 
