@@ -13,6 +13,7 @@ namespace {
 struct Recorders {
     std::vector<std::pair<std::string, std::string>> messageBoxes;
     std::vector<std::pair<std::string, bool>> urls;
+    std::string urlProblem;
 };
 
 Recorders& recorders() {
@@ -46,13 +47,14 @@ TestClock& configuredClock() {
     return c;
 }
 
+// As the platform takes the system's folders: a backslash is part of a name.
 std::string withTrailingSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+    if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
 
 std::string withoutTrailingSlash(std::string dir) {
-    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
 
@@ -71,7 +73,10 @@ void recordMessageBox(const std::string& caption, const std::string& text) {
     recorders().messageBoxes.emplace_back(caption, text);
 }
 
-void recordUrl(const std::string& url, bool maximise) { recorders().urls.emplace_back(url, maximise); }
+std::string recordUrl(const std::string& url, bool maximise) {
+    if (recorders().urlProblem.empty()) recorders().urls.emplace_back(url, maximise);
+    return recorders().urlProblem;
+}
 
 ScriptedInput& scriptedInput() {
     static ScriptedInput input;
@@ -104,6 +109,8 @@ std::vector<std::string>& pendingScreenshots() { return capture().screenshots; }
 }  // namespace plat::detail
 
 namespace plat::test {
+
+void failOpeningPages(const std::string& reason) { recorders().urlProblem = reason; }
 
 void configure(const Options& options) {
     detail::Config& c = detail::config();

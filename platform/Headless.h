@@ -81,9 +81,16 @@ long long copyCount();
 // Recorders.
 const std::vector<std::pair<std::string, std::string>>& messageBoxes();
 const std::vector<std::pair<std::string, bool>>& openedUrls();
+// The text as a shown message box has it: broken into lines of at most 64
+// characters, at spaces where there are any.
+std::string shownBoxText(const std::string& text);
+// While reason is not empty, web pages fail to open as they would without a
+// browser: KAppTools::openUrl answers false with reason, records nothing.
+void failOpeningPages(const std::string& reason);
 
 // The event record (see plat::recordEvent): appends to path from now on; an
-// empty path closes the record. False when the file cannot be opened.
+// empty path closes the record. False when the file cannot be opened for
+// appending or is not a regular file (a pipe, a device, a folder).
 bool setEventRecord(const std::string& path);
 
 // Scripts: text steps keyed by frame number. Answers false with a message

@@ -41,7 +41,14 @@ Config& config();
 // scripted runs).
 bool recordOnly();
 void recordMessageBox(const std::string& caption, const std::string& text);
-void recordUrl(const std::string& url, bool maximise);
+// Records the page as opened; or, while a test has pages fail
+// (plat::test::failOpeningPages), answers why it could not be.
+std::string recordUrl(const std::string& url, bool maximise);
+
+// ---- web pages (UrlOpener.cpp)
+// Hands the address to the system's opener; empty when it started and did not
+// fail at once, else why the page could not be opened.
+std::string openWithSystem(const std::string& url);
 
 // ---- scripted input (Headless.cpp)
 struct ScriptedInput {
@@ -94,7 +101,8 @@ void clearScript();
 void loadScriptFromEnvironment();
 
 // ---- event record (Recorder.cpp)
-// Opens the file named by VORL_RECORD, when set, for appending.
+// Opens the file named by VORL_RECORD, when set, for appending; exits with
+// status 2 when it is not a regular file or cannot be opened.
 void openRecordFromEnvironment();
 void closeRecord();
 
@@ -223,6 +231,10 @@ void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool&
 
 // ---- life cycle (KAppTools.cpp / Platform.cpp)
 bool sdlUp();
+// The length of the system's folder that path begins with (the program
+// folder, the per-user folder), 0 when none: its name is kept as it is, only
+// the engine's names after it have their backslashes turned into '/'.
+std::size_t systemFolderLength(const std::string& path);
 void markShutDown();
 
 }  // namespace plat::detail

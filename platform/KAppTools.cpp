@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,9 @@ struct AppState {
     bool videoUp = false;
     bool atexitRegistered = false;
     std::string baseDir;        // the executable's folder, with a trailing '/'
+    std::string givenProgramDir;     // VORL_PROGRAM_DIR as it was read
+    std::string programDirFromEnv;   // that folder, absolute, with a trailing '/'
+    std::string appDataDir;     // the per-user folder handed out last
 };
 
 // Never destroyed: the exit-time shutdown may still need it.
@@ -34,17 +39,36 @@ AppState& app() {
 
 void atExit() { plat::shutdown(); }
 
+// Only '/' separates: a backslash, even the last character, belongs to the
+// folder's name.
 std::string withTrailingSlash(std::string dir) {
     if (dir.empty()) return "./";
-    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    if (dir.back() != '/') dir += '/';
     return dir;
+}
+
+// Every relative name is joined to the program folder, and a path made from
+// a relative program folder counts as relative again: it would be joined a
+// second time. So the folder is made absolute once, against the folder the
+// program was started from.
+std::string absoluteFolder(const std::string& dir) {
+    if (dir[0] == '/') return withTrailingSlash(dir);
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    return withTrailingSlash(ec ? dir : (start / dir).string());
 }
 
 std::string programDir() {
     const plat::detail::Config& c = plat::detail::config();
     if (!c.programDir.empty()) return c.programDir;
-    if (const char* env = std::getenv("VORL_PROGRAM_DIR"); env && *env) return withTrailingSlash(env);
     AppState& a = app();
+    if (const char* env = std::getenv("VORL_PROGRAM_DIR"); env && *env) {
+        if (a.givenProgramDir != env) {
+            a.givenProgramDir = env;
+            a.programDirFromEnv = absoluteFolder(env);
+        }
+        return a.programDirFromEnv;
+    }
     if (a.baseDir.empty()) {
         if (char* base = SDL_GetBasePath()) {
             a.baseDir = withTrailingSlash(base);
@@ -55,6 +79,54 @@ std::string programDir() {
         }
     }
     return a.baseDir;
+}
+
+// The XDG base-directory rules: "Wendrath" in $XDG_DATA_HOME, or in
+// ~/.local/share when that is unset, empty or relative (a relative one would
+// put the player's files wherever the game was started from). Made, for its
+// owner alone, when missing. Empty without an absolute home or when the
+// folder cannot be made.
+std::string perUserFolder() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.local/share";
+    else
+        return "";
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    const std::string folder = base + "/Wendrath";
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return "";
+        if (end == std::string::npos) break;
+    }
+    return folder;
+}
+
+// SDL's message box does not wrap: a longer line runs off the screen. Lines
+// are broken at the last space that fits, and a word longer than a line (an
+// address) wherever the line is full.
+constexpr std::size_t kBoxLineLength = 64;
+
+std::string wrappedForBox(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        while (line.size() > kBoxLineLength) {
+            const std::size_t space = line.rfind(' ', kBoxLineLength);
+            const bool atSpace = space != std::string::npos && space > 0;
+            const std::size_t cut = atSpace ? space : kBoxLineLength;
+            out += line.substr(0, cut) + '\n';
+            line.erase(0, atSpace ? cut + 1 : cut);
+        }
+        out += line;
+        if (end == text.size()) return out;
+        out += '\n';
+        start = end + 1;
+    }
 }
 
 // Windows lists NTFS folders in upper-cased byte order ('_' after the letters);
@@ -78,6 +150,19 @@ namespace plat::detail {
 
 bool sdlUp() { return app().sdlUp; }
 
+std::size_t systemFolderLength(const std::string& path) {
+    std::size_t longest = 0;
+    const auto take = [&](const std::string& folder, bool endsInSlash) {
+        if (folder.empty() || folder.size() <= longest || path.compare(0, folder.size(), folder) != 0) return;
+        if (endsInSlash || path.size() == folder.size() || path[folder.size()] == '/' || path[folder.size()] == '\\')
+            longest = folder.size();
+    };
+    take(programDir(), true);
+    take(config().appDataDir, false);
+    take(app().appDataDir, false);
+    return longest;
+}
+
 void markShutDown() {
     app().started = false;
     app().sdlUp = false;
@@ -91,6 +176,9 @@ bool KAppTools::init() {
     if (a.started) return a.videoUp;
     a.started = true;
 
+    // A reader of the standard streams that goes away must not end the game
+    // unheard: a write then fails (EPIPE) instead.
+    std::signal(SIGPIPE, SIG_IGN);
     plat::detail::loadScriptFromEnvironment();
     plat::detail::openRecordFromEnvironment();
 
@@ -138,20 +226,19 @@ std::uint32_t KAppTools::getMilliseconds() { return static_cast<std::uint32_t>(p
 
 std::string KAppTools::getAppDataFolder() {
     const plat::detail::Config& c = plat::detail::config();
-    if (!c.appDataDir.empty()) {
+    std::string folder = c.appDataDir;
+    if (!folder.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(plat::nativePath(c.appDataDir), ec);
-        return c.appDataDir;
+        std::filesystem::create_directories(folder, ec);
+    } else {
+        folder = perUserFolder();
     }
-    if (char* pref = SDL_GetPrefPath("", "Wendrath")) {
-        std::string dir = pref;
-        SDL_free(pref);
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-        return dir;
+    if (folder.empty()) {
+        folder = programDir();
+        folder.pop_back();
     }
-    std::string dir = programDir();
-    dir.pop_back();
-    return dir;
+    app().appDataDir = folder;
+    return folder;
 }
 
 void KAppTools::messageBox(const std::string& caption, const std::string& text) {
@@ -160,7 +247,8 @@ void KAppTools::messageBox(const std::string& caption, const std::string& text) 
         plat::detail::recordMessageBox(caption, text);
         return;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), plat::detail::window()) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), wrappedForBox(text).c_str(),
+                                 plat::detail::window()) != 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
@@ -206,16 +294,22 @@ void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& c
         if (!callback(e.name, e.flags)) return;
 }
 
-bool KAppTools::openUrl(const std::string& url, bool maximise) {
+bool KAppTools::openUrl(const std::string& url, bool maximise, std::string* problem) {
+    std::string why;
     // A cut address would be another request.
-    if (url.size() > kMaxUrlLength) return false;
-    plat::recordEvent("url", url);
-    if (plat::detail::recordOnly()) {
-        plat::detail::recordUrl(url, maximise);
-        return true;
+    if (url.size() > kMaxUrlLength)
+        why = "the address is " + std::to_string(url.size()) + " characters long, more than the " +
+              std::to_string(kMaxUrlLength) + " a browser is handed";
+    else if (plat::detail::recordOnly())
+        why = plat::detail::recordUrl(url, maximise);
+    else
+        why = plat::detail::openWithSystem(url);
+    if (!why.empty()) {
+        if (problem != nullptr) *problem = why;
+        return false;
     }
-    // xdg-open runs without a shell and is not waited for; the maximise wish
-    // cannot be passed on to the browser.
-    SDL_OpenURL(url.c_str());
+    plat::recordEvent("url", url);
     return true;
 }
+
+std::string plat::test::shownBoxText(const std::string& text) { return wrappedForBox(text); }

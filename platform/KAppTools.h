@@ -5,7 +5,8 @@
 // Paths: the engine builds Windows-style paths ("data\gui\"). Every operation
 // here that touches the file system turns backslashes into '/' itself
 // (plat::nativePath); makeFilePath keeps them so log lines show the path the
-// caller built.
+// caller built. A folder the system names (the program folder, the per-user
+// folder) is never converted: a backslash in it is part of a name.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,8 +14,9 @@
 
 class KAppTools {
 public:
-    // Starts SDL and learns the program folder. Idempotent; the answer is true
-    // once the platform is up.
+    // Starts SDL and learns the program folder: the executable's, or
+    // VORL_PROGRAM_DIR made absolute against the folder the program was
+    // started from. Idempotent; the answer is true once the platform is up.
     static bool init();
 
     // "/" or "\" gives the program folder with its trailing separator; an
@@ -26,7 +28,9 @@ public:
     static std::uint32_t getMilliseconds();
 
     // The per-user data folder without a trailing separator (created when
-    // missing); the program folder when there is none.
+    // missing): "Wendrath" in $XDG_DATA_HOME when that is an absolute path,
+    // else in $HOME/.local/share; the program folder when there is no
+    // absolute home or the folder cannot be made.
     static std::string getAppDataFolder();
 
     // Modal message box. Headless runs record it instead (plat::test).
@@ -43,12 +47,15 @@ public:
     static void enumerateFiles(const std::string& pattern, const EnumCallback& callback);
 
     // Opens an address in the user's browser: it is handed to the system's
-    // opener as one argument, never through a shell, and not waited for (the
-    // maximise wish cannot be passed on). An address longer than
-    // kMaxUrlLength is refused whole rather than cut, and the answer is then
-    // false. Headless and scripted runs record the address instead.
+    // opener (xdg-open) as one argument, never through a shell, and watched
+    // only for a moment (the maximise wish cannot be passed on). The answer
+    // is false, with the reason in problem when given, when the page cannot
+    // be opened: an address longer than kMaxUrlLength (refused whole rather
+    // than cut), an opener that cannot be started, or one that fails at once
+    // (no browser to start). Headless and scripted runs record the address
+    // instead.
     static constexpr std::size_t kMaxUrlLength = 2047;
-    static bool openUrl(const std::string& url, bool maximise);
+    static bool openUrl(const std::string& url, bool maximise, std::string* problem = nullptr);
 };
 
 // Flag bits of enumerateFiles entries.

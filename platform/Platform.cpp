@@ -39,7 +39,8 @@ int keyIndex(const std::string& name) {
 
 std::string nativePath(const std::string& path) {
     std::string out = path;
-    std::replace(out.begin(), out.end(), '\\', '/');
+    const auto folderEnd = out.begin() + static_cast<std::ptrdiff_t>(detail::systemFolderLength(path));
+    std::replace(folderEnd, out.end(), '\\', '/');
     return out;
 }
 

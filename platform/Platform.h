@@ -7,7 +7,8 @@
 
 namespace plat {
 
-// Turns the engine's backslash paths into native ones ('\' -> '/').
+// Turns the engine's backslash paths into native ones ('\' -> '/'). The
+// program folder or the per-user folder a path begins with is kept as it is.
 std::string nativePath(const std::string& path);
 
 // fopen on a native form of path.
@@ -64,7 +65,9 @@ std::string videoProblem();
 // plat::test::setEventRecord), each call appends the line
 // "FRAME KIND ARGUMENTS" and flushes it. FRAME is the number of the frame
 // under way, counted as the script counts (0 until the first frame has
-// begun). Without a file nothing happens.
+// begun). A newline, a carriage return or a backslash in KIND or ARGUMENTS
+// is written "\n", "\r" or "\\", so an event is always one line. Without a
+// file nothing happens.
 bool isRecordingEvents();
 void recordEvent(const std::string& kind, const std::string& arguments);
 

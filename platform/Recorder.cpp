@@ -5,10 +5,14 @@
 #include "Internal.h"
 #include "Platform.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Under AddressSanitizer the heap is the sanitizer's own.
@@ -28,6 +32,48 @@ Record& record() {
     return r;
 }
 
+// One event is one line, whatever its arguments hold: a newline in a message
+// or an address would start a line of an event that never happened. The
+// backslash is doubled, so that every line reads back to what was recorded.
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Opens the record for appending; empty when it is open, else why not. Only
+// a regular file will do: opening a pipe waits for a reader, and a reader that
+// goes away would end the program with SIGPIPE at the next line.
+std::string openRecord(const std::string& path) {
+    const plat::DataFileCheck check = plat::checkDataFile(path);
+    if (check.kind == plat::DataFileCheck::NOT_REGULAR) return check.problem;
+    // Without waiting, even for a pipe made after the check; fstat then turns
+    // it away.
+    const int fd = ::open(plat::nativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return "it is not a regular file";
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    record().file = fdopen(fd, "a");
+    if (record().file == nullptr) {
+        const std::string why = std::strerror(errno);
+        close(fd);
+        return why;
+    }
+    return "";
+}
+
 }  // namespace
 
 namespace plat {
@@ -37,7 +83,7 @@ bool isRecordingEvents() { return record().file != nullptr; }
 void recordEvent(const std::string& kind, const std::string& arguments) {
     std::FILE* file = record().file;
     if (!file) return;
-    std::fprintf(file, "%d %s %s\n", detail::currentFrame(), kind.c_str(), arguments.c_str());
+    std::fprintf(file, "%d %s %s\n", detail::currentFrame(), escaped(kind).c_str(), escaped(arguments).c_str());
     std::fflush(file);
 }
 
@@ -86,7 +132,12 @@ namespace plat::detail {
 void openRecordFromEnvironment() {
     const char* path = std::getenv("VORL_RECORD");
     if (!path || !*path) return;
-    plat::test::setEventRecord(path);
+    closeRecord();
+    const std::string problem = openRecord(path);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: cannot be written as the event record: %s\n", path, problem.c_str());
+        std::exit(2);
+    }
 }
 
 void closeRecord() {
@@ -102,9 +153,7 @@ namespace plat::test {
 
 bool setEventRecord(const std::string& path) {
     detail::closeRecord();
-    if (path.empty()) return true;
-    record().file = plat::fopen(path, "a");
-    return record().file != nullptr;
+    return path.empty() || openRecord(path).empty();
 }
 
 }  // namespace plat::test

@@ -47,9 +47,6 @@ void ResourceManager::release()
     }
     retired_.clear();
     folderQueue_.clear();
-    // Every stream is gone: none is current, so the same file loaded by a
-    // later engine in this process makes a player of its own again.
-    g_currentMusic.clear();
     log("Resources Released", 2);
     Logger::release();
 }

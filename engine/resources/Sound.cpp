@@ -90,6 +90,9 @@ void Stream::release()
     // gone before the buffer is freed.
     if (player_ != nullptr) player_->stopStream();
     safeDelete(player_);
+    // No stream is loaded any more: the next play of the one that was loads
+    // it again instead of finding itself current without a player.
+    g_currentMusic.clear();
     safeDeleteArray(data_);
     size_ = 0;
     Object::release();

@@ -71,8 +71,8 @@ public:
     // Reads the file into memory. Throws "Stream file <path> could not be
     // opened." when it cannot be read.
     void init() override;
-    // Stops and deletes the shared player (whichever stream loaded it), then
-    // frees the data.
+    // Stops and deletes the shared player (whichever stream loaded it), so
+    // that no stream is current any more, then frees the data.
     void release() override;
     // The shared music player (null when there is none).
     void* getData() override;

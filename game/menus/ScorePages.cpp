@@ -1,5 +1,6 @@
 #include "game/menus/ScorePages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -69,6 +70,18 @@ ScoreSettings ScoreSettings::fromEnvironment(std::vector<std::string>& problems)
 
 std::string ScoreSettings::siteProblem() const
 {
+    // A space or a control character would reach the browser as part of the
+    // address, and a newline would split the line the address is recorded on.
+    const auto unfit = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F;
+    };
+    if (std::any_of(site.begin(), site.end(), unfit)) {
+        std::string shown;
+        for (char c : site) shown += unfit(c) ? percentEncode(std::string(1, c)) : std::string(1, c);
+        return "the score site \"" + shown +
+               "\" (WENDRATH_SCORE_SITE) holds a space or a control character (shown percent-encoded)";
+    }
     std::size_t host = 0;
     if (startsWithNoCase(site, "https://")) host = 8;
     else if (startsWithNoCase(site, "http://")) host = 7;
@@ -146,5 +159,11 @@ void GuiController::openScorePage(bool upload)
     // toggles), before the browser comes up.
     if (game->getConfig().fullScreen != 0)
         findWidget<vorl::CheckBox>("Options", "options/fullscreen")->setChecked(false);
-    KAppTools::openUrl(address, !upload);
+    std::string problem;
+    if (KAppTools::openUrl(address, !upload, &problem)) return;
+    // Said where the player looks, with the address to open by hand; the log
+    // keeps it too, to copy from.
+    vorl::Logger::log("The score page could not be opened: " + problem + ". Its address: " + address, 1);
+    KAppTools::messageBox("The web page could not be opened",
+                          "The browser could not be started: " + problem + ".\n\nThe page's address:\n" + address);
 }

@@ -31,8 +31,8 @@ struct ScoreSettings {
     // not a whole number within kMinShift..kMaxShift keeps its default; each
     // such value adds a line to problems.
     static ScoreSettings fromEnvironment(std::vector<std::string>& problems);
-    // Empty when the site is an http or https address with a host; else why
-    // the pages cannot be offered.
+    // Empty when the site is an http or https address with a host and holds
+    // no space or control character; else why the pages cannot be offered.
     std::string siteProblem() const;
 };
 

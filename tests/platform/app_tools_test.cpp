@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "PlatformTestSupport.h"
 #include "platform/Platform.h"
 
@@ -17,18 +19,82 @@ TEST(AppTools, InitIsIdempotentAndAnswersTrue) {
     EXPECT_EQ(KAppTools::makeFilePath("/"), programDir());
 }
 
+// A relative folder is made absolute once, against the folder the program
+// was started from: a path made from it is not joined to it again. A
+// backslash ending the name is part of it.
 TEST(AppTools, ProgramFolderFromTheEnvironment) {
     ensurePlatform();
     plat::test::Options o;
     o.programDir = "";
     o.appDataDir = programDir() + "appdata";
-    setenv("VORL_PROGRAM_DIR", "/opt/wendrath", 1);
-    plat::test::configure(o);
-    EXPECT_EQ(KAppTools::makeFilePath("/"), "/opt/wendrath/");
-    EXPECT_EQ(KAppTools::makeFilePath("data\\gui\\"), "/opt/wendrath/data\\gui\\");
+    const std::string start = std::filesystem::current_path().string();
+    const struct {
+        const char* given;
+        std::string folder;
+    } cases[] = {{"/opt/wendrath", "/opt/wendrath/"}, {"r1", start + "/r1/"}, {"back\\", start + "/back\\/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        setenv("VORL_PROGRAM_DIR", c.given, 1);
+        plat::test::configure(o);
+        EXPECT_EQ(KAppTools::makeFilePath("/"), c.folder);
+        EXPECT_EQ(KAppTools::makeFilePath("data\\gui\\"), c.folder + "data\\gui\\");
+        const std::string walked = KAppTools::makeFilePath("data\\base\\") + "splash.png";
+        EXPECT_EQ(KAppTools::makeFilePath(walked), walked);
+    }
     unsetenv("VORL_PROGRAM_DIR");
     ensurePlatform();
     EXPECT_EQ(KAppTools::makeFilePath("/"), programDir());
+}
+
+// The XDG base-directory rules: $XDG_DATA_HOME when it is absolute, else
+// ~/.local/share; with no absolute home, the program folder.
+TEST(AppTools, ThePerUserFolderFollowsTheXdgRules) {
+    ensurePlatform();
+    const TempDir temp;
+    const std::string home = temp.path() + "/home";
+    std::filesystem::create_directories(home);
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedXdgValue = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = savedXdgValue ? savedXdgValue : "";
+    struct Case {
+        const char* what;
+        const char* home;   // null: unset
+        const char* xdg;    // null: unset
+        std::string folder;
+    };
+    const std::string fallback = home + "/.local/share/Wendrath";
+    const std::string homeValue = home;
+    const std::string absolute = temp.path() + "/data/";
+    const std::string backslashed = temp.path() + "/x\\dg";
+    const std::string program = programDir().substr(0, programDir().size() - 1);
+    // Relative to where this test runs, into the temporary folder.
+    const std::string relative =
+        std::filesystem::relative(temp.path(), std::filesystem::current_path()).string() + "/relative";
+    const Case cases[] = {
+        {"absolute", homeValue.c_str(), absolute.c_str(), temp.path() + "/data/Wendrath"},
+        {"relative", homeValue.c_str(), relative.c_str(), fallback},
+        {"empty", homeValue.c_str(), "", fallback},
+        {"unset", homeValue.c_str(), nullptr, fallback},
+        {"a backslash", homeValue.c_str(), backslashed.c_str(), backslashed + "/Wendrath"},
+        {"a relative home", "home", nullptr, program},
+        {"no home", nullptr, relative.c_str(), program},
+    };
+    plat::test::Options o;
+    o.programDir = programDir();
+    o.appDataDir = "";
+    plat::test::configure(o);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
+        const std::string folder = KAppTools::getAppDataFolder();
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.path() + "/relative"));
+    setenv("HOME", savedHome.c_str(), 1);
+    if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    ensurePlatform();
 }
 
 TEST(AppTools, MakeFilePathAndNativePath) {
@@ -119,6 +185,41 @@ TEST(AppTools, EnumerateFilesSortsLikeWindowsAndFlagsFolders) {
     EXPECT_TRUE(list(tree + "/B.png/*.*").empty());
 }
 
+// Folders whose names hold a backslash, as the system names them: only what
+// the engine joins to them is its own.
+TEST(AppTools, ABackslashInTheSystemsFoldersIsPartOfTheirNames) {
+    ensurePlatform();
+    const TempDir temp;
+    const std::string program = temp.path() + "/back\\slash/";
+    const std::string perUser = temp.path() + "/x\\dg/Wendrath";
+    std::filesystem::create_directories(program + "data/base");
+    writeFile(program + "data/base/x.txt", "hello");
+    plat::test::Options o;
+    o.programDir = program;
+    o.appDataDir = perUser;
+    plat::test::configure(o);
+
+    const std::string made = KAppTools::makeFilePath("data\\base\\x.txt");
+    EXPECT_EQ(plat::nativePath(made), program + "data/base/x.txt");
+    EXPECT_EQ(plat::nativePath(KAppTools::makeFilePath("data\\base\\")), program + "data/base/");
+    std::FILE* f = plat::fopen(made, "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(list(KAppTools::makeFilePath("data\\base\\") + "*.*").size(), 3u);
+
+    const std::string folder = KAppTools::getAppDataFolder();
+    EXPECT_EQ(folder, perUser);
+    EXPECT_TRUE(std::filesystem::is_directory(perUser));
+    EXPECT_EQ(plat::nativePath(folder + "\\wdr_config.cfg"), perUser + "/wdr_config.cfg");
+    ASSERT_TRUE(plat::replaceFile(folder + "\\wdr_config.cfg", "abc", 3));
+    EXPECT_EQ(vorl::testkit::readFile(perUser + "/wdr_config.cfg"), "abc");
+
+    // A path under neither folder is the engine's through and through.
+    EXPECT_EQ(plat::nativePath(temp.path() + "/elsewhere\\a.png"), temp.path() + "/elsewhere/a.png");
+    EXPECT_EQ(plat::nativePath("data\\gui\\"), "data/gui/");
+    ensurePlatform();
+}
+
 TEST(AppTools, AppDataFolderHasNoTrailingSeparatorAndExists) {
     ensurePlatform();
     const std::string folder = KAppTools::getAppDataFolder();
@@ -154,6 +255,70 @@ TEST(AppTools, MessageBoxesAndUrlsAreRecordedWhenHeadless) {
     plat::test::reset();
     EXPECT_TRUE(plat::test::messageBoxes().empty());
     EXPECT_TRUE(plat::test::openedUrls().empty());
+}
+
+// SDL's box does not wrap: what it is given has lines that fit.
+TEST(AppTools, AShownMessageBoxHasLinesThatFit) {
+    const std::string address = "https://ranking.example/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
+                                "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G";
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"", ""},
+        {"Short.\n\nTwo lines.", "Short.\n\nTwo lines."},
+        {"The browser could not be started: xdg-open, the system's opener, could not be started (No such file "
+         "or directory).",
+         "The browser could not be started: xdg-open, the system's opener,\ncould not be started (No such file or "
+         "directory)."},
+        {"The page's address:\n" + address,
+         "The page's address:\n" + address.substr(0, 64) + "\n" + address.substr(64, 64) + "\n" + address.substr(128)},
+        {std::string(64, 'a') + " b", std::string(64, 'a') + "\nb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::test::shownBoxText(c.text), c.shown);
+        std::istringstream lines(plat::test::shownBoxText(c.text));
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 64u) << line;
+    }
+}
+
+// The real opener, as a player's machine has it: none at all, one that finds
+// no browser, and one that takes the address as its one argument, no shell
+// between.
+TEST(AppTools, APageIsOpenedByTheSystemsOpenerOrSaysWhyNot) {
+    ensurePlatform();
+    const TempDir temp;
+    const std::string bin = temp.path() + "/bin";
+    std::filesystem::create_directories(bin);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    plat::test::Options o;
+    o.programDir = programDir();
+    o.appDataDir = programDir() + "appdata";
+    o.headless = false;
+    plat::test::configure(o);
+    setenv("PATH", bin.c_str(), 1);
+    const std::string url = "https://a.example/wdr_scores.php?ref=2&q=$(touch " + temp.path() + "/ran)'\";x";
+
+    std::string why;
+    EXPECT_FALSE(KAppTools::openUrl(url, true, &why));
+    EXPECT_EQ(why, "xdg-open, the system's opener, could not be started (No such file or directory)");
+
+    writeFile(bin + "/xdg-open", "#!/bin/sh\nexit 3\n");
+    chmod((bin + "/xdg-open").c_str(), 0755);
+    why.clear();
+    EXPECT_FALSE(KAppTools::openUrl(url, true, &why));
+    EXPECT_EQ(why, "no program to open web pages with was found (xdg-open ended with status 3)");
+
+    writeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$0.got\"\n");
+    why.clear();
+    EXPECT_TRUE(KAppTools::openUrl(url, false, &why));
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(vorl::testkit::readFile(bin + "/xdg-open.got"), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() + "/ran"));
+    EXPECT_TRUE(plat::test::openedUrls().empty()) << "opened for real, not recorded";
+
+    setenv("PATH", savedPath.c_str(), 1);
+    ensurePlatform();
 }
 
 TEST(AppTools, FakeClockWrapsModulo2To32) {

@@ -1,5 +1,9 @@
 // The event record: what the platform writes for a test outside the process,
 // line by line with the frame under way.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <vector>
 
@@ -42,6 +46,38 @@ TEST_F(EventRecord, EachLineCarriesTheFrameUnderWayAndIsWrittenAtOnce) {
               "0 messagebox Caption\tSome text\n"
               "1 url https://example.org/a?b=1\n"
               "2 show MainMenu\n");
+}
+
+// Whatever an argument holds, an event is one line, and it reads back.
+TEST_F(EventRecord, ANewlineOrABackslashInAnArgumentIsEscaped) {
+    KAppTools::messageBox("Caption", "first line\nsecond line");
+    plat::recordEvent("url", "https://a.example/x\r\n0 show Forged");
+    plat::recordEvent("messagebox", "C:\\games\\n\tdone");
+    EXPECT_EQ(text(),
+              "0 messagebox Caption\tfirst line\\nsecond line\n"
+              "0 url https://a.example/x\\r\\n0 show Forged\n"
+              "0 messagebox C:\\\\games\\\\n\tdone\n");
+}
+
+// Only a regular file holds a record: a pipe, a device or a folder is turned
+// away at once, with or without a reader at the other end.
+TEST_F(EventRecord, ATargetThatIsNoRegularFileIsRefused) {
+    const std::string fifo = dir.path() + "/record.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::filesystem::create_directories(dir.path() + "/folder");
+    for (const std::string& target : {fifo, std::string("/dev/null"), dir.path() + "/folder",
+                                      dir.path() + "/missing/record.txt"}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(plat::test::setEventRecord(target));
+        EXPECT_FALSE(plat::isRecordingEvents());
+    }
+    close(reader);
+    // A file that is not there yet is made.
+    EXPECT_TRUE(plat::test::setEventRecord(dir.path() + "/new.txt"));
+    plat::recordEvent("show", "MainMenu");
+    EXPECT_EQ(readFile(dir.path() + "/new.txt"), "0 show MainMenu\n");
 }
 
 TEST_F(EventRecord, FramesFollowTheScriptsCounting) {

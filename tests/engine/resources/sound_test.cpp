@@ -174,7 +174,9 @@ TEST_F(SoundPlay, UnknownNamesAndPicturesAreIgnored)
     EXPECT_EQ(calls(), std::vector<std::string>{});
 }
 
-TEST_F(SoundPlay, AStreamWithoutItsPlayerSaysSo)
+// Releasing any stream deletes the shared player: no stream is current then,
+// and the one that was plays again on a new player, at its own volume.
+TEST_F(SoundPlay, ReleasingAnyStreamLeavesNoneCurrent)
 {
     ResourceManager* resources = Singleton<ResourceManager>::instance();
     auto* menu = dynamic_cast<Stream*>(resources->get("menu.music.ogg"));
@@ -182,31 +184,23 @@ TEST_F(SoundPlay, AStreamWithoutItsPlayerSaysSo)
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(game, nullptr);
     EXPECT_GT(menu->getSize(), 0u);
+    menu->setVolume(40);
     menu->play();
-    // Releasing any stream deletes the shared player; the current one is then
-    // left without it.
+    const std::string first = player();
     game->release();
     EXPECT_EQ(Stream::getPlayer(), nullptr);
-    const struct {
-        const char* what;
-        std::function<void()> call;
-        const char* message;
-    } cases[] = {
-        {"play", [&] { menu->play(); }, "Trying to play a null-data Stream."},
-        {"volume", [&] { menu->setVolume(50); }, "Trying to set volume to a null-data Stream."},
-        {"frequency", [&] { menu->setFrequency(22050); }, "Trying to set volume to a null-data Stream."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            c.call();
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), c.message);
-        }
-    }
+    EXPECT_FALSE(menu->isCurrent());
     EXPECT_FALSE(menu->isPlaying());
     EXPECT_NO_THROW(menu->stop());
+    EXPECT_NO_THROW(menu->setVolume(50));
+    EXPECT_NO_THROW(menu->setFrequency(22050));
+    calls();
+    EXPECT_NO_THROW(menu->play());
+    const std::string second = player();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"loadStream " + second, "playStream " + second + " heard 64 loop"}));
+    EXPECT_TRUE(menu->isPlaying());
+    EXPECT_EQ(menu->getFrequency(), 22050);
 }
 
 // The real mixer, on the dummy audio driver: the files decode, play and stop.

@@ -156,6 +156,29 @@ TEST(ScoreSettingsFromTheEnvironment, ValuesAndTheirProblems)
         EXPECT_EQ(s.siteProblem(),
                   std::string("the score site \"") + site + "\" (WENDRATH_SCORE_SITE) is not an http or https address");
     }
+
+    // Nor an address that would carry a space or a control character to the
+    // browser; the reason shows them percent-encoded.
+    const struct {
+        const char* site;
+        const char* shown;
+    } unfit[] = {
+        {"https://ranking.example/\n0 url https://elsewhere.example/", "https://ranking.example/%0A0%20url%20https://elsewhere.example/"},
+        {"https://ranking.example/w/\n", "https://ranking.example/w/%0A"},
+        {"\nhttps://ranking.example/", "%0Ahttps://ranking.example/"},
+        {"https://ranking.example/\tw/", "https://ranking.example/%09w/"},
+        {"https://ranking.example/a b/", "https://ranking.example/a%20b/"},
+        {"https://ranking.example/\r/", "https://ranking.example/%0D/"},
+        {"https://ranking.example/\x7f/", "https://ranking.example/%7F/"},
+    };
+    for (const auto& c : unfit) {
+        SCOPED_TRACE(c.shown);
+        setenv("WENDRATH_SCORE_SITE", c.site, 1);
+        s = ScoreSettings::fromEnvironment(problems);
+        EXPECT_EQ(s.siteProblem(), std::string("the score site \"") + c.shown +
+                                       "\" (WENDRATH_SCORE_SITE) holds a space or a control character (shown "
+                                       "percent-encoded)");
+    }
     clearSettings();
 }
 
@@ -238,6 +261,33 @@ TEST_F(ScorePages, YesInAWindowOnlyOpensThePage)
     EXPECT_EQ(game()->getConfig().fullScreen, 0);
     const std::string record = readFile(dir.file("record.txt"));
     EXPECT_NE(record.find(" url " + upload + "\n"), std::string::npos);
+}
+
+// No browser to start: the player is told, with the address to open by hand,
+// and the log says why; nothing counts as opened.
+TEST_F(ScorePages, APageThatCannotBeOpenedIsReportedWithItsAddress)
+{
+    const std::string why = "no program to open web pages with was found (xdg-open ended with status 3)";
+    plat::test::failOpeningPages(why);
+    const std::string table = "https://wendrath.example/ranking/wdr_scores.php?ref=2";
+    for (const auto& [button, address] : {std::make_pair("hs/others", table), std::make_pair("hs/upload", upload)}) {
+        SCOPED_TRACE(button);
+        openDialog(button);
+        answerDialog("Yes");
+        EXPECT_EQ(topDialog(), "");
+        const std::string text = "The browser could not be started: " + why + ".\n\nThe page's address:\n" + address;
+        ASSERT_FALSE(plat::test::messageBoxes().empty());
+        EXPECT_EQ(plat::test::messageBoxes().back(), std::make_pair(std::string("The web page could not be opened"), text));
+        EXPECT_TRUE(logged("1:The score page could not be opened: " + why + ". Its address: " + address));
+    }
+    EXPECT_EQ(plat::test::messageBoxes().size(), 2u);
+    EXPECT_TRUE(plat::test::openedUrls().empty());
+    const std::string record = readFile(dir.file("record.txt"));
+    EXPECT_EQ(record.find(" url "), std::string::npos);
+    EXPECT_NE(record.find(" messagebox The web page could not be opened\tThe browser could not be started: " + why +
+                          ".\\n\\nThe page's address:\\n" + upload + "\n"),
+              std::string::npos)
+        << record;
 }
 
 TEST_F(ScorePages, TheRequestIsBuiltFromTheRecordAtTheAnswer)
@@ -329,6 +379,26 @@ TEST_F(ScorePagesOffSite, AreNotOfferedAndTheLogSaysWhy)
     clickWidget("hs/others");
     EXPECT_EQ(topDialog(), "");
     EXPECT_TRUE(plat::test::openedUrls().empty());
+}
+
+class ScorePagesForgingSite : public ScorePages {
+protected:
+    ScorePagesForgingSite()
+    {
+        settings = {{"WENDRATH_SCORE_SITE", "https://ranking.example/\n0 url https://elsewhere.example/"}};
+    }
+};
+
+// A site that would add a line of its own to the event record is refused.
+TEST_F(ScorePagesForgingSite, IsNotOfferedAndAddsNoLine)
+{
+    EXPECT_TRUE(logged("1:The score pages are not offered: the score site "
+                       "\"https://ranking.example/%0A0%20url%20https://elsewhere.example/\" (WENDRATH_SCORE_SITE) "
+                       "holds a space or a control character (shown percent-encoded)."));
+    openDialog("hs/others");
+    EXPECT_EQ(topDialog(), "");
+    EXPECT_TRUE(plat::test::openedUrls().empty());
+    EXPECT_EQ(readFile(dir.file("record.txt")).find(" url "), std::string::npos);
 }
 
 class ScorePagesLongSite : public ScorePages {
