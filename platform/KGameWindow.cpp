@@ -54,11 +54,16 @@ SDL_Rect letterbox(int outW, int outH, int frameW, int frameH) {
     return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
-void destroySdlObjects(plat::WindowImpl& w) {
-    plat::detail::destroyAllTextures();
-    if (w.frame) SDL_DestroyTexture(w.frame);
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
-    if (w.window) SDL_DestroyWindow(w.window);
+// The window's own SDL objects; the pictures' textures too when it is the
+// current window. Once the display is gone they are only forgotten: SDL would
+// wait for ever for the display to confirm the window's end.
+void destroySdlObjects(plat::WindowImpl& w, bool pictures) {
+    if (!plat::detail::displayLost()) {
+        if (pictures) plat::detail::destroyAllTextures();
+        if (w.frame) SDL_DestroyTexture(w.frame);
+        if (w.renderer) SDL_DestroyRenderer(w.renderer);
+        if (w.window) SDL_DestroyWindow(w.window);
+    }
     w.frame = nullptr;
     w.renderer = nullptr;
     w.window = nullptr;
@@ -136,7 +141,7 @@ void windowToFrame(int wx, int wy, int& fx, int& fy) {
 }
 
 void closeWindowResources() {
-    if (g_currentImpl) destroySdlObjects(*g_currentImpl);
+    if (g_currentImpl) destroySdlObjects(*g_currentImpl, true);
 }
 
 }  // namespace plat::detail
@@ -147,15 +152,11 @@ KGameWindow::KGameWindow() : impl_(new plat::WindowImpl) {
 }
 
 KGameWindow::~KGameWindow() {
+    // Only the current window owns the pictures' textures.
+    destroySdlObjects(*impl_, g_current == this);
     if (g_current == this) {
-        destroySdlObjects(*impl_);
         g_current = nullptr;
         g_currentImpl = nullptr;
-    } else {
-        // Another window is current and owns the pictures' textures.
-        if (impl_->frame) SDL_DestroyTexture(impl_->frame);
-        if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-        if (impl_->window) SDL_DestroyWindow(impl_->window);
     }
     delete impl_;
 }
@@ -173,7 +174,7 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     g_current = this;
     g_currentImpl = impl_;
-    destroySdlObjects(*impl_);
+    destroySdlObjects(*impl_, true);
     plat::detail::forgetKeymap();
 
     plat::WindowImpl& w = *impl_;
@@ -203,9 +204,10 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     const std::string name = w.renderer ? plat::rendererName() : "";
     w.software = name == "software";
     if (!w.renderer || !aimAtFrame(w)) {
-        destroySdlObjects(w);
+        destroySdlObjects(w, true);
         return false;
     }
+    plat::detail::watchDisplay(w.window);
     plat::detail::setRendererSummary(name + (w.software ? ", on the window surface: " : ": ") + why);
     SDL_ShowWindow(w.window);
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
@@ -270,6 +272,19 @@ void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
     dispatch(self, w, 0x8000u + e.type, 0);
 }
 
+// A display that went away ends the game as any failure does: nothing can
+// be shown, and nothing would ever activate or close the window.
+void stopIfDisplayLost() {
+    if (plat::detail::displayLost()) throw std::runtime_error(plat::detail::displayLostMessage());
+}
+
+// A quit signal is a close request that no hook can refuse.
+void takeQuitSignal(KGameWindow* self, plat::WindowImpl& w) {
+    if (plat::quitSignal() == 0 || w.quitRequested) return;
+    dispatch(self, w, K_MSG_QUIT, 0);
+    w.quitRequested = true;
+}
+
 void deliverPosted(KGameWindow* self, plat::WindowImpl& w) {
     std::deque<plat::detail::PostedEvent>& q = plat::detail::postedEvents();
     while (!q.empty()) {
@@ -295,6 +310,8 @@ void KGameWindow::processEvents() {
         if (e.type == SDL_KEYMAPCHANGED) plat::detail::forgetKeymap();
         if (!scripted) dispatchSdl(this, w, e);
     }
+    stopIfDisplayLost();
+    takeQuitSignal(this, w);
 }
 
 bool KGameWindow::isQuitRequested() { return impl_->quitRequested; }
@@ -347,8 +364,11 @@ void KGameWindow::flipBackBuffer(bool, bool) {
         }
     }
 
+    stopIfDisplayLost();
     const bool synthetic = plat::detail::config().headless || plat::detail::scriptActive();
     while (!w.active && !w.quitRequested) {
+        takeQuitSignal(this, w);
+        if (w.quitRequested) break;
         if (!plat::detail::postedEvents().empty()) {
             deliverPosted(this, w);
             continue;
@@ -371,6 +391,7 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             noteRedraw(e);
             dispatchSdl(this, w, e);
         }
+        stopIfDisplayLost();
     }
 }
 

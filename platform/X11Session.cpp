@@ -1,0 +1,172 @@
+// What the game needs from X11 that SDL does not give: to outlive a display
+// that goes away, and to know whether a window manager would act on a full
+// screen request.
+//
+// Xlib meets a broken connection (a logout, a dropped ssh -X, an ended X
+// server) inside whatever call reads from it next and calls its I/O error
+// handler, whose default ends the process with exit(1). The exit handlers
+// then shut SDL down, and SDL's window teardown waits for an event from the
+// dead connection for ever, at full speed. Here the handler only notes the
+// loss and lets the call return; the window reports it at its next frame and
+// keeps SDL away from the display from then on.
+//
+// Xlib is the one SDL loaded: its functions are looked up there, so nothing
+// here runs on another video driver.
+#include "Internal.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+struct Xlib {
+    bool tried = false;
+    void* library = nullptr;
+    XIOErrorHandler (*setIOErrorHandler)(XIOErrorHandler) = nullptr;
+    // Xlib 1.7 and later: what runs once the I/O error handler returned.
+    void (*setIOErrorExitHandler)(Display*, XIOErrorExitHandler, void*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                             unsigned long*, unsigned char**) = nullptr;
+    int (*freeData)(void*) = nullptr;
+    char* (*displayString)(Display*) = nullptr;
+    XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+};
+
+Xlib& xlib() {
+    static Xlib x;
+    if (x.tried) return x;
+    x.tried = true;
+    x.library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x.library) return x;
+    auto find = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(x.library, name));
+    };
+    find(x.setIOErrorHandler, "XSetIOErrorHandler");
+    find(x.setIOErrorExitHandler, "XSetIOErrorExitHandler");
+    find(x.internAtom, "XInternAtom");
+    find(x.getWindowProperty, "XGetWindowProperty");
+    find(x.freeData, "XFree");
+    find(x.displayString, "XDisplayString");
+    find(x.setErrorHandler, "XSetErrorHandler");
+    find(x.sync, "XSync");
+    return x;
+}
+
+// Set from inside Xlib on the main thread; read by the window.
+volatile std::sig_atomic_t g_lost = 0;
+char g_lostName[64] = "";
+
+int onIOError(Display* display) {
+    g_lost = 1;
+    const char* name = xlib().displayString ? xlib().displayString(display) : nullptr;
+    std::snprintf(g_lostName, sizeof g_lostName, "%s", name ? name : "");
+    if (!xlib().setIOErrorExitHandler) {
+        // An Xlib that exits after this handler would run the exit handlers
+        // into the wait described above: end here instead.
+        std::fprintf(stderr, "Wendrath: %s\n", plat::detail::displayLostMessage().c_str());
+        _exit(1);
+    }
+    return 0;
+}
+
+// Xlib returns from the call that met the broken connection, and every later
+// call returns at once.
+void onIOErrorExit(Display*, void*) {}
+
+bool x11Of(SDL_Window* window, Display*& display, Window& root) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    root = DefaultRootWindow(display);
+    return display != nullptr;
+}
+
+// One window the property names, or None.
+Window windowProperty(Display* display, Window of, Atom property) {
+    const Xlib& x = xlib();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    Window found = None;
+    if (x.getWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        found = *reinterpret_cast<Window*>(data);
+    if (data) x.freeData(data);
+    return found;
+}
+
+// A window named by a property may be gone: the error that asking about it
+// gives ends the process under Xlib's (and SDL's) handler.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+namespace plat::detail {
+
+void watchDisplay(SDL_Window* window) {
+    Display* display = nullptr;
+    Window root = None;
+    const Xlib& x = xlib();
+    if (!x11Of(window, display, root) || !x.setIOErrorHandler) return;
+    x.setIOErrorHandler(onIOError);
+    if (x.setIOErrorExitHandler) x.setIOErrorExitHandler(display, onIOErrorExit, nullptr);
+}
+
+bool displayLost() { return g_lost != 0; }
+
+std::string displayLostMessage() {
+    const std::string name = g_lostName[0] ? std::string(" ") + g_lostName : std::string();
+    return "The connection to the display" + name +
+           " was lost (the X server ended, or the session it belonged to): the game cannot be shown any more.";
+}
+
+bool windowManagerTakesFullScreen(SDL_Window* window) {
+    Display* display = nullptr;
+    Window root = None;
+    const Xlib& x = xlib();
+    // Other video drivers switch by themselves.
+    if (!x11Of(window, display, root)) return true;
+    if (!x.internAtom || !x.getWindowProperty || !x.freeData || !x.setErrorHandler || !x.sync) return true;
+    // A window manager of the desktop standard names a window of its own on
+    // the root window, and the same window on itself; one that went away
+    // leaves the name of a window that is gone or says something else.
+    const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    x.sync(display, False);
+    const XErrorHandler before = x.setErrorHandler(ignoreError);
+    const Window own = windowProperty(display, root, check);
+    const bool alive = own != None && windowProperty(display, own, check) == own;
+    x.sync(display, False);
+    x.setErrorHandler(before);
+    if (!alive) return false;
+    const Atom supported = x.internAtom(display, "_NET_SUPPORTED", False);
+    const Atom fullScreen = x.internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool listed = false;
+    if (x.getWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &left, &data) ==
+            Success &&
+        type == XA_ATOM && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !listed; ++i) listed = atoms[i] == fullScreen;
+    }
+    if (data) x.freeData(data);
+    return listed;
+}
+
+}  // namespace plat::detail
