@@ -52,6 +52,13 @@ void postClose();
 // quick tap: the mouse button (1 left, 3 right) or the key (an SDL scancode)
 // goes down and up before the next frame, and SDL's own state never shows it.
 void postTap(int mouseButton, int scancode);
+// The real screen of the window's X display (a test's own X server): the
+// root window's pixels as shown, 0xAARRGGBB row by row (opaque); false on
+// other video drivers.
+bool grabScreen(int& width, int& height, std::vector<std::uint32_t>& pixels);
+// Moves the real pointer to (x, y) of that screen; the window hears of it at
+// its next processEvents.
+void movePointerOnScreen(int x, int y);
 // Makes isHardwareAccelerated answer false.
 void forceNoAcceleration(bool on);
 

@@ -110,7 +110,7 @@ bool KAppTools::init() {
     // After the probe's fork: the probe dies of a Ctrl-C to the terminal's
     // processes. Tests keep the default actions: a test process stops when
     // told to.
-    if (!plat::detail::config().headless) plat::detail::catchQuitSignals();
+    if (!plat::detail::config().configured) plat::detail::catchQuitSignals();
     // Without a display SDL falls back on a driver that shows nothing: that
     // counts as a failure unless such a driver was asked for. The game's
     // entry reports it (plat::videoProblem); createGameWindow fails.

@@ -36,6 +36,10 @@ struct WindowImpl {
     bool active = true;
     bool quitRequested = false;
     float fadeLevel = 1.0f;
+    // Full screen made by the platform, where no window manager would act
+    // on SDL's request; with the window's place and size before it.
+    bool ownFullScreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
 };
 
 }  // namespace plat
@@ -84,6 +88,33 @@ void ignoreInputEvents() {
         for (Uint32 type = r[0]; type <= r[1]; ++type)
             if (type != SDL_KEYMAPCHANGED && type != SDL_KEYDOWN && type != SDL_MOUSEBUTTONDOWN)
                 SDL_EventState(type, SDL_IGNORE);
+}
+
+// Without a window manager nothing acts on SDL's full screen request (the
+// desktop standard's window state): the window would stay as it was while
+// SDL reports it the size of the screen, so that the frame is scaled for the
+// screen and cut by the window. There the window is made borderless, as
+// large as its display and placed on it, which an X server does at once.
+bool placeOwnFullScreen(plat::WindowImpl& w, bool fullScreen) {
+    if (fullScreen) {
+        if (!w.ownFullScreen) {
+            SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+            SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        }
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &bounds) != 0) return false;
+        SDL_SetWindowBordered(w.window, SDL_FALSE);
+        SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+        SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+        SDL_RaiseWindow(w.window);
+        w.ownFullScreen = true;
+    } else if (w.ownFullScreen) {
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+        SDL_SetWindowBordered(w.window, SDL_TRUE);
+        w.ownFullScreen = false;
+    }
+    return true;
 }
 
 // Where the next frame is drawn; called while the window is the target.
@@ -183,7 +214,8 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     // it again for the context, and map a first window only to destroy it.
     const plat::detail::RendererChoice choice = plat::detail::chooseRenderer();
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool ownFullScreen = !windowed && !plat::detail::windowManagerTakesFullScreen(nullptr);
+    if (!windowed && !ownFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (choice.openglWindow) flags |= SDL_WINDOW_OPENGL;
     w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.window) return false;
@@ -208,6 +240,12 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
         return false;
     }
     plat::detail::watchDisplay(w.window);
+    w.ownFullScreen = false;
+    if (ownFullScreen) {
+        placeOwnFullScreen(w, true);
+        SDL_SetRenderTarget(w.renderer, nullptr);
+        aimAtFrame(w);
+    }
     plat::detail::setRendererSummary(name + (w.software ? ", on the window surface: " : ": ") + why);
     SDL_ShowWindow(w.window);
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
@@ -398,7 +436,11 @@ void KGameWindow::flipBackBuffer(bool, bool) {
 bool KGameWindow::setFullscreen(bool fullScreen) {
     plat::WindowImpl& w = *impl_;
     if (!w.window) return false;
-    const bool done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    bool done;
+    if (w.ownFullScreen || (fullScreen && !plat::detail::windowManagerTakesFullScreen(w.window)))
+        done = placeOwnFullScreen(w, fullScreen);
+    else
+        done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     // The next frame goes where the new size needs it.
     if (w.renderer) {
         SDL_SetRenderTarget(w.renderer, nullptr);
@@ -410,7 +452,8 @@ bool KGameWindow::setFullscreen(bool fullScreen) {
 }
 
 bool KGameWindow::isFullscreen() const {
-    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!impl_->window) return false;
+    return impl_->ownFullScreen || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void KGameWindow::setFadeLevel(float level) {

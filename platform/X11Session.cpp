@@ -12,11 +12,13 @@
 //
 // Xlib is the one SDL loaded: its functions are looked up there, so nothing
 // here runs on another video driver.
+#include "Headless.h"
 #include "Internal.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,9 @@ struct Xlib {
     char* (*displayString)(Display*) = nullptr;
     XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
+    Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+    XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
 };
 
 Xlib& xlib() {
@@ -60,6 +66,9 @@ Xlib& xlib() {
     find(x.displayString, "XDisplayString");
     find(x.setErrorHandler, "XSetErrorHandler");
     find(x.sync, "XSync");
+    find(x.openDisplay, "XOpenDisplay");
+    find(x.closeDisplay, "XCloseDisplay");
+    find(x.getImage, "XGetImage");
     return x;
 }
 
@@ -113,6 +122,10 @@ Window windowProperty(Display* display, Window of, Atom property) {
 // gives ends the process under Xlib's (and SDL's) handler.
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 
+// Whether a window manager of the desktop standard runs on the display and
+// takes full screen requests.
+bool windowManagerActs(Display* display, Window root);
+
 }  // namespace
 
 namespace plat::detail {
@@ -135,12 +148,32 @@ std::string displayLostMessage() {
 }
 
 bool windowManagerTakesFullScreen(SDL_Window* window) {
+    const Xlib& x = xlib();
+    if (!x.internAtom || !x.getWindowProperty || !x.freeData || !x.setErrorHandler || !x.sync) return true;
     Display* display = nullptr;
     Window root = None;
-    const Xlib& x = xlib();
-    // Other video drivers switch by themselves.
+    if (!window) {
+        // Before the window exists: a connection of its own to the display
+        // SDL opened (other video drivers switch by themselves).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0 || !x.openDisplay || !x.closeDisplay) return true;
+        display = x.openDisplay(nullptr);
+        if (!display) return true;
+        root = DefaultRootWindow(display);
+        const bool taken = windowManagerActs(display, root);
+        x.closeDisplay(display);
+        return taken;
+    }
     if (!x11Of(window, display, root)) return true;
-    if (!x.internAtom || !x.getWindowProperty || !x.freeData || !x.setErrorHandler || !x.sync) return true;
+    return windowManagerActs(display, root);
+}
+
+}  // namespace plat::detail
+
+namespace {
+
+bool windowManagerActs(Display* display, Window root) {
+    const Xlib& x = xlib();
     // A window manager of the desktop standard names a window of its own on
     // the root window, and the same window on itself; one that went away
     // leaves the name of a window that is gone or says something else.
@@ -169,4 +202,29 @@ bool windowManagerTakesFullScreen(SDL_Window* window) {
     return listed;
 }
 
-}  // namespace plat::detail
+}  // namespace
+
+namespace plat::test {
+
+bool grabScreen(int& width, int& height, std::vector<std::uint32_t>& pixels) {
+    Display* display = nullptr;
+    Window root = None;
+    const Xlib& x = xlib();
+    if (!x.getImage || !x11Of(plat::detail::window(), display, root)) return false;
+    width = DisplayWidth(display, DefaultScreen(display));
+    height = DisplayHeight(display, DefaultScreen(display));
+    XImage* image = x.getImage(display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                               AllPlanes, ZPixmap);
+    if (!image) return false;
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int col = 0; col < width; ++col)
+            pixels[static_cast<std::size_t>(y) * width + col] =
+                0xFF000000u | (static_cast<std::uint32_t>(XGetPixel(image, col, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return true;
+}
+
+void movePointerOnScreen(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+
+}  // namespace plat::test
