@@ -275,19 +275,42 @@ void dispatch(KGameWindow* self, plat::WindowImpl& w, unsigned message, std::uin
         w.quitRequested = true;
 }
 
-// Events after which the window's contents must be drawn again.
-void noteRedraw(const SDL_Event& e) {
+// Events after which the window's contents must be drawn again: true for
+// those of the window itself.
+bool noteRedraw(const SDL_Event& e) {
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) plat::detail::forgetShownFrame();
-    if (e.type != SDL_WINDOWEVENT) return;
+    if (e.type != SDL_WINDOWEVENT) return false;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: plat::detail::forgetShownFrame(); break;
-    default: break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: plat::detail::forgetShownFrame(); return true;
+    default: return false;
     }
+}
+
+// Shows the frame drawn last: at the flip that drew it, and again whenever
+// the window's contents are lost while it waits inactive (uncovered on a
+// screen that keeps nothing of a covered window), so that a paused game
+// stays on the screen. Drawn straight into the window, the frame is still
+// in the window's surface; else it is still in its own texture.
+void present(plat::WindowImpl& w) {
+    if (!w.direct) {
+        SDL_SetRenderTarget(w.renderer, nullptr);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+        const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
+        // Only the bars beside a letterboxed frame need clearing.
+        if (dst.x > 0 || dst.y > 0 || dst.w < outW || dst.h < outH) {
+            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(w.renderer);
+        }
+        SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
+    }
+    SDL_RenderPresent(w.renderer);
+    aimAtFrame(w);
 }
 
 void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
@@ -366,22 +389,7 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             SDL_RenderFillRect(w.renderer, nullptr);
         }
         if (plat::detail::captureWanted()) captureFrame(w);
-        if (drawn && !w.direct) {
-            SDL_SetRenderTarget(w.renderer, nullptr);
-            int outW = 0, outH = 0;
-            SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-            const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
-            // Only the bars beside a letterboxed frame need clearing.
-            if (dst.x > 0 || dst.y > 0 || dst.w < outW || dst.h < outH) {
-                SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-                SDL_RenderClear(w.renderer);
-            }
-            SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
-        }
-        if (drawn) {
-            SDL_RenderPresent(w.renderer);
-            aimAtFrame(w);
-        }
+        if (drawn) present(w);
     }
     plat::detail::countFlip(drawn);
 
@@ -426,7 +434,7 @@ void KGameWindow::flipBackBuffer(bool, bool) {
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) {
-            noteRedraw(e);
+            if (noteRedraw(e) && w.renderer && (w.direct || w.frame)) present(w);
             dispatchSdl(this, w, e);
         }
         stopIfDisplayLost();

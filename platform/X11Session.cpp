@@ -47,6 +47,11 @@ struct Xlib {
     Display* (*openDisplay)(const char*) = nullptr;
     int (*closeDisplay)(Display*) = nullptr;
     XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    Window (*createWindow)(Display*, Window, int, int, unsigned, unsigned, unsigned, int, unsigned, Visual*,
+                           unsigned long, XSetWindowAttributes*) = nullptr;
+    int (*mapRaised)(Display*, Window) = nullptr;
+    int (*destroyWindow)(Display*, Window) = nullptr;
+    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
 };
 
 Xlib& xlib() {
@@ -69,6 +74,10 @@ Xlib& xlib() {
     find(x.openDisplay, "XOpenDisplay");
     find(x.closeDisplay, "XCloseDisplay");
     find(x.getImage, "XGetImage");
+    find(x.createWindow, "XCreateWindow");
+    find(x.mapRaised, "XMapRaised");
+    find(x.destroyWindow, "XDestroyWindow");
+    find(x.sendEvent, "XSendEvent");
     return x;
 }
 
@@ -226,5 +235,62 @@ bool grabScreen(int& width, int& height, std::vector<std::uint32_t>& pixels) {
 }
 
 void movePointerOnScreen(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+
+namespace {
+
+// Runs act on a connection of its own to the window's display, as another
+// program would, and waits until the X server has done it.
+template <class Act>
+bool asAnotherClient(Act act) {
+    Display* display = nullptr;
+    Window root = None;
+    const Xlib& x = xlib();
+    if (!x.openDisplay || !x.closeDisplay || !x.displayString || !x11Of(plat::detail::window(), display, root))
+        return false;
+    Display* other = x.openDisplay(x.displayString(display));
+    if (!other) return false;
+    act(other);
+    x.sync(other, False);
+    x.closeDisplay(other);
+    return true;
+}
+
+}  // namespace
+
+bool coverScreen(int left, int top, int width, int height) {
+    const Xlib& x = xlib();
+    if (!x.createWindow || !x.mapRaised || !x.destroyWindow) return false;
+    return asAnotherClient([&](Display* other) {
+        XSetWindowAttributes look;
+        look.override_redirect = True;
+        look.background_pixel = WhitePixel(other, DefaultScreen(other));
+        const Window cover = x.createWindow(other, DefaultRootWindow(other), left, top, static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                                            CopyFromParent, CWOverrideRedirect | CWBackPixel, &look);
+        x.mapRaised(other, cover);
+        x.sync(other, False);
+        x.destroyWindow(other, cover);
+    });
+}
+
+bool requestCloseThroughDisplay() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const Xlib& x = xlib();
+    if (!x.sendEvent || !plat::detail::window() || !SDL_GetWindowWMInfo(plat::detail::window(), &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    const Window target = info.info.x11.window;
+    return asAnotherClient([&](Display* other) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = target;
+        close.xclient.message_type = x.internAtom(other, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(x.internAtom(other, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        x.sendEvent(other, target, False, NoEventMask, &close);
+    });
+}
 
 }  // namespace plat::test

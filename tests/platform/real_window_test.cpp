@@ -73,6 +73,10 @@ protected:
         KGraphic::drawRect(0, 0, 40, 40, 0, 255, 0, 1.0f);
         KGraphic::drawRect(760, 560, 800, 600, 255, 0, 0, 1.0f);
         window_->flipBackBuffer();
+        grab();
+    }
+    void grab()
+    {
         int w = 0, h = 0;
         ASSERT_TRUE(plat::test::grabScreen(w, h, screen_));
         ASSERT_EQ(w, kScreenW);
@@ -139,5 +143,44 @@ TEST_F(RealWindow, AWindowOpenedInFullScreenFillsTheScreenAndLeavesIt)
     ASSERT_TRUE(window_->setFullscreen(false));
     expectWindowed();
 }
+
+// Keeps the window inactive once it is: the focus SDL reports for the new
+// window a moment after it opens must not end the wait.
+bool staysInactive(void*, unsigned message, std::uintptr_t first, std::intptr_t)
+{
+    return !(message == K_MSG_ACTIVATEAPP && first != 0);
+}
+
+// A paused game stays on the screen: a window that waits inactive and is
+// uncovered (by a closed dialog of another program, say) shows its last
+// frame again instead of what covered it; windowed, the frame is in the
+// window's surface, in full screen in a texture of its own.
+class InactiveRealWindow : public RealWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InactiveRealWindow, ShowsItsLastFrameWhenUncovered)
+{
+    ASSERT_TRUE(window_->setFullscreen(GetParam()));
+    window_->setMessageHook(staysInactive);
+    // The window's first exposures come after its first frame, which is
+    // then drawn once more.
+    showFrame();
+    window_->processEvents();
+    showFrame();
+    const std::vector<std::uint32_t> before = screen_;
+    plat::test::postActivation(false);
+    window_->processEvents();
+    ASSERT_TRUE(plat::test::coverScreen(300, 250, 300, 200));
+    ASSERT_TRUE(plat::test::requestCloseThroughDisplay());
+    // The same frame again: the flip shows nothing new and waits until the
+    // close request ends the wait.
+    const int drawn = plat::test::drawnFlipCount();
+    showFrame();
+    EXPECT_EQ(plat::test::drawnFlipCount(), drawn) << "the flip drew the frame anew";
+    EXPECT_TRUE(window_->isQuitRequested());
+    EXPECT_EQ(shown(450, 350), 0x0000FFu) << "what covered the window is left on the screen";
+    EXPECT_TRUE(screen_ == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowedAndFullScreen, InactiveRealWindow, ::testing::Bool());
 
 }  // namespace
