@@ -22,6 +22,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -111,20 +112,30 @@ bool x11Of(SDL_Window* window, Display*& display, Window& root) {
     return display != nullptr;
 }
 
-// One window the property names, or None.
-Window windowProperty(Display* display, Window of, Atom property) {
+// The 32-bit items of a window's property of that type (at most max of
+// them); none when it is missing or of another type.
+std::vector<unsigned long> property32(Display* display, Window of, Atom property, Atom type, long max) {
     const Xlib& x = xlib();
-    Atom type = None;
+    Atom got = None;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    Window found = None;
-    if (x.getWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+    std::vector<unsigned long> items;
+    if (x.getWindowProperty(display, of, property, 0, max, False, type, &got, &format, &count, &left, &data) ==
             Success &&
-        type == XA_WINDOW && format == 32 && count == 1)
-        found = *reinterpret_cast<Window*>(data);
+        got == type && format == 32) {
+        // Xlib hands format-32 items out as longs.
+        const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
     if (data) x.freeData(data);
-    return found;
+    return items;
+}
+
+// One window the property names, or None.
+Window windowProperty(Display* display, Window of, Atom property) {
+    const std::vector<unsigned long> items = property32(display, of, property, XA_WINDOW, 1);
+    return items.size() == 1 ? static_cast<Window>(items[0]) : None;
 }
 
 // A window named by a property may be gone: the error that asking about it
@@ -196,19 +207,8 @@ bool windowManagerActs(Display* display, Window root) {
     if (!alive) return false;
     const Atom supported = x.internAtom(display, "_NET_SUPPORTED", False);
     const Atom fullScreen = x.internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    bool listed = false;
-    if (x.getWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &left, &data) ==
-            Success &&
-        type == XA_ATOM && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !listed; ++i) listed = atoms[i] == fullScreen;
-    }
-    if (data) x.freeData(data);
-    return listed;
+    const std::vector<unsigned long> atoms = property32(display, root, supported, XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), fullScreen) != atoms.end();
 }
 
 }  // namespace

@@ -138,22 +138,29 @@ void expectClosedLog(const ProgramRun& run)
     EXPECT_EQ(run.log.substr(run.log.size() - footer.size()), footer);
 }
 
+// A run that failed: status 1, the message on the standard error stream and
+// as an error in the log, which is closed all the same.
+void expectFailureSaid(const TempDir& dir, const ProgramRun& run, const std::string& message)
+{
+    EXPECT_EQ(run.status, 1);
+    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+    EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
+    const auto entries = vorl::testkit::logEntries(run.log);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
+    expectClosedLog(run);
+}
+
 TEST(Program, AScriptThatLeavesTheWindowInactiveEndsWithAMessageAndAClosedLog)
 {
     TempDir dir;
     installProgramData(dir);
     // Nothing activates the window again: the flip would wait for ever.
     const ProgramRun run = runProgram(dir, "0 clock fake\n5 deactivate\n");
-    EXPECT_EQ(run.status, 1);
-    const std::string message = "The script " + dir.file("script.txt") +
-                                " leaves the window inactive with no step to activate it again: the game would wait "
-                                "for ever.";
-    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
-    EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
-    const auto entries = vorl::testkit::logEntries(run.log);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
-    EXPECT_EQ(entries.back(), "3:Logger Released");
-    expectClosedLog(run);
+    expectFailureSaid(dir, run,
+                      "The script " + dir.file("script.txt") +
+                          " leaves the window inactive with no step to activate it again: the game would wait "
+                          "for ever.");
+    EXPECT_EQ(vorl::testkit::logEntries(run.log).back(), "3:Logger Released");
 }
 
 TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
@@ -350,15 +357,10 @@ TEST(Program, ALostDisplayEndsTheGameAtOnceSayingSo)
     int status = 0;
     const ProgramRun run = program.awaitEnd(30000, status);
     ASSERT_NE(status, -1) << "the game did not end";
-    EXPECT_EQ(run.status, 1);
-    const std::string message = "The connection to the display " + x.display() +
-                                " was lost (the X server ended, or the session it belonged to): the game cannot be "
-                                "shown any more.";
-    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
-    EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
-    const auto entries = vorl::testkit::logEntries(run.log);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
-    expectClosedLog(run);
+    expectFailureSaid(dir, run,
+                      "The connection to the display " + x.display() +
+                          " was lost (the X server ended, or the session it belonged to): the game cannot be shown "
+                          "any more.");
 }
 
 }  // namespace
