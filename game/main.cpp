@@ -28,6 +28,9 @@ int main(int, char**)
     try {
         vorl::Singleton<Game>::create();
         vorl::Singleton<Game>::instance()->run();
+        // Ended as a closed window is, and said so.
+        if (plat::quitSignal() != 0 && vorl::Logger::isOpen())
+            vorl::Logger::log("The game got " + plat::quitSignalName() + " and stops.", 1);
     } catch (const vorl::Exception& e) {
         failed = true;
         failure = e.getMessage();
@@ -55,5 +58,6 @@ int main(int, char**)
     // terminal's again: a run without a window to show the box says why too.
     if (failed) std::fprintf(stderr, "Wendrath: %s\n", failure.c_str());
     plat::shutdown();
+    plat::endByQuitSignal();
     return status;
 }

@@ -53,6 +53,20 @@ void postClose();
 // the key (an SDL scancode) goes down and up before the next frame, and SDL's
 // own state never shows it.
 void postTap(int mouseButton, int scancode, int x = 0, int y = 0);
+// The real screen of the window's X display (a test's own X server): the
+// root window's pixels as shown, 0xAARRGGBB row by row (opaque); false on
+// other video drivers.
+bool grabScreen(int& width, int& height, std::vector<std::uint32_t>& pixels);
+// Moves the real pointer to (x, y) of that screen; the window hears of it at
+// its next processEvents.
+void movePointerOnScreen(int x, int y);
+// As another program on that display: shows a white window over the area of
+// the screen and takes it away again, which leaves the window below to paint
+// the area anew (an X server without backing store keeps nothing of it).
+bool coverScreen(int left, int top, int width, int height);
+// The close request a window manager's close button sends, through the X
+// server; the window hears of it when it next reads its events.
+bool requestCloseThroughDisplay();
 // Makes isHardwareAccelerated answer false.
 void forceNoAcceleration(bool on);
 

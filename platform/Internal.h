@@ -114,6 +114,25 @@ void windowToFrame(int wx, int wy, int& fx, int& fy);
 // Tears down the window's SDL objects (before SDL_Quit).
 void closeWindowResources();
 
+// ---- the X11 display (X11Session.cpp); nothing happens on other drivers
+// From now on a broken connection to the window's display is noted instead
+// of ending the process (see displayLost).
+void watchDisplay(SDL_Window* window);
+// True once the connection to the display broke: SDL must not be asked to
+// tear the window down any more (it would wait for ever on the connection).
+bool displayLost();
+// What the player is told, naming the display.
+std::string displayLostMessage();
+// Whether a window manager is there to act on SDL's full screen request;
+// without one the window is sized and placed by the platform itself.
+bool windowManagerTakesFullScreen(SDL_Window* window);
+
+// ---- quit signals (QuitSignals.cpp)
+// From now on SIGINT, SIGTERM and SIGHUP are noted (plat::quitSignal) and
+// end the run at the window's next frame; a second one ends the process at
+// once, should the shutdown itself hang.
+void catchQuitSignals();
+
 // ---- renderer choice (RendererChoice.cpp)
 struct RendererChoice {
     bool software = true;        // SDL's software renderer on the window surface

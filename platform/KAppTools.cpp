@@ -192,9 +192,13 @@ bool KAppTools::init() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     plat::detail::startRendererProbe();
+    // After the probe's fork: the probe dies of a Ctrl-C to the terminal's
+    // processes. Tests keep the default actions: a test process stops when
+    // told to.
+    if (!plat::detail::config().configured) plat::detail::catchQuitSignals();
     // Without a display SDL falls back on a driver that shows nothing: that
     // counts as a failure unless such a driver was asked for. The game's
     // entry reports it (plat::videoProblem); createGameWindow fails.

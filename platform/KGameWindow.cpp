@@ -36,6 +36,10 @@ struct WindowImpl {
     bool active = true;
     bool quitRequested = false;
     float fadeLevel = 1.0f;
+    // Full screen made by the platform, where no window manager would act
+    // on SDL's request; with the window's place and size before it.
+    bool ownFullScreen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
 };
 
 }  // namespace plat
@@ -54,11 +58,16 @@ SDL_Rect letterbox(int outW, int outH, int frameW, int frameH) {
     return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
-void destroySdlObjects(plat::WindowImpl& w) {
-    plat::detail::destroyAllTextures();
-    if (w.frame) SDL_DestroyTexture(w.frame);
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
-    if (w.window) SDL_DestroyWindow(w.window);
+// The window's own SDL objects; the pictures' textures too when it is the
+// current window. Once the display is gone they are only forgotten: SDL would
+// wait for ever for the display to confirm the window's end.
+void destroySdlObjects(plat::WindowImpl& w, bool pictures) {
+    if (!plat::detail::displayLost()) {
+        if (pictures) plat::detail::destroyAllTextures();
+        if (w.frame) SDL_DestroyTexture(w.frame);
+        if (w.renderer) SDL_DestroyRenderer(w.renderer);
+        if (w.window) SDL_DestroyWindow(w.window);
+    }
     w.frame = nullptr;
     w.renderer = nullptr;
     w.window = nullptr;
@@ -79,6 +88,33 @@ void ignoreInputEvents() {
         for (Uint32 type = r[0]; type <= r[1]; ++type)
             if (type != SDL_KEYMAPCHANGED && type != SDL_KEYDOWN && type != SDL_MOUSEBUTTONDOWN)
                 SDL_EventState(type, SDL_IGNORE);
+}
+
+// Without a window manager nothing acts on SDL's full screen request (the
+// desktop standard's window state): the window would stay as it was while
+// SDL reports it the size of the screen, so that the frame is scaled for the
+// screen and cut by the window. There the window is made borderless, as
+// large as its display and placed on it, which an X server does at once.
+bool placeOwnFullScreen(plat::WindowImpl& w, bool fullScreen) {
+    if (fullScreen) {
+        if (!w.ownFullScreen) {
+            SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+            SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        }
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &bounds) != 0) return false;
+        SDL_SetWindowBordered(w.window, SDL_FALSE);
+        SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+        SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+        SDL_RaiseWindow(w.window);
+        w.ownFullScreen = true;
+    } else if (w.ownFullScreen) {
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+        SDL_SetWindowBordered(w.window, SDL_TRUE);
+        w.ownFullScreen = false;
+    }
+    return true;
 }
 
 // Where the next frame is drawn; called while the window is the target.
@@ -136,7 +172,7 @@ void windowToFrame(int wx, int wy, int& fx, int& fy) {
 }
 
 void closeWindowResources() {
-    if (g_currentImpl) destroySdlObjects(*g_currentImpl);
+    if (g_currentImpl) destroySdlObjects(*g_currentImpl, true);
 }
 
 }  // namespace plat::detail
@@ -147,15 +183,11 @@ KGameWindow::KGameWindow() : impl_(new plat::WindowImpl) {
 }
 
 KGameWindow::~KGameWindow() {
+    // Only the current window owns the pictures' textures.
+    destroySdlObjects(*impl_, g_current == this);
     if (g_current == this) {
-        destroySdlObjects(*impl_);
         g_current = nullptr;
         g_currentImpl = nullptr;
-    } else {
-        // Another window is current and owns the pictures' textures.
-        if (impl_->frame) SDL_DestroyTexture(impl_->frame);
-        if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-        if (impl_->window) SDL_DestroyWindow(impl_->window);
     }
     delete impl_;
 }
@@ -173,7 +205,7 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     g_current = this;
     g_currentImpl = impl_;
-    destroySdlObjects(*impl_);
+    destroySdlObjects(*impl_, true);
     plat::detail::forgetKeymap();
 
     plat::WindowImpl& w = *impl_;
@@ -182,7 +214,8 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     // it again for the context, and map a first window only to destroy it.
     const plat::detail::RendererChoice choice = plat::detail::chooseRenderer();
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool ownFullScreen = !windowed && !plat::detail::windowManagerTakesFullScreen(nullptr);
+    if (!windowed && !ownFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (choice.openglWindow) flags |= SDL_WINDOW_OPENGL;
     w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.window) return false;
@@ -203,8 +236,15 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     const std::string name = w.renderer ? plat::rendererName() : "";
     w.software = name == "software";
     if (!w.renderer || !aimAtFrame(w)) {
-        destroySdlObjects(w);
+        destroySdlObjects(w, true);
         return false;
+    }
+    plat::detail::watchDisplay(w.window);
+    w.ownFullScreen = false;
+    if (ownFullScreen) {
+        placeOwnFullScreen(w, true);
+        SDL_SetRenderTarget(w.renderer, nullptr);
+        aimAtFrame(w);
     }
     plat::detail::setRendererSummary(name + (w.software ? ", on the window surface: " : ": ") + why);
     SDL_ShowWindow(w.window);
@@ -235,19 +275,42 @@ void dispatch(KGameWindow* self, plat::WindowImpl& w, unsigned message, std::uin
         w.quitRequested = true;
 }
 
-// Events after which the window's contents must be drawn again.
-void noteRedraw(const SDL_Event& e) {
+// Events after which the window's contents must be drawn again: true for
+// those of the window itself.
+bool noteRedraw(const SDL_Event& e) {
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) plat::detail::forgetShownFrame();
-    if (e.type != SDL_WINDOWEVENT) return;
+    if (e.type != SDL_WINDOWEVENT) return false;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED: plat::detail::forgetShownFrame(); break;
-    default: break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: plat::detail::forgetShownFrame(); return true;
+    default: return false;
     }
+}
+
+// Shows the frame drawn last: at the flip that drew it, and again whenever
+// the window's contents are lost while it waits inactive (uncovered on a
+// screen that keeps nothing of a covered window), so that a paused game
+// stays on the screen. Drawn straight into the window, the frame is still
+// in the window's surface; else it is still in its own texture.
+void present(plat::WindowImpl& w) {
+    if (!w.direct) {
+        SDL_SetRenderTarget(w.renderer, nullptr);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
+        const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
+        // Only the bars beside a letterboxed frame need clearing.
+        if (dst.x > 0 || dst.y > 0 || dst.w < outW || dst.h < outH) {
+            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(w.renderer);
+        }
+        SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
+    }
+    SDL_RenderPresent(w.renderer);
+    aimAtFrame(w);
 }
 
 void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
@@ -268,6 +331,19 @@ void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
         return;
     }
     dispatch(self, w, 0x8000u + e.type, 0);
+}
+
+// A display that went away ends the game as any failure does: nothing can
+// be shown, and nothing would ever activate or close the window.
+void stopIfDisplayLost() {
+    if (plat::detail::displayLost()) throw std::runtime_error(plat::detail::displayLostMessage());
+}
+
+// A quit signal is a close request that no hook can refuse.
+void takeQuitSignal(KGameWindow* self, plat::WindowImpl& w) {
+    if (plat::quitSignal() == 0 || w.quitRequested) return;
+    dispatch(self, w, K_MSG_QUIT, 0);
+    w.quitRequested = true;
 }
 
 void deliverPosted(KGameWindow* self, plat::WindowImpl& w) {
@@ -295,6 +371,8 @@ void KGameWindow::processEvents() {
         if (e.type == SDL_KEYMAPCHANGED) plat::detail::forgetKeymap();
         if (!scripted) dispatchSdl(this, w, e);
     }
+    stopIfDisplayLost();
+    takeQuitSignal(this, w);
 }
 
 bool KGameWindow::isQuitRequested() { return impl_->quitRequested; }
@@ -311,22 +389,7 @@ void KGameWindow::flipBackBuffer(bool, bool) {
             SDL_RenderFillRect(w.renderer, nullptr);
         }
         if (plat::detail::captureWanted()) captureFrame(w);
-        if (drawn && !w.direct) {
-            SDL_SetRenderTarget(w.renderer, nullptr);
-            int outW = 0, outH = 0;
-            SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
-            const SDL_Rect dst = letterbox(outW, outH, w.width, w.height);
-            // Only the bars beside a letterboxed frame need clearing.
-            if (dst.x > 0 || dst.y > 0 || dst.w < outW || dst.h < outH) {
-                SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-                SDL_RenderClear(w.renderer);
-            }
-            SDL_RenderCopy(w.renderer, w.frame, nullptr, &dst);
-        }
-        if (drawn) {
-            SDL_RenderPresent(w.renderer);
-            aimAtFrame(w);
-        }
+        if (drawn) present(w);
     }
     plat::detail::countFlip(drawn);
 
@@ -347,8 +410,11 @@ void KGameWindow::flipBackBuffer(bool, bool) {
         }
     }
 
+    stopIfDisplayLost();
     const bool synthetic = plat::detail::config().headless || plat::detail::scriptActive();
     while (!w.active && !w.quitRequested) {
+        takeQuitSignal(this, w);
+        if (w.quitRequested) break;
         if (!plat::detail::postedEvents().empty()) {
             deliverPosted(this, w);
             continue;
@@ -368,16 +434,21 @@ void KGameWindow::flipBackBuffer(bool, bool) {
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) {
-            noteRedraw(e);
+            if (noteRedraw(e) && w.renderer && (w.direct || w.frame)) present(w);
             dispatchSdl(this, w, e);
         }
+        stopIfDisplayLost();
     }
 }
 
 bool KGameWindow::setFullscreen(bool fullScreen) {
     plat::WindowImpl& w = *impl_;
     if (!w.window) return false;
-    const bool done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    bool done;
+    if (w.ownFullScreen || (fullScreen && !plat::detail::windowManagerTakesFullScreen(w.window)))
+        done = placeOwnFullScreen(w, fullScreen);
+    else
+        done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     // The next frame goes where the new size needs it.
     if (w.renderer) {
         SDL_SetRenderTarget(w.renderer, nullptr);
@@ -389,7 +460,8 @@ bool KGameWindow::setFullscreen(bool fullScreen) {
 }
 
 bool KGameWindow::isFullscreen() const {
-    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!impl_->window) return false;
+    return impl_->ownFullScreen || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void KGameWindow::setFadeLevel(float level) {

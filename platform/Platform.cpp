@@ -134,7 +134,9 @@ void shutdown() {
     detail::closeJoysticks();
     Mix_Quit();
     IMG_Quit();
-    SDL_Quit();
+    // SDL's video would close the window on a connection that is gone, and
+    // wait for ever for its answer.
+    if (!detail::displayLost()) SDL_Quit();
     detail::markShutDown();
 }
 

@@ -93,4 +93,15 @@ long heapKiB();
 // Closes audio and SDL; called once by main after the game is gone.
 void shutdown();
 
+// The signal (SIGINT, SIGTERM or SIGHUP) that asked the run to end, or 0.
+// The window takes it as a close request at its next frame, in a scripted
+// run too, so the run ends through the usual shutdown.
+int quitSignal();
+// "SIGTERM (Terminated)", for the log.
+std::string quitSignalName();
+// After the shutdown: a run ended by a signal ends the process by the same
+// signal, so that whoever sent it sees it so (a shell stops its script on a
+// Ctrl-C). Does nothing when no signal came.
+void endByQuitSignal();
+
 }  // namespace plat

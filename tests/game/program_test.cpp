@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
+#include "support/XServer.h"
 
 namespace {
 
@@ -135,22 +138,29 @@ void expectClosedLog(const ProgramRun& run)
     EXPECT_EQ(run.log.substr(run.log.size() - footer.size()), footer);
 }
 
+// A run that failed: status 1, the message on the standard error stream and
+// as an error in the log, which is closed all the same.
+void expectFailureSaid(const TempDir& dir, const ProgramRun& run, const std::string& message)
+{
+    EXPECT_EQ(run.status, 1);
+    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
+    EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
+    const auto entries = vorl::testkit::logEntries(run.log);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
+    expectClosedLog(run);
+}
+
 TEST(Program, AScriptThatLeavesTheWindowInactiveEndsWithAMessageAndAClosedLog)
 {
     TempDir dir;
     installProgramData(dir);
     // Nothing activates the window again: the flip would wait for ever.
     const ProgramRun run = runProgram(dir, "0 clock fake\n5 deactivate\n");
-    EXPECT_EQ(run.status, 1);
-    const std::string message = "The script " + dir.file("script.txt") +
-                                " leaves the window inactive with no step to activate it again: the game would wait "
-                                "for ever.";
-    const std::string out = vorl::testkit::readFile(dir.file("out.txt"));
-    EXPECT_NE(out.find("Wendrath: " + message), std::string::npos) << out;
-    const auto entries = vorl::testkit::logEntries(run.log);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), "0:" + message), entries.end());
-    EXPECT_EQ(entries.back(), "3:Logger Released");
-    expectClosedLog(run);
+    expectFailureSaid(dir, run,
+                      "The script " + dir.file("script.txt") +
+                          " leaves the window inactive with no step to activate it again: the game would wait "
+                          "for ever.");
+    EXPECT_EQ(vorl::testkit::logEntries(run.log).back(), "3:Logger Released");
 }
 
 TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
@@ -281,6 +291,76 @@ TEST(Program, AScreenshotIsTheFrameTheWayThePlayerSawIt)
     };
     EXPECT_EQ(be32(16), 800u);
     EXPECT_EQ(be32(20), 600u);
+}
+
+}  // namespace
+
+namespace {
+
+using vorl::testkit::RunningProgram;
+
+const char* const kHeadless = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy";
+
+// Ctrl-C, a CI's timeout and a closed terminal end the run as a closed
+// window does, scripted or not, waiting inactive or not; the process then
+// ends by the signal, as whoever sent it expects.
+TEST(Program, AQuitSignalEndsAnyRunThroughTheUsualShutdown)
+{
+    struct Case {
+        int signal;
+        const char* name;
+        const char* script;   // empty: no script
+        const char* ready;    // the record line after which the signal comes
+    };
+    const Case cases[] = {
+        {SIGTERM, "SIGTERM (Terminated)", "0 clock fake\n", "show MainMenu"},
+        {SIGINT, "SIGINT (Interrupt)", "0 clock fake\n", "show MainMenu"},
+        {SIGHUP, "SIGHUP (Hangup)", "", "show MainMenu"},
+        // On the real clock each wait of the inactive window is a tenth of a
+        // second: the activation is hours away.
+        {SIGTERM, "SIGTERM (Terminated)", "5 deactivate\n6 census\n100000 activate\n", "census frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (*c.script ? " with the script " + std::string(c.script) : " unscripted"));
+        TempDir dir;
+        installProgramData(dir);
+        const std::string record = dir.file("record.txt");
+        RunningProgram program(dir, c.script, std::string(kHeadless) + " VORL_RECORD='" + record + "'");
+        ASSERT_TRUE(program.awaitRecord(record, c.ready)) << vorl::testkit::readFile(dir.file("out.txt"));
+        program.process().signal(c.signal);
+        int status = 0;
+        const ProgramRun run = program.awaitEnd(60000, status);
+        ASSERT_NE(status, -1) << "the run went on after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status;
+        const auto entries = vorl::testkit::logEntries(run.log);
+        EXPECT_NE(std::find(entries.begin(), entries.end(), "1:The game got " + std::string(c.name) + " and stops."),
+                  entries.end());
+        EXPECT_NE(std::find(entries.begin(), entries.end(), "3:Deleting Game"), entries.end());
+        expectClosedLog(run);
+    }
+}
+
+// A logout, a dropped ssh -X or an ended X server: the game ends at once
+// saying why, with its log closed, and never waits on the dead connection.
+TEST(Program, ALostDisplayEndsTheGameAtOnceSayingSo)
+{
+    vorl::testkit::XServer x;
+    if (!x.up()) GTEST_SKIP() << x.why();
+    TempDir dir;
+    installProgramData(dir);
+    const std::string record = dir.file("record.txt");
+    RunningProgram program(dir, "",
+                           "-u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER -u WAYLAND_DISPLAY DISPLAY=" + x.display() +
+                               " SDL_AUDIODRIVER=dummy VORL_RECORD='" + record + "'");
+    ASSERT_TRUE(program.awaitRecord(record, "show MainMenu")) << vorl::testkit::readFile(dir.file("out.txt"));
+    x.end();
+    int status = 0;
+    const ProgramRun run = program.awaitEnd(30000, status);
+    ASSERT_NE(status, -1) << "the game did not end";
+    expectFailureSaid(dir, run,
+                      "The connection to the display " + x.display() +
+                          " was lost (the X server ended, or the session it belonged to): the game cannot be shown "
+                          "any more.");
 }
 
 }  // namespace

@@ -18,17 +18,62 @@ void installProgramData(const TempDir& dir)
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
+namespace {
+
+// The shell command that starts the program as runProgramWith says; the
+// program takes the shell's place, so the shell's process is the program's.
+// Without a script (empty), nothing replaces the devices and the window.
+std::string programCommand(const TempDir& dir, const std::string& script, const std::string& environment,
+                           const std::string& launcher)
+{
+    std::string scripted;
+    if (!script.empty()) {
+        writeFile(dir.file("script.txt"), script);
+        scripted = " VORL_SCRIPT='" + dir.file("script.txt") + "'";
+    }
+    const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
+    return "cd '" + dir.path() + "' && exec env " + environment + " " + home + " VORL_PROGRAM_DIR='" + dir.path() +
+           "'" + scripted + " " + launcher + " '" + VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") +
+           "' 2>&1";
+}
+
+ProgramRun resultOf(const TempDir& dir, int status)
+{
+    const std::string log = dir.file("VORL.log.html");
+    return {status, fileExists(log) ? readFile(log) : std::string()};
+}
+
+}  // namespace
+
 ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment,
                           const std::string& launcher)
 {
-    writeFile(dir.file("script.txt"), script);
-    const std::string home = "HOME='" + dir.path() + "' XDG_DATA_HOME='" + dir.file("xdg") + "'";
-    const std::string command = "cd '" + dir.path() + "' && env " + environment + " " + home + " VORL_PROGRAM_DIR='" +
-                                dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") + "' " + launcher + " '" +
-                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    const std::string log = dir.file("VORL.log.html");
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, fileExists(log) ? readFile(log) : std::string()};
+    const int raw = std::system(programCommand(dir, script, environment, launcher).c_str());
+    return resultOf(dir, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
+}
+
+RunningProgram::RunningProgram(const TempDir& dir, const std::string& script, const std::string& environment)
+    : dir_(dir),
+      process_({"sh", "-c", programCommand(dir, script, environment, "")})
+{
+}
+
+bool RunningProgram::awaitRecord(const std::string& record, const std::string& line, int limitMs)
+{
+    return process_.awaitFiles(
+        dir_.path(),
+        [&] {
+            for (const std::string& text : recordLines(record))
+                if (text.rfind(line, 0) == 0) return true;
+            return false;
+        },
+        limitMs);
+}
+
+ProgramRun RunningProgram::awaitEnd(int limitMs, int& waitStatus)
+{
+    waitStatus = process_.awaitEnd(limitMs);
+    return resultOf(dir_, waitStatus != -1 && WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1);
 }
 
 ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
 
 namespace vorl::testkit {
@@ -34,6 +35,24 @@ ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::
 // ("-u NAME" to unset, then NAME=VALUE to set).
 ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const std::string& environment,
                           const std::string& launcher = "");
+
+// The program started as runProgramWith starts it (no script when script is
+// empty) and left running beside the test.
+class RunningProgram {
+public:
+    RunningProgram(const TempDir& dir, const std::string& script, const std::string& environment);
+    ChildProcess& process() { return process_; }
+    // Waits until the event record holds a line that begins so (after its
+    // frame number), at most limitMs or until the program ends.
+    bool awaitRecord(const std::string& record, const std::string& line, int limitMs = 60000);
+    // Waits for the end, at most limitMs (then it is killed): what it left,
+    // and the raw wait status in waitStatus (-1 when it had to be killed).
+    ProgramRun awaitEnd(int limitMs, int& waitStatus);
+
+private:
+    const TempDir& dir_;
+    ChildProcess process_;
+};
 
 // A VORL_SCRIPT built step by step: the steps of the current frame, a wait
 // moving on, a click taking three frames and leaving eight more for what it

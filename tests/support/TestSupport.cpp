@@ -127,3 +127,8 @@ FileSizeLimit::~FileSizeLimit()
 }
 
 }  // namespace vorl::testkit
+
+// Under LeakSanitizer: the D-Bus library that SDL's X11 video opens (tests
+// that run a window on an X server of their own) keeps a buffer to the end of
+// the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
