@@ -43,6 +43,8 @@ private:
     static inline bool captureStderr_ = false;
     // The process's own stderr while it is sent into the log; -1 otherwise.
     static inline int savedStderr_ = -1;
+    // The last open failed because another process holds the log.
+    static inline bool busy_ = false;
 };
 
 }  // namespace vorl

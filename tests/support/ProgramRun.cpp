@@ -28,7 +28,9 @@ ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const s
                                 VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
     const int raw = std::system(command.c_str());
     const std::string log = dir.file("VORL.log.html");
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, fileExists(log) ? readFile(log) : std::string()};
+    // Only a regular file: a pipe in the log's place would block the reader.
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1,
+            std::filesystem::is_regular_file(log) ? readFile(log) : std::string()};
 }
 
 ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment,
