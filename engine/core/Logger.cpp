@@ -114,10 +114,9 @@ void Logger::init()
         Object::release();
         if (busy_) {
             busy_ = false;
-            throw Exception("Another copy of the program is running from the folder " +
-                            plat::nativePath(KAppTools::makeFilePath("/")) + " and writing its log " +
-                            plat::nativePath(KAppTools::makeFilePath("VORL.log.html")) +
-                            ": only one copy can run from a folder at a time.");
+            throw Exception("Another copy of the program is already running from the folder " +
+                            plat::nativePath(KAppTools::makeFilePath("/")) +
+                            " (its log is in use): only one copy can run from a folder at a time.");
         }
         throw Exception("Trying to log a message to a null (probably could not be opened) file: " + problem);
     }

@@ -227,9 +227,8 @@ TEST(SecondCopy, StopsAtOnceAndLeavesTheFirstOnesLogAlone)
     vorl::Logger::log("the first copy at work", 3);
     const ProgramRun second = runProgram(dir, "0 clock fake\n60 close\n");
     EXPECT_EQ(second.status, 1);
-    const std::string message = "Another copy of the program is running from the folder " + dir.path() +
-                                "/ and writing its log " + dir.file("VORL.log.html") +
-                                ": only one copy can run from a folder at a time.";
+    const std::string message = "Another copy of the program is already running from the folder " + dir.path() +
+                                "/ (its log is in use): only one copy can run from a folder at a time.";
     EXPECT_NE(readFile(dir.file("out.txt")).find("Wendrath: " + message), std::string::npos)
         << readFile(dir.file("out.txt"));
     vorl::Logger::log("the first copy goes on", 3);

@@ -142,6 +142,8 @@ struct ClosedFolderCase {
     const char* text;         // PROGRAM stands for the path of config.cfg, FOLDER for the program folder
 };
 
+void PrintTo(const ClosedFolderCase& c, std::ostream* out) { *out << c.name; }
+
 class ClosedProgramFolder : public GameTest, public ::testing::WithParamInterface<ClosedFolderCase> {
 protected:
     void beforeStart() override
