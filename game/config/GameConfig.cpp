@@ -127,15 +127,16 @@ bool readConfigFiles(const std::string& perUserPath, const std::string& programP
     const Copy program = readCopy(programPath, notes);
     const Copy* chosen = nullptr;
     std::string why;
-    if (perUser.whole() && isLeftBehind(perUserPath, perUser, program, why)) {
-        chosen = &program;
-        if (notes != nullptr)
-            notes->push_back(plat::nativePath(perUserPath) + " is older than " + plat::nativePath(programPath) +
-                             " and cannot be written (" + why + "): the settings are read from " +
-                             plat::nativePath(programPath) + ".");
-    }
-    else if (perUser.whole()) chosen = &perUser;
-    else if (program.whole()) chosen = &program;
+    if (perUser.whole()) {
+        chosen = &perUser;
+        if (isLeftBehind(perUserPath, perUser, program, why)) {
+            chosen = &program;
+            if (notes != nullptr)
+                notes->push_back(plat::nativePath(perUserPath) + " is older than " + plat::nativePath(programPath) +
+                                 " and cannot be written (" + why + "): the settings are read from " +
+                                 plat::nativePath(programPath) + ".");
+        }
+    } else if (program.whole()) chosen = &program;
     else if (perUser.opened) chosen = &perUser;
     else if (program.opened) chosen = &program;
     if (chosen == nullptr) return false;

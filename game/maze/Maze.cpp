@@ -321,7 +321,8 @@ namespace {
 class TileLog {
 public:
     explicit TileLog(const std::string& path) : path_(path) {}
-    ~TileLog()
+    // How much was left out, when anything was.
+    void finish()
     {
         if (unechoed_ == 0 && unwarned_ == 0) return;
         Logger::log(path_ + " holds more than a maze can: " + std::to_string(unechoed_) +
@@ -397,6 +398,7 @@ bool Maze::readTiles(const std::string& path, int chosenDifficulty, std::vector<
         if (tile->getSequenceName() == "map") mapRevealed = true;
         if (tile->isVisible()) unlocked.push_back(tile);
     }
+    log.finish();
     return true;
 }
 
