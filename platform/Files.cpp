@@ -161,40 +161,49 @@ OpenedFile openRegularFile(const std::string& path)
     return out;
 }
 
-std::FILE* openLockedForWriting(const std::string& path, std::string& problem, bool& busy)
+LockedFile openLockedForWriting(const std::string& path, std::string& problem, bool& busy)
 {
     busy = false;
+    LockedFile out;
     const std::string native = nativePath(path);
     // Not emptied yet: the file may be another process's.
-    const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    const int lock = ::open(native.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (lock < 0) {
         problem = "cannot be opened for writing (" + reason(errno) + ")";
-        return nullptr;
+        return out;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (fstat(lock, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(lock);
         problem = "cannot be opened for writing (it is not a regular file)";
-        return nullptr;
+        return out;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
         busy = errno == EWOULDBLOCK;
         problem = busy ? "is in use by another process" : "cannot be locked (" + reason(errno) + ")";
-        ::close(fd);
-        return nullptr;
+        ::close(lock);
+        return out;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (ftruncate(fd, 0) != 0) {
-        problem = "cannot be emptied (" + reason(errno) + ")";
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "w+");
+    // The stream on a second opening: what is handed on with it to another
+    // program does not carry the lock.
+    const int fd = ::open(native.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    std::FILE* file = fd >= 0 && ftruncate(fd, 0) == 0 ? fdopen(fd, "w+") : nullptr;
     if (file == nullptr) {
         problem = "cannot be opened for writing (" + reason(errno) + ")";
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
+        ::close(lock);
+        return out;
     }
-    return file;
+    out.file = file;
+    out.lock = lock;
+    return out;
+}
+
+void closeLocked(LockedFile& locked)
+{
+    if (locked.file != nullptr) std::fclose(locked.file);
+    if (locked.lock >= 0) ::close(locked.lock);
+    locked = LockedFile{};
 }
 
 FileWrite replaceFile(const std::string& path, const void* data, std::size_t size)

@@ -26,12 +26,23 @@ struct OpenedFile {
 // file that was looked at: a name given to a pipe in between is refused too.
 OpenedFile openRegularFile(const std::string& path);
 
-// Creates path, or empties it, for writing ("w+"), and holds it locked while
-// it stays open, so that a second process asking for the same file is turned
+// A file held for one process alone: the stream to write, and the lock,
+// held by a descriptor of its own that is closed on exec, so that a program
+// started from this one (a browser handed the standard error stream) does
+// not hold the file once this one has ended.
+struct LockedFile {
+    std::FILE* file = nullptr;
+    int lock = -1;
+};
+
+// Creates path, or empties it, for writing ("w+"), and holds it locked until
+// closeLocked, so that a second process asking for the same file is turned
 // away instead of writing into it. Only a regular file is taken (or a name
-// that is free). On failure null, and problem says why; busy is set when
-// another process holds the file.
-std::FILE* openLockedForWriting(const std::string& path, std::string& problem, bool& busy);
+// that is free). On failure the file is null, and problem says why; busy is
+// set when another process holds the file.
+LockedFile openLockedForWriting(const std::string& path, std::string& problem, bool& busy);
+// Closes the stream, then lets the file go.
+void closeLocked(LockedFile& locked);
 
 // What a save did.
 struct FileWrite {

@@ -53,7 +53,8 @@ std::string Logger::open()
     bool busy = false;
     // Locked while open: a second copy of the program in the same folder is
     // turned away before it empties the log of the first.
-    file_ = plat::openLockedForWriting(path, problem, busy);
+    log_ = plat::openLockedForWriting(path, problem, busy);
+    file_ = log_.file;
     if (file_ == nullptr) {
         busy_ = busy;
         return path + " " + problem + ".";
@@ -98,7 +99,7 @@ void Logger::close()
         ::close(savedStderr_);
         savedStderr_ = -1;
     }
-    std::fclose(file_);
+    plat::closeLocked(log_);
     file_ = nullptr;
 }
 

@@ -164,8 +164,10 @@ TEST_F(SaveKills, EveryKillLeavesWholeFilesAndTheNextStartReadsTheLastSave)
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i + 1));
         prepare();
+        // timeout waits until the program is gone (without --foreground it
+        // would kill itself with it and leave the program dying).
         char launcher[64];
-        std::snprintf(launcher, sizeof launcher, "timeout -s KILL %.3f", moment(random));
+        std::snprintf(launcher, sizeof launcher, "timeout --foreground -s KILL %.3f", moment(random));
         const ProgramRun cut = runProgram(run, script.text(), "", launcher);
         if (cut.status == 0) continue;  // it ended before its moment came
         ASSERT_EQ(cut.status, 128 + SIGKILL) << readFile(run.file("out.txt"));

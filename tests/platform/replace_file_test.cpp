@@ -2,6 +2,8 @@
 // are written with. The old file stays whole until the new one is complete.
 // Also the files that must be regular files, and the log held by one process.
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,7 +253,7 @@ TEST(RegularFiles, APipeOrAFolderIsRefusedWithoutWaiting) {
     // Nor is a pipe taken for writing a locked file.
     std::string problem;
     bool busy = true;
-    EXPECT_EQ(plat::openLockedForWriting(pipe, problem, busy), nullptr);
+    EXPECT_EQ(plat::openLockedForWriting(pipe, problem, busy).file, nullptr);
     EXPECT_EQ(problem, "cannot be opened for writing (it is not a regular file)");
     EXPECT_FALSE(busy);
 }
@@ -261,21 +263,54 @@ TEST(LockedFiles, ASecondOpenerIsTurnedAwayAndEmptiesNothing) {
     const std::string path = dir.file("VORL.log.html");
     std::string problem;
     bool busy = false;
-    std::FILE* first = plat::openLockedForWriting(path, problem, busy);
-    ASSERT_NE(first, nullptr) << problem;
-    std::fputs("the first one's lines", first);
-    std::fflush(first);
-    EXPECT_EQ(plat::openLockedForWriting(path, problem, busy), nullptr);
+    plat::LockedFile first = plat::openLockedForWriting(path, problem, busy);
+    ASSERT_NE(first.file, nullptr) << problem;
+    std::fputs("the first one's lines", first.file);
+    std::fflush(first.file);
+    EXPECT_EQ(plat::openLockedForWriting(path, problem, busy).file, nullptr);
     EXPECT_TRUE(busy);
     EXPECT_EQ(problem, "is in use by another process");
     EXPECT_EQ(readFile(path), "the first one's lines");
-    std::fclose(first);
+    plat::closeLocked(first);
     // Let go: the next opener takes it, emptied.
-    std::FILE* next = plat::openLockedForWriting(path, problem, busy);
-    ASSERT_NE(next, nullptr) << problem;
+    plat::LockedFile next = plat::openLockedForWriting(path, problem, busy);
+    ASSERT_NE(next.file, nullptr) << problem;
     EXPECT_FALSE(busy);
     EXPECT_EQ(readFile(path), "");
-    std::fclose(next);
+    plat::closeLocked(next);
+}
+
+// The game hands its log to the programs it starts as their standard error
+// stream (a browser may run on long after the game): the lock is not theirs.
+TEST(LockedFiles, AProgramHandedTheStreamDoesNotHoldTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("VORL.log.html");
+    std::string problem;
+    bool busy = false;
+    plat::LockedFile log = plat::openLockedForWriting(path, problem, busy);
+    ASSERT_NE(log.file, nullptr) << problem;
+    // cat, with the stream as its standard error, runs until its input ends.
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fileno(log.file), 2);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    pid_t child = -1;
+    char cat[] = "cat";
+    char* argv[] = {cat, nullptr};
+    ASSERT_EQ(posix_spawnp(&child, "cat", &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    plat::closeLocked(log);
+
+    plat::LockedFile again = plat::openLockedForWriting(path, problem, busy);
+    EXPECT_NE(again.file, nullptr) << problem;
+    plat::closeLocked(again);
+    close(input[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
 }
 
 }  // namespace
