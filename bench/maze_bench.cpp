@@ -1,7 +1,8 @@
 // The maze's files with every one of its 165 cells holding a tile: a new
 // maze read from its map (a line in the log per tile, as the game writes),
-// a saved one continued, and the save file written (a new file flushed to
-// the disk and renamed over the old one).
+// a saved one continued, the largest save the game reads continued, and the
+// save file written (a new file flushed to the disk and renamed over the old
+// one).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,6 +78,7 @@ public:
         fs::remove_all(folder_, ignored);
     }
     static Maze* maze() { return Singleton<Game>::instance()->getMaze(); }
+    const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_;
@@ -101,6 +103,22 @@ void MazeContinueFullSave(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Maze::kColumns * Maze::kRows);
 }
 BENCHMARK(MazeContinueFullSave)->Unit(benchmark::kMillisecond);
+
+// The most a continue can cost: a save at the size limit whose elements are
+// all tiles inside the grid, each taking the place of the one before.
+void MazeContinueLargestSave(benchmark::State& state)
+{
+    MazeGame run;
+    const std::string start = "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n";
+    const std::string again = "<tile x=\"1\" y=\"1\" type=\"treasure\"/>\n";
+    std::string text = "<maze>\n" + start;
+    while (text.size() + again.size() + 8 < Maze::kMaxFileBytes) text += again;
+    std::ofstream(run.folder() + "/data/mazes/save.maze.xml") << text + "</maze>\n";
+    for (auto _ : state)
+        if (!MazeGame::maze()->load(true)) state.SkipWithError("the save was refused");
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(text.size() / again.size()));
+}
+BENCHMARK(MazeContinueLargestSave)->Unit(benchmark::kMillisecond);
 
 void MazeSaveFullMap(benchmark::State& state)
 {

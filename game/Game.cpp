@@ -52,6 +52,12 @@ void Game::init()
     display.textureSmoothing = 1;
     display.maxFramesPerSecond = 60;
 
+    // Only one copy runs from this folder now (the log is its own): any
+    // temporary of a save is what a killed run left.
+    for (const std::string& file : {programConfigPath(), perUserConfigPath(), Maze::savePath()})
+        for (const std::string& stale : plat::removeStaleTemporaries(file))
+            Logger::log("Removed " + stale + ", left by a save that was cut short", 3);
+
     Logger::log("\tLoading config file", 3);
     loadConfig();
     Logger::log("\tLoading config file .. OK", 3);
@@ -246,7 +252,13 @@ void Game::showScore(int shown, int target)
 
 vorl::Timer* Game::getGameTimer() const { return logic_ != nullptr ? logic_->getClock() : nullptr; }
 
-bool Game::loadConfig() { return readConfigFiles(perUserConfigPath(), programConfigPath(), config_); }
+bool Game::loadConfig()
+{
+    std::vector<std::string> notes;
+    const bool read = readConfigFiles(perUserConfigPath(), programConfigPath(), config_, &notes);
+    for (const std::string& note : notes) Logger::log(note, 1);
+    return read;
+}
 
 void Game::saveConfig()
 {
@@ -255,10 +267,28 @@ void Game::saveConfig()
     const GameConfig::Bytes bytes = config_.toBytes();
     // Each copy on its own: a program folder that cannot be written must not
     // cost the player the per-user copy.
-    if (!plat::replaceFile(program, bytes.data(), bytes.size())) {
-        KAppTools::messageBox(
-            "Could not write config file, make sure you have read and write permission on the file config.cfg", "");
+    const plat::FileWrite programWrite = plat::replaceFile(program, bytes.data(), bytes.size());
+    if (!programWrite) {
+        const std::string why =
+            "The settings could not be saved to " + plat::nativePath(program) + ": " + programWrite.problem + ".";
+        Logger::log(why, 1);
+        // The permission of the file is what the player can give; anything
+        // else is named as it is.
+        if (programWrite.cause == plat::FileWrite::FILE_PERMISSION)
+            KAppTools::messageBox(
+                "Could not write config file, make sure you have read and write permission on the file config.cfg",
+                "");
+        else KAppTools::messageBox("Could not write config file config.cfg", why);
     }
-    plat::replaceFile(perUserConfigPath(), bytes.data(), bytes.size());
+    const std::string perUser = perUserConfigPath();
+    const plat::FileWrite perUserWrite = plat::replaceFile(perUser, bytes.data(), bytes.size());
+    if (!perUserWrite) {
+        std::string why = "The settings could not be saved to " + plat::nativePath(perUser) + ": " + perUserWrite.problem;
+        // The copy left there is older than the one just written, and the
+        // next start reads it first.
+        if (programWrite && plat::removeFile(perUser))
+            why += "; the older copy there was removed, so the next start reads " + plat::nativePath(program);
+        Logger::log(why + ".", 1);
+    }
     refreshConfigWidgets(config_);
 }

@@ -46,31 +46,6 @@ std::string nativePath(const std::string& path) {
 
 std::FILE* fopen(const std::string& path, const char* mode) { return std::fopen(nativePath(path).c_str(), mode); }
 
-bool replaceFile(const std::string& path, const void* data, std::size_t size) {
-    const std::string target = nativePath(path);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    // mkstemp makes the file for its owner alone; the copy it replaces was
-    // readable as any file the user writes.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temporary.c_str(), 0666 & ~mask);
-    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
-}
-
 bool isFolder(const std::string& path) {
     struct stat st;
     return stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Files.h"
+
 namespace plat {
 
 // Turns the engine's backslash paths into native ones ('\' -> '/'). The
@@ -13,12 +15,6 @@ std::string nativePath(const std::string& path);
 
 // fopen on a native form of path.
 std::FILE* fopen(const std::string& path, const char* mode);
-
-// Replaces the file at path with size bytes of data as one step: the bytes go
-// to a new file in the same folder, are flushed to the disk, and the new file
-// is renamed over the old one. On failure (false) the old file is untouched
-// and no temporary file is left behind.
-bool replaceFile(const std::string& path, const void* data, std::size_t size);
 
 // Data files (pictures, sounds, XML) are read whole into memory: none may be
 // larger than this.

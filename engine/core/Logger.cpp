@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "KAppTools.h"
 #include "KSystemInfo.h"
 #include "Platform.h"
@@ -52,8 +49,16 @@ std::string Logger::open()
 {
     KAppTools::init();
     const std::string path = KAppTools::makeFilePath("VORL.log.html");
-    file_ = plat::fopen(path, "w+");
-    if (file_ == nullptr) return path + " cannot be opened for writing (" + std::strerror(errno) + ").";
+    std::string problem;
+    bool busy = false;
+    // Locked while open: a second copy of the program in the same folder is
+    // turned away before it empties the log of the first.
+    log_ = plat::openLockedForWriting(path, problem, busy);
+    file_ = log_.file;
+    if (file_ == nullptr) {
+        busy_ = busy;
+        return path + " " + problem + ".";
+    }
 
     if (captureStderr_) {
         std::fflush(stderr);
@@ -94,7 +99,7 @@ void Logger::close()
         ::close(savedStderr_);
         savedStderr_ = -1;
     }
-    std::fclose(file_);
+    plat::closeLocked(log_);
     file_ = nullptr;
 }
 
@@ -108,6 +113,12 @@ void Logger::init()
         // nothing to undo. The message says where the log was to go and why
         // it could not: it is the last word of a program that stops here.
         Object::release();
+        if (busy_) {
+            busy_ = false;
+            throw Exception("Another copy of the program is already running from the folder " +
+                            plat::nativePath(KAppTools::makeFilePath("/")) +
+                            " (its log is in use): only one copy can run from a folder at a time.");
+        }
         throw Exception("Trying to log a message to a null (probably could not be opened) file: " + problem);
     }
     std::fflush(file_);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Files.h"
 #include "engine/core/Object.h"
 
 namespace vorl {
@@ -39,10 +40,14 @@ private:
     static void close();
 
     static inline std::FILE* file_ = nullptr;
+    // The open log and its lock; file_ is its stream.
+    static inline plat::LockedFile log_;
     static inline int count_ = 0;
     static inline bool captureStderr_ = false;
     // The process's own stderr while it is sent into the log; -1 otherwise.
     static inline int savedStderr_ = -1;
+    // The last open failed because another process holds the log.
+    static inline bool busy_ = false;
 };
 
 }  // namespace vorl

@@ -1,6 +1,5 @@
 #include "engine/core/XmlFile.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -90,19 +89,23 @@ void parse(TiXmlDocument& document, std::string text)
     document.Parse(text.c_str());
 }
 
-bool loadFile(TiXmlDocument& document, const std::string& path, std::string* problem)
+bool loadFile(TiXmlDocument& document, const std::string& path, std::string* problem, std::uint64_t maxBytes,
+              const char* kind)
 {
     const auto fail = [&](const std::string& reason) {
         if (problem != nullptr) *problem = reason;
         return false;
     };
-    const plat::DataFileCheck check = plat::checkDataFile(path);
-    if (check.kind != plat::DataFileCheck::FINE) return fail(check.problem);
-    std::FILE* file = plat::fopen(path, "rb");
-    if (file == nullptr) return fail(std::string("it cannot be opened (") + std::strerror(errno) + ")");
-    std::string text(static_cast<std::size_t>(check.size), '\0');
-    const std::size_t got = text.empty() ? 0 : std::fread(&text[0], 1, text.size(), file);
-    std::fclose(file);
+    const plat::OpenedFile opened = plat::openRegularFile(path);
+    if (opened.file == nullptr) return fail(opened.problem);
+    if (opened.size > maxBytes) {
+        std::fclose(opened.file);
+        return fail("it is " + std::to_string(opened.size) + " bytes long, more than the " + std::to_string(maxBytes) +
+                    " " + kind + " may have");
+    }
+    std::string text(static_cast<std::size_t>(opened.size), '\0');
+    const std::size_t got = text.empty() ? 0 : std::fread(&text[0], 1, text.size(), opened.file);
+    std::fclose(opened.file);
     text.resize(got);
     if (nestingDepth(text) > kMaxNesting) {
         return fail("its elements nest deeper than " + std::to_string(kMaxNesting) + " levels");

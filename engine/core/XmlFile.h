@@ -4,7 +4,10 @@
 #include <tinyxml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "Platform.h"
 
 namespace vorl::xml {
 
@@ -32,10 +35,12 @@ constexpr std::size_t kTailZeros = 8;
 void parse(TiXmlDocument& document, std::string text);
 
 // Loads a data file named by an engine path (either separator) into
-// document. False when it is not a readable regular file of a data file's
-// size, nests deeper than kMaxNesting, cannot be parsed or has no root
-// element; problem (when given) then says which, in words that follow "could
-// not be read: ".
-bool loadFile(TiXmlDocument& document, const std::string& path, std::string* problem = nullptr);
+// document. False when it is not a readable regular file of at most maxBytes
+// (a data file's size unless a kind of file asks for less), nests deeper than
+// kMaxNesting, cannot be parsed or has no root element; problem (when given)
+// then says which, in words that follow "could not be read: " (a file too
+// long is named as kind: "a data file", "a maze file").
+bool loadFile(TiXmlDocument& document, const std::string& path, std::string* problem = nullptr,
+              std::uint64_t maxBytes = plat::kMaxDataFileBytes, const char* kind = "a data file");
 
 }  // namespace vorl::xml

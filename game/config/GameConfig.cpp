@@ -30,20 +30,42 @@ void takeU8(const std::uint8_t* bytes, std::size_t count, std::size_t at, std::u
 
 struct Copy {
     bool opened = false;
+    std::int64_t modified = 0;
     std::vector<std::uint8_t> bytes;
+    bool whole() const { return opened && bytes.size() == GameConfig::kSize; }
 };
 
-Copy readCopy(const std::string& path)
+Copy readCopy(const std::string& path, std::vector<std::string>* notes)
 {
     Copy copy;
-    std::FILE* file = plat::fopen(path, "rb");
-    if (file == nullptr) return copy;
+    plat::OpenedFile opened = plat::openRegularFile(path);
+    if (opened.file == nullptr) {
+        // No file is the first run's case, not worth a word.
+        if (!opened.missing && notes != nullptr)
+            notes->push_back(plat::nativePath(path) + " is not read: " + opened.problem + ".");
+        return copy;
+    }
     std::uint8_t buffer[GameConfig::kSize];
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    copy.opened = !std::ferror(file);
-    std::fclose(file);
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, opened.file);
+    copy.opened = !std::ferror(opened.file);
+    copy.modified = opened.modified;
+    std::fclose(opened.file);
     if (copy.opened) copy.bytes.assign(buffer, buffer + got);
     return copy;
+}
+
+// Every save writes the program-folder copy first and the per-user copy
+// after it, so a whole program-folder copy that is newer and differs means
+// the last save could not write the per-user copy. When that copy still
+// cannot be written, it is what an earlier save left: reading it would
+// bring old settings back (and the start-up save would then spread them).
+bool isLeftBehind(const std::string& perUserPath, const Copy& perUser, const Copy& program, std::string& why)
+{
+    if (!program.whole() || program.bytes == perUser.bytes || program.modified <= perUser.modified) return false;
+    // Whether it can be written is found by writing it, with its own bytes.
+    const plat::FileWrite probe = plat::replaceFile(perUserPath, perUser.bytes.data(), perUser.bytes.size());
+    why = probe.problem;
+    return !probe;
 }
 
 }  // namespace
@@ -96,15 +118,25 @@ void GameConfig::advanceTip()
     else progress |= static_cast<std::uint8_t>(next);
 }
 
-bool readConfigFiles(const std::string& perUserPath, const std::string& programPath, GameConfig& config)
+bool readConfigFiles(const std::string& perUserPath, const std::string& programPath, GameConfig& config,
+                     std::vector<std::string>* notes)
 {
-    const Copy perUser = readCopy(perUserPath);
-    const bool perUserComplete = perUser.opened && perUser.bytes.size() == GameConfig::kSize;
-    // The program-folder copy is read only when the per-user one is not whole.
-    const Copy program = perUserComplete ? Copy{} : readCopy(programPath);
+    const Copy perUser = readCopy(perUserPath, notes);
+    // The program-folder copy is only needed when the per-user one is not
+    // whole, or to tell whether the per-user one was left behind.
+    const Copy program = readCopy(programPath, notes);
     const Copy* chosen = nullptr;
-    if (perUserComplete) chosen = &perUser;
-    else if (program.opened && program.bytes.size() == GameConfig::kSize) chosen = &program;
+    std::string why;
+    if (perUser.whole()) {
+        chosen = &perUser;
+        if (isLeftBehind(perUserPath, perUser, program, why)) {
+            chosen = &program;
+            if (notes != nullptr)
+                notes->push_back(plat::nativePath(perUserPath) + " is older than " + plat::nativePath(programPath) +
+                                 " and cannot be written (" + why + "): the settings are read from " +
+                                 plat::nativePath(programPath) + ".");
+        }
+    } else if (program.whole()) chosen = &program;
     else if (perUser.opened) chosen = &perUser;
     else if (program.opened) chosen = &program;
     if (chosen == nullptr) return false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GameConfig {
     static constexpr std::size_t kSize = 24;
@@ -54,9 +55,15 @@ struct GameConfig {
 // Reads the record from the per-user copy, else from the program-folder copy.
 // A copy shorter than 24 bytes counts as unreadable when the other copy is
 // complete; when neither is complete, what was read is taken over the
-// defaults, from the per-user copy when it opened. The values read are
-// clamped. False when neither file opened (the record is then unchanged).
-bool readConfigFiles(const std::string& perUserPath, const std::string& programPath, GameConfig& config);
+// defaults, from the per-user copy when it opened. A whole per-user copy
+// gives way to the program-folder copy only when it was left behind by the
+// saves: older than that copy, different, and it cannot be written. The
+// values read are clamped. False when neither file opened (the record is
+// then unchanged). Only regular files are read. Each copy passed over for a
+// reason the player should hear of (not a regular file, not readable, left
+// behind) adds a line to notes.
+bool readConfigFiles(const std::string& perUserPath, const std::string& programPath, GameConfig& config,
+                     std::vector<std::string>* notes = nullptr);
 
 // The two copies the game keeps.
 std::string perUserConfigPath();   // the per-user data folder + "\wdr_config.cfg"

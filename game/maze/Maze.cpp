@@ -314,32 +314,83 @@ bool Maze::load(bool continued)
     return true;
 }
 
+namespace {
+
+// What a load says about a file in the log, within bounds: a file far
+// beyond what a maze holds must not fill the disk with lines about itself.
+class TileLog {
+public:
+    explicit TileLog(const std::string& path) : path_(path) {}
+    // How much was left out, when anything was.
+    void finish()
+    {
+        if (unechoed_ == 0 && unwarned_ == 0) return;
+        Logger::log(path_ + " holds more than a maze can: " + std::to_string(unechoed_) +
+                        " more tile elements and " + std::to_string(unwarned_) + " more warnings are not listed.",
+                    1);
+    }
+    // The element's text, for as many elements as the grid has cells.
+    void echo(const TiXmlElement& element)
+    {
+        if (echoed_ < Maze::kColumns * Maze::kRows) {
+            ++echoed_;
+            Logger::log(vorl::xml::print(element), 3);
+        } else {
+            ++unechoed_;
+        }
+    }
+    void warn(const std::string& text)
+    {
+        if (warned_ < kWarnings) {
+            ++warned_;
+            Logger::log(path_ + ": " + text, 1);
+        } else {
+            ++unwarned_;
+        }
+    }
+
+private:
+    static constexpr int kWarnings = 10;
+    std::string path_;
+    int echoed_ = 0;
+    int warned_ = 0;
+    long long unechoed_ = 0;
+    long long unwarned_ = 0;
+};
+
+}  // namespace
+
 bool Maze::readTiles(const std::string& path, int chosenDifficulty, std::vector<Tile*>& unlocked, bool& mapRevealed)
 {
     TiXmlDocument document;
     std::string problem;
-    if (!vorl::xml::loadFile(document, path, &problem)) {
+    if (!vorl::xml::loadFile(document, path, &problem, kMaxFileBytes, "a maze file")) {
         Logger::log(path + " could not be read: " + problem, 0);
         return false;
     }
     Logger::log("Creating tiles", 3);
+    TileLog log(path);
     for (const TiXmlElement* element = document.RootElement()->FirstChildElement("tile"); element != nullptr;
          element = element->NextSiblingElement("tile")) {
-        Logger::log(vorl::xml::print(*element), 3);
+        log.echo(*element);
         Tile* tile = Tile::fromXml(element, chosenDifficulty, &problem);
         if (tile == nullptr) {
-            Logger::log(path + ": a tile element was skipped: " + problem + ".", 1);
+            log.warn("a tile element was skipped: " + problem + ".");
             continue;
         }
         const vorl::Vector2 at = tile->getGridPosition();
         if (!(at.x >= 0.0f && at.x < kColumns && at.y >= 0.0f && at.y < kRows)) {
-            Logger::log(path + ": the tile at " + cellText(at) + " lies outside the 15 x 11 grid and was skipped.", 1);
+            log.warn("the tile at " + cellText(at) + " lies outside the 15 x 11 grid and was skipped.");
             delete tile;
             continue;
         }
+        const auto* game = dynamic_cast<const GameTile*>(tile);
+        if (game != nullptr && game->getGoal() <= 0)
+            log.warn("the game tile at " + cellText(at) + " has a goal of " + std::to_string(game->getGoal()) +
+                     ", so its game can never be won.");
         Tile*& cell = grid_[static_cast<int>(at.x)][static_cast<int>(at.y)];
         if (cell != nullptr) {
-            Logger::log(path + ": the tile at " + cellText(at) + " replaces an earlier one.", 1);
+            log.warn("the tile at " + cellText(at) + " replaces an earlier one.");
             unlocked.erase(std::remove(unlocked.begin(), unlocked.end(), cell), unlocked.end());
             delete cell;
         }
@@ -347,6 +398,7 @@ bool Maze::readTiles(const std::string& path, int chosenDifficulty, std::vector<
         if (tile->getSequenceName() == "map") mapRevealed = true;
         if (tile->isVisible()) unlocked.push_back(tile);
     }
+    log.finish();
     return true;
 }
 
@@ -360,6 +412,9 @@ void Maze::save()
             if (tile != nullptr) text += tile->toXml() + "\n";
     text += "</maze>\n";
     const std::string path = savePath();
-    if (!plat::replaceFile(path, text.data(), text.size()))
-        Logger::log("The maze could not be saved to " + path + "; the earlier save file is kept.", 1);
+    const plat::FileWrite written = plat::replaceFile(path, text.data(), text.size());
+    if (!written)
+        Logger::log("The maze could not be saved to " + path + ": " + written.problem +
+                        (written.oldKept ? "; the earlier save file is kept." : "."),
+                    1);
 }

@@ -37,6 +37,9 @@ public:
     static constexpr int kStartY = 0;
     static constexpr int kMaps = 10;
     static constexpr int kEscapeKey = 24;
+    // A maze of 165 cells takes a few tens of kilobytes; a map or save file
+    // above this is refused before it is parsed.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 20;
 
     Maze();
     ~Maze() override;

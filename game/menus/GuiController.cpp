@@ -463,10 +463,14 @@ void GuiController::normalStart()
         showTutorialPage();
         return;
     }
-    if (std::FILE* save = plat::fopen(KAppTools::makeFilePath("data\\mazes\\save.maze.xml"), "rb")) {
-        std::fclose(save);
+    // Only a regular file counts: a pipe there would block the game here.
+    const std::string path = Maze::savePath();
+    const plat::OpenedFile save = plat::openRegularFile(path);
+    if (save.file != nullptr) {
+        std::fclose(save.file);
         showScreen("MazeMenu");
     } else {
+        if (!save.missing) vorl::Logger::log(path + " is not read: " + save.problem + ".", 1);
         // As if the player had pressed "m/new".
         vorl::GuiEvent press(vorl::GUI_CLICKED);
         handleEvent(findWidget<vorl::InteractiveWidget>("MazeMenu", "m/new"), &press);

@@ -40,7 +40,8 @@ std::string programCommand(const TempDir& dir, const std::string& script, const 
 ProgramRun resultOf(const TempDir& dir, int status)
 {
     const std::string log = dir.file("VORL.log.html");
-    return {status, fileExists(log) ? readFile(log) : std::string()};
+    // Only a regular file: a pipe in the log's place would block the reader.
+    return {status, std::filesystem::is_regular_file(log) ? readFile(log) : std::string()};
 }
 
 }  // namespace

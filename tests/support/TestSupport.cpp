@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +127,44 @@ FileSizeLimit::~FileSizeLimit()
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::signal(SIGXFSZ, handler_);
+}
+
+namespace {
+
+bool capabilities(__user_cap_data_struct (&data)[2], bool set)
+{
+    __user_cap_header_struct header{};
+    header.version = _LINUX_CAPABILITY_VERSION_3;
+    header.pid = 0;
+    return syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+}  // namespace
+
+AsPlainUser::AsPlainUser()
+{
+    if (geteuid() != 0) {
+        active_ = true;
+        return;
+    }
+    __user_cap_data_struct data[2] = {};
+    if (!capabilities(data, false)) return;
+    effective_[0] = data[0].effective;
+    effective_[1] = data[1].effective;
+    // Left in the permitted set, so the destructor can take them back.
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) data[cap / 32].effective &= ~(1u << (cap % 32));
+    dropped_ = capabilities(data, true);
+    active_ = dropped_;
+}
+
+AsPlainUser::~AsPlainUser()
+{
+    if (!dropped_) return;
+    __user_cap_data_struct data[2] = {};
+    if (!capabilities(data, false)) return;
+    data[0].effective = effective_[0];
+    data[1].effective = effective_[1];
+    capabilities(data, true);
 }
 
 }  // namespace vorl::testkit

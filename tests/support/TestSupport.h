@@ -61,6 +61,26 @@ private:
     bool active_ = false;
 };
 
+// While it lives, this thread meets file permissions as any user does: a
+// test run as root gives up the capabilities that let it read and write
+// every file (and take any file as its own), and gets them back at the end.
+// Nothing changes for another user. The game's files are opened on the
+// thread that runs it, so the thread that makes this object.
+class AsPlainUser {
+public:
+    AsPlainUser();
+    ~AsPlainUser();
+    AsPlainUser(const AsPlainUser&) = delete;
+    AsPlainUser& operator=(const AsPlainUser&) = delete;
+    // False when root's capabilities could not be given up.
+    bool active() const { return active_; }
+
+private:
+    std::uint32_t effective_[2] = {0, 0};
+    bool dropped_ = false;
+    bool active_ = false;
+};
+
 // Starts the platform headless (dummy video and audio, software renderer)
 // with its program folder at programDir and a fake clock at clockStart.
 void startHeadless(const std::string& programDir, std::uint32_t clockStart = 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "Headless.h"
 #include "engine/core/Engine.h"
@@ -106,10 +108,13 @@ protected:
 
 TEST_F(ReadOnlyProgramFolder, TheFailureIsShownAndThePerUserCopyKeepsEverything)
 {
+    // The box names what is in the way: the permission of the file is not it.
+    const std::string text = "The settings could not be saved to " + programConfigFile() + ": it is a folder, not a file.";
     ASSERT_EQ(plat::test::messageBoxes().size(), 1u);
-    EXPECT_EQ(plat::test::messageBoxes()[0].first, kCaption);
-    EXPECT_EQ(plat::test::messageBoxes()[0].second, "");
-    EXPECT_NE(readFile(dir.file("record.txt")).find(std::string("0 messagebox ") + kCaption + "\t\n"), std::string::npos);
+    EXPECT_EQ(plat::test::messageBoxes()[0].first, "Could not write config file config.cfg");
+    EXPECT_EQ(plat::test::messageBoxes()[0].second, text);
+    EXPECT_NE(readFile(dir.file("record.txt")).find("0 messagebox Could not write config file config.cfg\t" + text + "\n"),
+              std::string::npos);
     EXPECT_EQ(game()->getConfig().volume, 55);
     // A new best score still reaches the per-user copy, and the widgets.
     game()->getConfig().bestScore = 450;
@@ -125,6 +130,90 @@ TEST_F(ReadOnlyProgramFolder, TheFailureIsShownAndThePerUserCopyKeepsEverything)
         strays += entry.path().filename().string().rfind("config.cfg.", 0) == 0 ? 1 : 0;
     EXPECT_EQ(strays, 0);
 }
+
+// The program folder takes no new file while the game runs (a system-wide
+// install, say), and the player is not root.
+struct ClosedFolderCase {
+    const char* name;
+    bool fileThere;
+    std::filesystem::perms fileMode;
+    bool saved;               // the change reaches config.cfg
+    const char* caption;      // of the message box at each save; "" for none
+    const char* text;         // PROGRAM stands for the path of config.cfg, FOLDER for the program folder
+};
+
+void PrintTo(const ClosedFolderCase& c, std::ostream* out) { *out << c.name; }
+
+class ClosedProgramFolder : public GameTest, public ::testing::WithParamInterface<ClosedFolderCase> {
+protected:
+    void beforeStart() override
+    {
+        const ClosedFolderCase& c = GetParam();
+        if (c.fileThere) {
+            writeFile(programConfigFile(), bytesOf(GameConfig()));
+            std::filesystem::permissions(programConfigFile(), c.fileMode);
+        }
+        // What start-up makes in the folder is made before it is closed.
+        writeFile(dir.file("VORL.log.html"), "");
+        std::filesystem::create_directories(dir.file("appdata"));
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+        plain_.emplace();
+        ASSERT_TRUE(plain_->active());
+    }
+    void TearDown() override
+    {
+        GameTest::TearDown();
+        plain_.reset();
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    }
+    std::string filled(std::string text) const
+    {
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"PROGRAM", programConfigFile()},
+                                       std::pair<std::string, std::string>{"FOLDER", dir.path() + "/"}}) {
+            const std::size_t at = text.find(from);
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        return text;
+    }
+    std::optional<AsPlainUser> plain_;
+};
+
+TEST_P(ClosedProgramFolder, ASaveGoesWhereItCanAndTheBoxNamesWhatIsInTheWay)
+{
+    const ClosedFolderCase& c = GetParam();
+    game()->getConfig().bestScore = 450;
+    game()->saveConfig();
+    const std::vector<std::pair<std::string, std::string>> boxes = plat::test::messageBoxes();
+    if (std::string(c.caption).empty()) {
+        EXPECT_TRUE(boxes.empty()) << boxes.front().first;
+    } else {
+        // The start-up save and this one.
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].first, c.caption);
+        EXPECT_EQ(boxes[1].second, filled(c.text));
+    }
+    if (c.saved) EXPECT_EQ(readFile(programConfigFile()), bytesOf(game()->getConfig()));
+    else EXPECT_NE(readFile(programConfigFile()), bytesOf(game()->getConfig()));
+    // The per-user copy has a folder of its own that may be written.
+    EXPECT_EQ(readFile(perUserConfigFile()), bytesOf(game()->getConfig()));
+    int others = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        others += entry.path().filename().string().rfind("config.cfg.", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(others, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedProgramFolder,
+    ::testing::Values(
+        ClosedFolderCase{"AFileThePlayerMayWriteIsWrittenInPlace", true, std::filesystem::perms(0666), true,
+                         "", ""},
+        // Here the permission of the file is what stands in the way.
+        ClosedFolderCase{"AReadOnlyFile", true, std::filesystem::perms(0444), false, kCaption, ""},
+        ClosedFolderCase{"NoFileToWriteOver", false, std::filesystem::perms(0), false,
+                         "Could not write config file config.cfg",
+                         "The settings could not be saved to PROGRAM: its folder FOLDER cannot be written (Permission "
+                         "denied)."}),
+    [](const ::testing::TestParamInfo<ClosedFolderCase>& info) { return std::string(info.param.name); });
 
 class OddStoredValues : public GameTest {
 protected:

@@ -2,6 +2,9 @@
 // copies, the values it clamps and the high-score text it shows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/time.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -180,6 +183,79 @@ TEST(ConfigFiles, AFolderInPlaceOfACopyIsUnreadable)
     GameConfig config;
     EXPECT_TRUE(readConfigFiles(dir.file("user.cfg"), dir.file("config.cfg"), config));
     EXPECT_EQ(config.volume, 20);
+}
+
+// A per-user copy that the saves could not reach any more: config.cfg has
+// the newer settings.
+TEST(ConfigFiles, APerUserCopyLeftBehindByTheSavesGivesWayToTheNewerOne)
+{
+    namespace fs = std::filesystem;
+    GameConfig older;
+    older.volume = 10;
+    GameConfig newer;
+    newer.volume = 20;
+    struct Case {
+        const char* what;
+        bool perUserOlder;
+        bool perUserWritable;
+        bool same;
+        int volume;
+    };
+    const Case cases[] = {
+        {"older and not writable: left behind", true, false, false, 20},
+        {"older but writable: the per-user copy, as always", true, true, false, 10},
+        {"not writable but newer: the per-user copy", false, false, false, 10},
+        {"not writable, older, but the same bytes", true, false, true, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string perUser = dir.file("user/wdr_config.cfg");
+        const std::string program = dir.file("config.cfg");
+        writeFile(perUser, bytesOf(older));
+        writeFile(program, bytesOf(c.same ? older : newer));
+        // An hour apart, one way or the other.
+        const timeval early[2] = {{1700000000, 0}, {1700000000, 0}};
+        const timeval late[2] = {{1700003600, 0}, {1700003600, 0}};
+        ASSERT_EQ(utimes(perUser.c_str(), c.perUserOlder ? early : late), 0);
+        ASSERT_EQ(utimes(program.c_str(), c.perUserOlder ? late : early), 0);
+        if (!c.perUserWritable) {
+            fs::permissions(perUser, fs::perms(0444));
+            fs::permissions(dir.file("user"), fs::perms(0555));
+        }
+        GameConfig config;
+        std::vector<std::string> notes;
+        {
+            const vorl::testkit::AsPlainUser plain;
+            ASSERT_TRUE(plain.active());
+            EXPECT_TRUE(readConfigFiles(perUser, program, config, &notes));
+        }
+        fs::permissions(dir.file("user"), fs::perms::owner_all);
+        EXPECT_EQ(config.volume, c.volume);
+        if (c.volume == 20) {
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0], perUser + " is older than " + program +
+                                    " and cannot be written (neither its folder " + dir.file("user/") +
+                                    " (Permission denied) nor the file itself (Permission denied) can be written): "
+                                    "the settings are read from " + program + ".");
+        } else {
+            EXPECT_TRUE(notes.empty()) << notes.front();
+        }
+    }
+}
+
+TEST(ConfigFiles, APipeInPlaceOfACopyIsPassedOverWithANote)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("user.cfg").c_str(), 0644), 0);
+    GameConfig program;
+    program.volume = 20;
+    writeFile(dir.file("config.cfg"), bytesOf(program));
+    GameConfig config;
+    std::vector<std::string> notes;
+    EXPECT_TRUE(readConfigFiles(dir.file("user.cfg"), dir.file("config.cfg"), config, &notes));
+    EXPECT_EQ(config.volume, 20);
+    EXPECT_EQ(notes, std::vector<std::string>{dir.file("user.cfg") + " is not read: it is not a regular file."});
 }
 
 }  // namespace

@@ -243,7 +243,8 @@ TEST_F(MazeFiles, ASaveThatCannotBeWrittenIsLoggedAndLeavesWhatWasThere)
     maze()->save();
     EXPECT_EQ(readFile(mazeFile("save.maze.xml/keep.txt")), "kept");
     EXPECT_TRUE(contains(logEntries(), "1:The maze could not be saved to " + dir.path() +
-                                           "/data\\mazes\\save.maze.xml; the earlier save file is kept."));
+                                           "/data\\mazes\\save.maze.xml: it is a folder, not a file; the earlier save "
+                                           "file is kept."));
     // No temporary file is left behind.
     for (const auto& entry : fs::directory_iterator(mazeFile("")))
         EXPECT_EQ(entry.path().filename().string().find("save.maze.xml."), std::string::npos) << entry.path();
@@ -274,6 +275,107 @@ TEST_F(MazeFiles, ASaveThatBreaksOffPartWayLeavesTheEarlierSaveWhole)
     EXPECT_NE(saveText().find(
                   "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />"),
               std::string::npos);
+}
+
+// A maze folder that takes no new file, and a player who is not root.
+TEST_F(MazeFiles, AClosedFolderStillTakesTheSaveOfAFileThePlayerMayWrite)
+{
+    writeMap(1, kSmallMap);
+    struct Case {
+        const char* what;
+        bool saveThere;
+        bool saved;
+        std::string line;  // the warning, "" for none
+    };
+    const std::string file = dir.path() + "/data\\mazes\\save.maze.xml";
+    const Case cases[] = {
+        {"a save file of mode 666 is written in place", true, true, ""},
+        {"no save file to write over", false, false,
+         "1:The maze could not be saved to " + file + ": its folder " + mazeFile("") +
+             " cannot be written (Permission denied); the earlier save file is kept."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(mazeFile(""), fs::perms::owner_all);
+        fs::remove(mazeFile("save.maze.xml"));
+        if (c.saveThere) {
+            writeSave(tilesOf({"gGg"}));
+            fs::permissions(mazeFile("save.maze.xml"), fs::perms(0666));
+        }
+        game()->getConfig().mazeNumber = 0;
+        ASSERT_TRUE(startNewMaze(1));
+        tile(7, 0)->reveal();
+        fs::permissions(mazeFile(""), fs::perms(0555));
+        const std::size_t before = logEntries().size();
+        {
+            const AsPlainUser plain;
+            ASSERT_TRUE(plain.active());
+            maze()->save();
+        }
+        fs::permissions(mazeFile(""), fs::perms::owner_all);
+        const std::vector<std::string> log = logSince(before);
+        if (c.line.empty()) EXPECT_TRUE(log.empty()) << log.front();
+        else EXPECT_TRUE(contains(log, c.line)) << (log.empty() ? "" : log.front());
+        EXPECT_EQ(saveExists() && saveText().find("x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" "
+                                                  "status=\"unlocked\"") != std::string::npos,
+                  c.saved);
+        for (const auto& entry : fs::directory_iterator(mazeFile("")))
+            EXPECT_EQ(entry.path().filename().string().find("save.maze.xml."), std::string::npos) << entry.path();
+    }
+}
+
+// A save far beyond what 165 cells hold, as a hand edit or a broken disk
+// might leave it: read at a cost bounded by the maze, said in few lines.
+TEST_F(MazeFiles, AHugeFileIsReadAtTheCostOfAMazeAndSaidInFewLines)
+{
+    const std::string file = dir.path() + "/data\\mazes\\save.maze.xml";
+    const std::string start = "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n";
+    const std::string outside = "<tile x=\"99\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n";
+    // Just within the limit: thousands of tiles, all but one outside the grid.
+    std::string lines = start;
+    while (lines.size() + outside.size() + 16 < Maze::kMaxFileBytes) lines += outside;
+    const long long outsiders = static_cast<long long>((lines.size() - start.size()) / outside.size());
+    writeSave(lines);
+    std::size_t before = logEntries().size();
+    ASSERT_TRUE(continueMaze());
+    std::vector<std::string> log = logSince(before);
+    EXPECT_LT(log.size(), 200u);
+    EXPECT_TRUE(contains(log, "1:" + file + ": the tile at (99, 0) lies outside the 15 x 11 grid and was skipped."));
+    EXPECT_TRUE(contains(log, "1:" + file + " holds more than a maze can: " + std::to_string(outsiders + 1 - 165) +
+                                  " more tile elements and " + std::to_string(outsiders - 10) +
+                                  " more warnings are not listed."));
+    EXPECT_EQ(log.back(), "3:Loading maze .. OK");
+    EXPECT_NE(tile(7, 0), nullptr);
+
+    // Beyond it (the one of a million tiles runs to 71 MB): refused before
+    // it is parsed.
+    lines += std::string(64, ' ');
+    writeSave(lines);
+    before = logEntries().size();
+    EXPECT_FALSE(continueMaze());
+    log = logSince(before);
+    EXPECT_TRUE(contains(log, "0:" + file + " could not be read: it is " +
+                                  std::to_string(fs::file_size(mazeFile("save.maze.xml"))) +
+                                  " bytes long, more than the 1048576 a maze file may have"));
+    EXPECT_LT(log.size(), 5u);
+}
+
+// A goal the score can never reach: the game is played as the tile says, and
+// the log says why it cannot be won.
+TEST_F(MazeFiles, AGameTileWithoutAGoalAboveZeroIsKeptWithAWarning)
+{
+    writeMap(1, "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"0\" status=\"hidden\" />\n"
+                "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"-5\" status=\"hidden\" />\n"
+                "<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"1\" status=\"hidden\" />\n");
+    ASSERT_TRUE(startNewMaze(1));
+    const std::string file = dir.path() + "/data\\mazes\\maze1.maze.xml";
+    const std::vector<std::string> log = logEntries();
+    EXPECT_TRUE(contains(log, "1:" + file + ": the game tile at (7, 0) has a goal of 0, so its game can never be won."));
+    EXPECT_TRUE(contains(log, "1:" + file + ": the game tile at (8, 0) has a goal of -5, so its game can never be won."));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("1:", 0) == 0; }), 2);
+    ASSERT_NE(tile(7, 0), nullptr);
+    EXPECT_EQ(dynamic_cast<GameTile*>(tile(7, 0))->getGoal(), 0);
+    EXPECT_EQ(selectableCells(), (std::vector<std::string>{"(7,0)"}));
 }
 
 TEST_F(MazeFiles, TilesOutsideTheGridAreSkippedWithALineNamingTheFile)
