@@ -349,9 +349,14 @@ TEST(Program, ALostDisplayEndsTheGameAtOnceSayingSo)
     TempDir dir;
     installProgramData(dir);
     const std::string record = dir.file("record.txt");
+    // With its display gone the game leaves SDL's video as it is, on purpose:
+    // the buffer the D-Bus library keeps for it is not a leak of the game's
+    // (a sanitizer build would otherwise report it at exit).
+    vorl::testkit::writeFile(dir.file("lsan.supp"), "leak:libdbus-1.so\n");
     RunningProgram program(dir, "",
                            "-u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER -u WAYLAND_DISPLAY DISPLAY=" + x.display() +
-                               " SDL_AUDIODRIVER=dummy VORL_RECORD='" + record + "'");
+                               " SDL_AUDIODRIVER=dummy VORL_RECORD='" + record + "' LSAN_OPTIONS=suppressions='" +
+                               dir.file("lsan.supp") + "'");
     ASSERT_TRUE(program.awaitRecord(record, "show MainMenu")) << vorl::testkit::readFile(dir.file("out.txt"));
     x.end();
     int status = 0;
