@@ -1,5 +1,6 @@
 #include "fuzz/harness/FuzzEngine.h"
 
+#include <fcntl.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
@@ -58,6 +59,25 @@ HarnessOptions& options()
     std::fprintf(stderr, "fuzz harness: %s\n", why.c_str());
     std::fflush(stderr);
     std::abort();
+}
+
+// The game logs only to a regular file. A long run would fill the disk with
+// the warnings of bad inputs, so once the game is up every descriptor of its
+// log is pointed at /dev/null instead.
+void discardLog(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path log = fs::canonical(path, ec);
+    if (ec) return;
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path(), linkError) != log || linkError) continue;
+        const int fd = std::atoi(entry.path().filename().c_str());
+        if (fd != nowhere) dup2(nowhere, fd);
+    }
+    ::close(nowhere);
 }
 
 // The folders of the data tree in the order the game walks them.
@@ -121,7 +141,6 @@ void FuzzEngine::start()
         if (entry.path().filename() == "mazes") fs::copy(entry.path(), target, fs::copy_options::recursive);
         else if (entry.is_directory()) fs::create_directory_symlink(entry.path(), target);
     }
-    if (!keepLog_) fs::create_symlink("/dev/null", programDir_ + "VORL.log.html");
 
     plat::test::Options platform;
     platform.programDir = programDir_;
@@ -141,6 +160,7 @@ void FuzzEngine::start()
     } catch (const Exception& e) {
         fail("the game does not start on the shipped data tree: " + e.getMessage());
     }
+    if (!keepLog_) discardLog(programDir_ + "VORL.log.html");
     shipped_.resources = Singleton<ResourceManager>::instance()->resourceCount();
     shipped_.fonts = Singleton<FontManager>::instance()->fonts().size();
     shipped_.animations = Singleton<AnimationManager>::instance()->animationCount();
