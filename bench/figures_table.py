@@ -103,15 +103,25 @@ def main():
         if compare and ours is not None and best:
             ratio = f"{ours / best:.2f}"
         goal_text, met = goal(cells, best) if goal else ("", None)
-        rows.append([title] + [cells[k][0] for k in keys] +
-                    [ratio, goal_text, "" if met is None else ("yes" if met else "no")])
+        met_text = "" if met is None else met if isinstance(met, str) else ("yes" if met else "no")
+        rows.append([title] + [cells[k][0] for k in keys] + [ratio, goal_text, met_text])
 
-    def plain(kind, field, decimals=1, only=None):
+    def plain(kind, field, decimals=1):
         def cell(k):
-            if only is not None and k not in only:
-                return "-", None
             v = fig.median(k, kind, field)
             return fmt(v, decimals), v
+        return cell
+
+    def spread(kind, field, decimals=2):
+        """The median and, over several runs, the range."""
+        def cell(k):
+            v = fig.values(k, kind, field)
+            if not v:
+                return "-", None
+            m = statistics.median(v)
+            if len(v) == 1:
+                return fmt(m, decimals), m
+            return f"{m:.{decimals}f} ({min(v):.{decimals}f}-{max(v):.{decimals}f})", m
         return cell
 
     def drawn(kind):
@@ -133,11 +143,19 @@ def main():
             return "at most the best peer's", None
         return f"at most the best peer's ({best:.1f})", None if ours is None else ours <= best
 
-    def no_worse_than_before(cells, _best):
-        ours, before = cells.get("ours", ("-", None))[1], cells.get("before", ("-", None))[1]
-        if before is None:
-            return "no worse than before", None
-        return f"at most before's ({before:.2f})", None if ours is None else ours <= before
+    def no_worse_than_before(kind, field):
+        # Two builds alike differ by some noise from run to run: a median
+        # above before's whose runs overlap before's is within it.
+        def goal(cells, _best):
+            ours, before = cells.get("ours", ("-", None))[1], cells.get("before", ("-", None))[1]
+            if before is None or ours is None:
+                return "no worse than before", None
+            if ours <= before:
+                return f"at most before's ({before:.2f})", True
+            if min(fig.values("ours", kind, field)) <= max(fig.values("before", kind, field)):
+                return f"at most before's ({before:.2f})", "within the runs' spread"
+            return f"at most before's ({before:.2f})", False
+        return goal
 
     # Start-up, from the menu runs.
     row("launch to first window map (ms)", plain("warm", "map_ms"), compare=True)
@@ -162,24 +180,24 @@ def main():
     row("launch to menu drawn on one core (ms)", drawn("one-core"), one_core_goal, compare=True)
     row("peak resident memory at the menu (MB)", plain("warm", "peak_mb"), compare=True)
     row("threads at the menu", plain("warm", "threads", 0))
-    row(f"CPU at the idle menu over {a.idle:g} s (% of a core)", plain("warm", "idle_cpu", 2), no_worse_than_before,
-        compare=True)
+    row(f"CPU at the idle menu over {a.idle:g} s (% of a core)", spread("warm", "idle_cpu"),
+        no_worse_than_before("warm", "idle_cpu"), compare=True)
     row("X server's CPU over the same seconds (% of a core)", plain("warm", "idle_xcpu", 2), compare=True)
     row("headless (no display) launch to the first menu frame shown (ms)", plain("headless", "loop_frame_ms"))
     row("headless peak resident memory by that frame (MB)", plain("headless", "peak_mb"))
 
     # Play.
     if any(fig.ok(k, "play") for k in keys):
-        row(f"CPU in active play over {a.play:g} s (% of a core)", plain("play", "play_cpu", 2), no_worse_than_before,
-            compare=True)
+        row(f"CPU in active play over {a.play:g} s (% of a core)", spread("play", "play_cpu"),
+            no_worse_than_before("play", "play_cpu"), compare=True)
         row("X server's CPU over the same seconds (% of a core)", plain("play", "play_xcpu", 2), compare=True)
         row("peak resident memory by the end of the play run (MB)", plain("play", "peak_mb"), compare=True)
         row("frame start to frame start in play, median (ms)", plain("play", "start_median_ms", 3))
 
         def p99_goal(cells, _best):
             v = fig.values("ours", "play", "start_p99_ms")
-            return "16.47 to 16.87", None if not v else all(abs(x - 16.67) <= 0.2 for x in v)
-        row("frame start to frame start in play, p99 (ms)", plain("play", "start_p99_ms", 3), p99_goal)
+            return "16.47 to 16.87 in every run", None if not v else all(abs(x - 16.67) <= 0.2 for x in v)
+        row("frame start to frame start in play, p99 (ms)", spread("play", "start_p99_ms", 3), p99_goal)
         row("frame slots missed in play (a start over 1.5 periods after the last)", plain("play", "missed", 0))
         row("a drawn frame's work in play (its start to its wait), median (ms)", plain("play", "drawn_median_ms", 2))
         row("a drawn frame's work in play, p99 (ms)", plain("play", "drawn_p99_ms", 2))

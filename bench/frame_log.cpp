@@ -68,7 +68,10 @@ void note(char kind)
     if (buffered == kBuffered) flush();
 }
 
-bool onFrameThread() { return threadKnown.load(std::memory_order_acquire) && pthread_equal(pthread_self(), frameThread); }
+bool onFrameThread()
+{
+    return threadKnown.load(std::memory_order_acquire) && pthread_equal(pthread_self(), frameThread);
+}
 
 template <typename F>
 F real(const char* name)

@@ -389,7 +389,8 @@ void savePpm(const XImage* img, const std::string& file)
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << img->width << " " << img->height << "\n255\n";
     for (int y = 0; y < img->height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(img->data + static_cast<std::size_t>(y) * img->bytes_per_line);
+        const char* line = img->data + static_cast<std::size_t>(y) * img->bytes_per_line;
+        const auto* row = reinterpret_cast<const std::uint32_t*>(line);
         for (int x = 0; x < img->width; ++x) {
             const char rgb[3] = {static_cast<char>((row[x] >> 16) & 0xFF), static_cast<char>((row[x] >> 8) & 0xFF),
                                  static_cast<char>(row[x] & 0xFF)};
@@ -505,7 +506,8 @@ int menuMode(char** program, const Options& o)
         std::vector<pid_t> pids = run.processes();
         out << "map_ms=" << fixed(firstMap) << " drawn_ms=" << fixed(caps[s.from].ms) << " settled=" << s.settled
             << " animated=" << s.animated << " blocks=" << caps.back().blocks.size() << " captures=" << caps.size()
-            << " maps=" << maps << " peak_mb=" << fixed(peakMb(pids)) << " threads=" << statusField(run.pid(), "Threads");
+            << " maps=" << maps << " peak_mb=" << fixed(peakMb(pids))
+            << " threads=" << statusField(run.pid(), "Threads");
         if (!o.files.empty()) writeMappedFiles(pids, o.files);
         if (o.idle > 0) {
             const double cpu0 = cpuNs(run.processes()), x0 = cpuOfServer(o.server), t0 = nowMs();

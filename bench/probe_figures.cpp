@@ -121,19 +121,27 @@ FrameFigures frameFigures(const FrameLog& log, double framesPerSecond)
 
 std::string lastShownBefore(std::istream& record, std::size_t frame)
 {
-    std::string best;
-    std::size_t bestFrame = 0;
+    std::vector<std::string> shown;   // on that frame, in the record's order
+    std::size_t shownFrame = 0;
     for (std::string line; std::getline(record, line);) {
         std::istringstream words(line);
         std::size_t f = 0;
         std::string kind, what;
         if (!(words >> f >> kind >> what) || f > frame) continue;
         if (kind == "show" || kind == "game" || kind == "dialog") {
-            best = kind + "-" + what;
-            bestFrame = f;
+            if (f != shownFrame) shown.clear();
+            shown.push_back(kind + "-" + what);
+            shownFrame = f;
+        } else if (kind == "hide" && f == shownFrame) {
+            // A screen shown and hidden on the same frame (the splash while
+            // the data tree loads) was not what that frame showed.
+            shown.erase(std::remove(shown.begin(), shown.end(), "show-" + what), shown.end());
         }
     }
-    return best.empty() ? "-" : best + "@" + std::to_string(frame - bestFrame);
+    if (shown.empty()) return "-";
+    std::string names = shown.front();
+    for (std::size_t i = 1; i < shown.size(); ++i) names += "+" + shown[i];
+    return names + "@" + std::to_string(frame - shownFrame);
 }
 
 }  // namespace probe

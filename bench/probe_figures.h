@@ -59,9 +59,9 @@ struct FrameFigures {
 };
 FrameFigures frameFigures(const FrameLog& log, double framesPerSecond = 60);
 
-// The screen, game or dialog the game's event record shows last at or
-// before that frame, and how many frames before: "show-InGame@0"; "-" when
-// none.
+// The screens, game and dialogs the game's event record shows on the last
+// frame at or before that frame that shows any, and how many frames before:
+// "game-arcade+show-InGame+dialog-Tip@0"; "-" when none.
 std::string lastShownBefore(std::istream& record, std::size_t frame);
 
 // The value at that quantile (nearest rank); -1 for none.

@@ -174,13 +174,17 @@ TEST(FrameFigures, TooShortALogHasNone)
 
 TEST(FrameFigures, TheWorstFrameIsPlacedAfterWhatTheRecordShowedLast)
 {
-    const std::string record = "0 show SplashScreen\n0 show MainMenu\n0 music menu.music.ogg 100\n"
-                               "279 game arcade difficulty 1\n279 show InGame\n279 dialog Tip\n300 sound a.ogg 100\n"
-                               "343 show ReadyGo\n";
+    const std::string record =
+        "0 show SplashScreen\n0 hide SplashScreen\n0 show MainMenu\n0 music menu.music.ogg 100\n"
+        "279 hide MainMenu\n279 game arcade difficulty 1\n279 show InGame\n279 dialog Tip\n"
+        "300 sound a.ogg 100\n343 show ReadyGo\n";
     const struct {
         std::size_t frame;
         const char* where;
-    } cases[] = {{279, "dialog-Tip@0"}, {290, "dialog-Tip@11"}, {343, "show-ReadyGo@0"}, {10, "show-MainMenu@10"}};
+    } cases[] = {{279, "game-arcade+show-InGame+dialog-Tip@0"},
+                 {290, "game-arcade+show-InGame+dialog-Tip@11"},
+                 {343, "show-ReadyGo@0"},
+                 {10, "show-MainMenu@10"}};
     for (const auto& c : cases) {
         std::istringstream in(record);
         EXPECT_EQ(probe::lastShownBefore(in, c.frame), c.where) << c.frame;
