@@ -58,9 +58,11 @@ bench: build
 	$(BUILD)/vorl_bench
 
 # The game's figures beside the peer games' (installed from Debian when
-# missing), from one run, as a Markdown table: bench/figures.sh.
+# missing), from one interleaved run, as a Markdown table: bench/figures.sh.
+# FIGURES_FLAGS passes its options, e.g. "--before OTHER_BUILD --runs 3".
+FIGURES_FLAGS ?=
 figures: build
-	bash bench/figures.sh $(BUILD)
+	bash bench/figures.sh $(FIGURES_FLAGS) $(BUILD)
 
 # Every screen of the game rendered headless, one PNG each, into build/screens/.
 screens: build
