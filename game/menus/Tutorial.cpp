@@ -45,7 +45,9 @@ void GuiController::nextTutorialPage()
     game->saveConfig();
 }
 
-bool GuiController::tutorialCompleted() const
+bool GuiController::openTutorialInstead()
 {
-    return (vorl::Singleton<Game>::instance()->getConfig().progress & GameConfig::kTutorialDone) != 0;
+    if ((vorl::Singleton<Game>::instance()->getConfig().progress & GameConfig::kTutorialDone) != 0) return false;
+    showTutorialPage();
+    return true;
 }
