@@ -1,5 +1,5 @@
-// The tutorial: six pages of a text and a picture on the modal screen
-// "Tutorial", paged with "t/next".
+// The menu controller's tutorial: six pages of a text and a picture on the
+// modal screen "Tutorial", paged with "t/next".
 #include "engine/core/Singleton.h"
 #include "game/Game.h"
 #include "game/core/Screens.h"
