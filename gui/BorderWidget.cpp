@@ -47,7 +47,7 @@ void BorderWidget::setStyle(BorderStyle* style)
         {&topRight_, &style->topRight}, {&bottomRight_, &style->bottomRight},
     };
     for (const auto& p : pictures) {
-        auto* found = dynamic_cast<Graphic*>(resources->get(*p.second));
+        Graphic* found = resources->getGraphic(*p.second);
         if (found == nullptr) throw Exception("Images for BorderStyle " + style->getName() + " could not be found.");
         *p.first = found;
     }

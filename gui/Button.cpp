@@ -2,13 +2,9 @@
 
 #include <tinyxml.h>
 
-#include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
-#include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/BorderWidget.h"
-#include "gui/GuiManager.h"
 #include "gui/ImageButton.h"
 #include "gui/Label.h"
 #include "gui/Style.h"
@@ -30,15 +26,8 @@ void vorlButton::init()
     InteractiveWidget::init();
     xml::Parsed parsed(elementText_);
     TiXmlElement* root = parsed.root();
-    const std::string styleName = xml::attribute(root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<ButtonStyle>(styleName);
-    if (style_ == nullptr) {
-        throw Exception("Style " + styleName + " for Button widget " + name_ + " could not be found.");
-    }
-    background_ = dynamic_cast<Graphic*>(Singleton<ResourceManager>::instance()->get(style_->bkg));
-    if (background_ == nullptr) {
-        throw Exception("Specified background image for Button widget " + name_ + " could not be found.");
-    }
+    style_ = requireStyle<ButtonStyle>(root, "Button");
+    background_ = requirePicture(style_->bkg, "background", "Button");
     const int width = static_cast<int>(rect_.getWidth());
     const int height = static_cast<int>(rect_.getHeight());
     border_ = new BorderWidget(name_ + "_border", root, this);
@@ -134,11 +123,7 @@ void TextButton::init()
     InteractiveWidget::init();
     xml::Parsed parsed(elementText_);
     TiXmlElement* root = parsed.root();
-    const std::string styleName = xml::attribute(root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<TextButtonStyle>(styleName);
-    if (style_ == nullptr) {
-        throw Exception("Style " + styleName + " for TextButon widget " + name_ + " could not be found.");
-    }
+    style_ = requireStyle<TextButtonStyle>(root, "TextButon");
     const std::string* labelStyles[] = {&style_->outStyle, &style_->overStyle, &style_->downStyle,
                                         &style_->disabledStyle};
     for (int state = 0; state < 4; ++state) {

@@ -72,6 +72,20 @@ void addText(TiXmlElement& element, const char* child, const std::string& text)
     element.LinkEndChild(node);
 }
 
+// Where the top-left corner of a window of that size lies when its anchor
+// point lies at point; an unknown anchor is the top-left corner itself.
+Vector2 topLeftCorner(Vector2 point, int anchor, int width, int height)
+{
+    if (anchor < ANCHOR_TOP_LEFT || anchor > ANCHOR_BOTTOM_RIGHT) return point;
+    // The anchors run left, centre, right along the top row, then the middle
+    // and bottom rows; a half is in whole pixels.
+    const int shiftX[] = {0, width / 2, width};
+    const int shiftY[] = {0, height / 2, height};
+    point.x -= static_cast<float>(shiftX[anchor % 3]);
+    point.y -= static_cast<float>(shiftY[anchor / 3]);
+    return point;
+}
+
 }  // namespace
 
 Dialog::Dialog(const std::string& name, GuiListener* listener, const std::string& title, const std::string& text,
@@ -99,89 +113,121 @@ Dialog::~Dialog() { Dialog::release(); }
 void Dialog::build(const std::string& title, const std::string& text, int buttons, const std::string& iconSequence,
                    float x, float y, int anchor)
 {
-    GuiManager* gui = Singleton<GuiManager>::instance();
     const DisplaySettings display = Singleton<Engine>::instance()->getDisplaySettings();
-
-    float X = x;
-    float Y = y;
+    Vector2 anchorPoint(x, y);
     if (x == -1.0f && y == -1.0f) {
         // The display's centre in whole pixels.
-        const int centreX = display.width / 2;
-        const int centreY = display.height / 2;
-        X = static_cast<float>(centreX);
-        Y = static_cast<float>(centreY);
+        anchorPoint = Vector2(static_cast<float>(display.width / 2), static_cast<float>(display.height / 2));
     }
-    const int W0 = static_cast<int>(static_cast<float>(display.width) / 1.5f);
+    // The text's lines wrap within this width; the window then fits the text.
+    const int startWidth = static_cast<int>(static_cast<float>(display.width) / 1.5f);
 
-    TiXmlElement windowElement = widgetElement("Window");
-    windowElement.SetAttribute("name", "window");
-    windowElement.SetAttribute("zorder", 0x7fff + gui->openDialogCount());
-    windowElement.SetAttribute("x", static_cast<int>(X));
-    windowElement.SetAttribute("y", static_cast<int>(Y));
-    windowElement.SetAttribute("width", W0);
-    windowElement.SetAttribute("height", 128);
-    windowElement.SetAttribute("style", style_->window->getName());
-    addText(windowElement, "text", title);
-    window_ = new DialogWindow("window", &windowElement);
+    buildWindow(title, anchorPoint, startWidth);
+    std::unique_ptr<Image> icon = buildIcon(iconSequence);
+    std::unique_ptr<TextArea> area = buildText(text, startWidth, icon.get());
+    const Size body = fitBody(*area, icon.get());
+    const int windowHeight = addButtonRow(buttons, body);
+    window_->addWidget(area.release(), false, false);
+    if (icon) window_->addWidget(icon.release(), false, false);
+
+    const Vector2 corner = topLeftCorner(anchorPoint, anchor, body.width, windowHeight);
+    window_->setPosition(static_cast<int>(corner.x), static_cast<int>(corner.y));
+    TiXmlElement own = widgetElement(nullptr);
+    own.SetAttribute("name", "dialog");
+    own.SetAttribute("zorder", 99999);
+    own.SetAttribute("x", static_cast<int>(corner.x));
+    own.SetAttribute("y", static_cast<int>(corner.y));
+    elementText_ = xml::print(own);
+    window_->show();
+    init();
+}
+
+void Dialog::buildWindow(const std::string& title, const Vector2& anchorPoint, int startWidth)
+{
+    TiXmlElement element = widgetElement("Window");
+    element.SetAttribute("name", "window");
+    element.SetAttribute("zorder", 0x7fff + Singleton<GuiManager>::instance()->openDialogCount());
+    element.SetAttribute("x", static_cast<int>(anchorPoint.x));
+    element.SetAttribute("y", static_cast<int>(anchorPoint.y));
+    element.SetAttribute("width", startWidth);
+    element.SetAttribute("height", 128);
+    element.SetAttribute("style", style_->window->getName());
+    addText(element, "text", title);
+    window_ = new DialogWindow("window", &element);
     window_->init();
-    const int b = window_->getBorderWidth();
-    const int hh = window_->getHeaderHeight();
+}
 
-    std::unique_ptr<Image> icon;
-    float iw = 0.0f;
-    float ih = 0.0f;
-    int iconSpace = 0;
-    if (!iconSequence.empty()) {
-        TiXmlElement iconElement = widgetElement("Image");
-        iconElement.SetAttribute("x", 0);
-        iconElement.SetAttribute("y", 0);
-        iconElement.SetAttribute("name", "image");
-        addText(iconElement, "animation", style_->icons);
-        icon = std::make_unique<Image>(name_ + "image", &iconElement, window_);
-        icon->init();
-        icon->setSequence(iconSequence, true, 0);
-        iw = icon->getRect().getWidth();
-        ih = icon->getRect().getHeight();
-        iconSpace = static_cast<int>(iw + 10.0f);
-    }
+std::unique_ptr<Image> Dialog::buildIcon(const std::string& iconSequence)
+{
+    if (iconSequence.empty()) return nullptr;
+    TiXmlElement element = widgetElement("Image");
+    element.SetAttribute("x", 0);
+    element.SetAttribute("y", 0);
+    element.SetAttribute("name", "image");
+    addText(element, "animation", style_->icons);
+    auto icon = std::make_unique<Image>(name_ + "image", &element, window_);
+    icon->init();
+    icon->setSequence(iconSequence, true, 0);
+    return icon;
+}
 
-    TiXmlElement textElement = widgetElement("TextArea");
-    textElement.SetAttribute("x", W0 / 2 + iconSpace);
-    textElement.SetAttribute("y", hh + 10);
-    textElement.SetAttribute("width", W0 - (2 * b + 20) - iconSpace);
-    textElement.SetAttribute("name", "text");
-    textElement.SetAttribute("align", "center");
-    textElement.SetAttribute("style", style_->text->getName());
-    addText(textElement, "text", text);
-    auto area = std::make_unique<TextArea>("text", &textElement, window_);
+std::unique_ptr<TextArea> Dialog::buildText(const std::string& text, int startWidth, const Image* icon)
+{
+    const int iconRoom = icon != nullptr ? static_cast<int>(icon->getRect().getWidth() + 10.0f) : 0;
+    TiXmlElement element = widgetElement("TextArea");
+    element.SetAttribute("x", startWidth / 2 + iconRoom);
+    element.SetAttribute("y", window_->getHeaderHeight() + 10);
+    element.SetAttribute("width", startWidth - (2 * window_->getBorderWidth() + 20) - iconRoom);
+    element.SetAttribute("name", "text");
+    element.SetAttribute("align", "center");
+    element.SetAttribute("style", style_->text->getName());
+    addText(element, "text", text);
+    auto area = std::make_unique<TextArea>("text", &element, window_);
     area->init();
     // Reading the element back condenses runs of white space; the dialog
     // shows its text as it was given.
     area->setText(text);
-    const float tw = area->getRect().getWidth();
-    const float th = area->getRect().getHeight();
+    return area;
+}
 
-    const float border2 = static_cast<float>(2 * b);
-    int W = static_cast<int>(border2 + tw + 20.0f);
-    if (icon) W = static_cast<int>(iw + 10.0f + static_cast<float>(W));
-    if (W < window_->getTitleWidth() + 2 * b) {
-        W = window_->getTitleWidth() + 2 * b + 20;
-        if (!icon) {
-            area->setPosition(static_cast<int>(static_cast<float>(W) * 0.5f), static_cast<int>(area->getPosition().y));
+Dialog::Size Dialog::fitBody(TextArea& area, Image* icon)
+{
+    const int borderWidth = window_->getBorderWidth();
+    const int headerHeight = window_->getHeaderHeight();
+    // Both sizes as laid out, before either part moves.
+    const float textWidth = area.getRect().getWidth();
+    const float textHeight = area.getRect().getHeight();
+    const float iconWidth = icon != nullptr ? icon->getRect().getWidth() : 0.0f;
+    const float iconHeight = icon != nullptr ? icon->getRect().getHeight() : 0.0f;
+
+    int width = static_cast<int>(static_cast<float>(2 * borderWidth) + textWidth + 20.0f);
+    if (icon != nullptr) width = static_cast<int>(iconWidth + 10.0f + static_cast<float>(width));
+    const int titleRoom = window_->getTitleWidth() + 2 * borderWidth;
+    if (width < titleRoom) {
+        width = titleRoom + 20;
+        if (icon == nullptr) {
+            area.setPosition(static_cast<int>(static_cast<float>(width) * 0.5f), static_cast<int>(area.getPosition().y));
         }
     }
-    if (icon) {
-        const int gap = static_cast<int>(static_cast<float>(W - 2 * b) - iw - tw) / 3;
-        icon->setPosition(gap, hh + 10);
-        area->setPosition(static_cast<int>(iw + static_cast<float>(2 * gap) + tw * 0.5f),
-                          static_cast<int>(area->getPosition().y));
+    if (icon != nullptr) {
+        // Three equal gaps: before the icon, between it and the text, after the text.
+        const int gap = static_cast<int>(static_cast<float>(width - 2 * borderWidth) - iconWidth - textWidth) / 3;
+        icon->setPosition(gap, headerHeight + 10);
+        area.setPosition(static_cast<int>(iconWidth + static_cast<float>(2 * gap) + textWidth * 0.5f),
+                         static_cast<int>(area.getPosition().y));
     }
-    const float contentHeight = icon && ih > th ? ih : th;
-    const int H = static_cast<int>(static_cast<float>(b) + (static_cast<float>(hh) + contentHeight + 20.0f));
+    const float contentHeight = icon != nullptr && iconHeight > textHeight ? iconHeight : textHeight;
+    const int height =
+        static_cast<int>(static_cast<float>(borderWidth) + (static_cast<float>(headerHeight) + contentHeight + 20.0f));
+    window_->setSize(width, height);
+    return {width, height};
+}
 
+int Dialog::addButtonRow(int buttons, const Size& body)
+{
     // The buttons' height follows the font of their caption style.
     const std::string& captionStyleName = style_->button->textLabel;
-    const LabelStyle* captionStyle = gui->getStyleAs<LabelStyle>(captionStyleName);
+    const LabelStyle* captionStyle = Singleton<GuiManager>::instance()->getStyleAs<LabelStyle>(captionStyleName);
     if (captionStyle == nullptr) {
         throw Exception("Style " + captionStyleName + " for the buttons of Dialog widget " + name_ +
                         " could not be found.");
@@ -191,10 +237,9 @@ void Dialog::build(const std::string& title, const std::string& text, int button
         throw Exception("Font " + captionStyle->font + " for the buttons of Dialog widget " + name_ +
                         " could not be found.");
     }
-    const int bh = font->getHeight() + 6;
-    window_->setSize(W, H);
-    const int H2 = bh + 10 + H;
-    window_->setSize(W, H2);
+    const int buttonHeight = font->getHeight() + 6;
+    const int windowHeight = buttonHeight + 10 + body.height;
+    window_->setSize(body.width, windowHeight);
 
     if (buttons < DIALOG_OK || buttons > DIALOG_YES_NO_CANCEL) {
         Logger::log("Dialog " + name_ + " has no button set " + std::to_string(buttons) + "; it shows \"OK\" instead.",
@@ -202,60 +247,26 @@ void Dialog::build(const std::string& title, const std::string& text, int button
         buttons = DIALOG_OK;
     }
     const ButtonSet& set = kButtonSets[buttons];
+    const int buttonTop = (windowHeight - window_->getBorderWidth() - 10) - buttonHeight;
     for (int i = 0; i < set.count; ++i) {
         const std::string caption = set.captions[i];
-        const int bw = font->getTextWidth(caption, captionStyle->spacing) + 26;
-        TiXmlElement buttonElement = widgetElement("Button");
-        buttonElement.SetAttribute("x", ((i + 1) * W) / (set.count + 1) - static_cast<int>(static_cast<float>(bw) * 0.5f));
-        buttonElement.SetAttribute("y", (H2 - b - 10) - bh);
-        buttonElement.SetAttribute("width", bw);
-        buttonElement.SetAttribute("height", bh);
-        buttonElement.SetAttribute("name", caption);
-        buttonElement.SetAttribute("style", style_->button->getName());
-        addText(buttonElement, "text", caption);
-        auto button = std::make_unique<vorlButton>(caption, &buttonElement, window_);
+        const int buttonWidth = font->getTextWidth(caption, captionStyle->spacing) + 26;
+        // The buttons' centres divide the window's width into equal parts.
+        const int centre = ((i + 1) * body.width) / (set.count + 1);
+        TiXmlElement element = widgetElement("Button");
+        element.SetAttribute("x", centre - static_cast<int>(static_cast<float>(buttonWidth) * 0.5f));
+        element.SetAttribute("y", buttonTop);
+        element.SetAttribute("width", buttonWidth);
+        element.SetAttribute("height", buttonHeight);
+        element.SetAttribute("name", caption);
+        element.SetAttribute("style", style_->button->getName());
+        addText(element, "text", caption);
+        auto button = std::make_unique<vorlButton>(caption, &element, window_);
         button->init();
         buttons_.listen(button.get(), GUI_CLICKED);
         window_->addWidget(button.release(), true, false);
     }
-    window_->addWidget(area.release(), false, false);
-    if (icon) window_->addWidget(icon.release(), false, false);
-
-    const int halfW = W / 2;
-    const int halfH = H2 / 2;
-    switch (anchor) {
-    case ANCHOR_TOP_CENTER: X -= static_cast<float>(halfW); break;
-    case ANCHOR_TOP_RIGHT: X -= static_cast<float>(W); break;
-    case ANCHOR_MIDDLE_LEFT: Y -= static_cast<float>(halfH); break;
-    case ANCHOR_CENTER:
-        X -= static_cast<float>(halfW);
-        Y -= static_cast<float>(halfH);
-        break;
-    case ANCHOR_MIDDLE_RIGHT:
-        X -= static_cast<float>(W);
-        Y -= static_cast<float>(halfH);
-        break;
-    case ANCHOR_BOTTOM_LEFT: Y -= static_cast<float>(H2); break;
-    case ANCHOR_BOTTOM_CENTER:
-        X -= static_cast<float>(halfW);
-        Y -= static_cast<float>(H2);
-        break;
-    case ANCHOR_BOTTOM_RIGHT:
-        X -= static_cast<float>(W);
-        Y -= static_cast<float>(H2);
-        break;
-    default: break;
-    }
-    window_->setPosition(static_cast<int>(X), static_cast<int>(Y));
-
-    TiXmlElement own = widgetElement(nullptr);
-    own.SetAttribute("name", "dialog");
-    own.SetAttribute("zorder", 99999);
-    own.SetAttribute("x", static_cast<int>(X));
-    own.SetAttribute("y", static_cast<int>(Y));
-    elementText_ = xml::print(own);
-    window_->show();
-    init();
+    return windowHeight;
 }
 
 void Dialog::init()

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "gui/GuiListener.h"
@@ -7,6 +8,8 @@
 namespace vorl {
 
 class DialogStyle;
+class Image;
+class TextArea;
 class Window;
 
 // Button sets of a dialog, left to right.
@@ -82,8 +85,29 @@ private:
         Dialog& owner_;
     };
 
+    // Runs the steps below in their order. Lengths are in pixels, the
+    // parts' positions relative to the window; the icon and the text belong
+    // to build until it adds them to the window.
     void build(const std::string& title, const std::string& text, int buttons, const std::string& iconSequence,
                float x, float y, int anchor);
+    struct Size {
+        int width;
+        int height;
+    };
+    // The window, startWidth wide, with its top-left corner at the anchor
+    // point for now.
+    void buildWindow(const std::string& title, const Vector2& anchorPoint, int startWidth);
+    // Null without a sequence.
+    std::unique_ptr<Image> buildIcon(const std::string& iconSequence);
+    // The text laid out within startWidth, beside the icon's room.
+    std::unique_ptr<TextArea> buildText(const std::string& text, int startWidth, const Image* icon);
+    // Sizes the window to the text and the icon side by side (wide enough
+    // for the title) and places both; returns that size.
+    Size fitBody(TextArea& area, Image* icon);
+    // Grows the window by a row of buttons below the body and adds them;
+    // returns the window's height. Throws when the buttons' caption style
+    // or its font is missing.
+    int addButtonRow(int buttons, const Size& body);
 
     Buttons buttons_;
     DialogStyle* style_;

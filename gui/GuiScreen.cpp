@@ -3,27 +3,14 @@
 #include <tinyxml.h>
 
 #include "KGraphic.h"
-#include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
-#include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/BorderWidget.h"
-#include "gui/GuiManager.h"
 #include "gui/Label.h"
 #include "gui/Style.h"
 #include "gui/Xml.h"
 
 namespace vorl {
-
-namespace {
-
-Graphic* picture(const std::string& name)
-{
-    return dynamic_cast<Graphic*>(Singleton<ResourceManager>::instance()->get(name));
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- GuiScreen
 
@@ -39,10 +26,7 @@ void GuiScreen::init()
     WidgetHolder::init();
     xml::Parsed parsed(elementText_);
     if (!xml::hasAttribute(parsed.root(), "background")) return;
-    background_ = picture(xml::attribute(parsed.root(), "background"));
-    if (background_ == nullptr) {
-        throw Exception("Specified background image for GuiScreen widget " + name_ + " could not be found.");
-    }
+    background_ = requirePicture(xml::attribute(parsed.root(), "background"), "background", "GuiScreen");
 }
 
 void GuiScreen::render()
@@ -67,19 +51,9 @@ void Window::init()
     WidgetHolder::init();
     xml::Parsed parsed(elementText_);
     TiXmlElement* root = parsed.root();
-    const std::string styleName = xml::attribute(root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<WindowStyle>(styleName);
-    if (style_ == nullptr) {
-        throw Exception("Style " + styleName + " for Window widget " + name_ + " could not be found.");
-    }
-    background_ = picture(style_->bkg);
-    if (background_ == nullptr) {
-        throw Exception("Specified background image for Window widget " + name_ + " could not be found.");
-    }
-    header_ = picture(style_->titleBkg);
-    if (header_ == nullptr) {
-        throw Exception("Specified header image for Window widget " + name_ + " could not be found.");
-    }
+    style_ = requireStyle<WindowStyle>(root, "Window");
+    background_ = requirePicture(style_->bkg, "background", "Window");
+    header_ = requirePicture(style_->titleBkg, "header", "Window");
     // The title is built from the same element, in the title's LabelStyle.
     root->SetAttribute("style", style_->titleLabel);
 

@@ -5,7 +5,6 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/fonts/FontManager.h"
-#include "gui/GuiManager.h"
 #include "gui/Style.h"
 #include "gui/Xml.h"
 
@@ -46,9 +45,7 @@ void Label::init()
     align_ = align == "right" ? RIGHT : align == "center" ? CENTER : align == "justify" ? JUSTIFY : LEFT;
     // The first text node: a comment before it does not blank the text.
     if (const char* text = xml::firstText(root != nullptr ? root->FirstChildElement("text") : nullptr)) text_ = text;
-    const std::string styleName = xml::attribute(root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<LabelStyle>(styleName);
-    if (style_ == nullptr) throw Exception("Style " + styleName + " for Label widget " + name_ + " could not be found.");
+    style_ = requireStyle<LabelStyle>(root, "Label");
     font_ = Singleton<FontManager>::instance()->getFont(style_->font);
     if (font_ == nullptr) {
         throw Exception("Font " + style_->font + " for Label widget " + name_ + " could not be found.");

@@ -12,7 +12,6 @@
 #include "engine/fonts/Font.h"
 #include "engine/fonts/FontManager.h"
 #include "engine/resources/Graphic.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/BorderWidget.h"
 #include "gui/GuiManager.h"
 #include "gui/Label.h"
@@ -41,23 +40,10 @@ ItemListWidget::ItemListWidget(const std::string& name, const TiXmlElement* elem
 
 ItemListWidget::~ItemListWidget() { ItemListWidget::release(); }
 
-Graphic* ItemListWidget::picture(const std::string& name)
-{
-    return dynamic_cast<Graphic*>(Singleton<ResourceManager>::instance()->get(name));
-}
-
 void ItemListWidget::initCommon(TiXmlElement& root, const char* kind)
 {
-    const std::string styleName = xml::attribute(&root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<ListBoxStyle>(styleName);
-    if (style_ == nullptr) {
-        throw Exception("Style " + styleName + " for " + kind + " widget " + name_ + " could not be found.");
-    }
-    background_ = picture(style_->bkg);
-    if (background_ == nullptr) {
-        throw Exception(std::string("Specified background image for ") + kind + " widget " + name_ +
-                        " could not be found.");
-    }
+    style_ = requireStyle<ListBoxStyle>(&root, kind);
+    background_ = requirePicture(style_->bkg, "background", kind);
 }
 
 void ItemListWidget::release()
@@ -228,12 +214,8 @@ void ListBox::init()
     xml::Parsed parsed(elementText_);
     TiXmlElement* root = parsed.root();
     initCommon(*root, "ListBox");
-    arrow_ = picture(style_->arrow);
-    if (arrow_ == nullptr) throw Exception("Specified arrow image for ListBox widget " + name_ + " could not be found.");
-    arrowDown_ = picture(style_->arrowDown);
-    if (arrowDown_ == nullptr) {
-        throw Exception("Specified arrowDown image for ListBox widget " + name_ + " could not be found.");
-    }
+    arrow_ = requirePicture(style_->arrow, "arrow", "ListBox");
+    arrowDown_ = requirePicture(style_->arrowDown, "arrowDown", "ListBox");
     const int width = static_cast<int>(rect_.getWidth());
     const int height = static_cast<int>(rect_.getHeight());
     border_ = new BorderWidget(name_ + "_border", root, this);

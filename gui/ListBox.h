@@ -81,7 +81,6 @@ protected:
     // After addItem and removeItem.
     virtual void itemsChanged();
     int count() const { return static_cast<int>(items_.size()); }
-    static Graphic* picture(const std::string& name);
 
     std::vector<Label*> items_;
     int first_ = -1;

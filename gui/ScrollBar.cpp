@@ -5,13 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
-#include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/BorderWidget.h"
-#include "gui/GuiManager.h"
 #include "gui/Style.h"
 #include "gui/Xml.h"
 
@@ -36,12 +32,7 @@ void ScrollBar::init()
     InteractiveWidget::init();
     xml::Parsed parsed(elementText_);
     TiXmlElement* root = parsed.root();
-    const std::string styleName = xml::attribute(root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<ScrollBarStyle>(styleName);
-    if (style_ == nullptr) {
-        throw Exception("Style " + styleName + " for ScrollBar widget " + name_ + " could not be found.");
-    }
-    ResourceManager* resources = Singleton<ResourceManager>::instance();
+    style_ = requireStyle<ScrollBarStyle>(root, "ScrollBar");
     const struct {
         Graphic** picture;
         const std::string* file;
@@ -51,13 +42,7 @@ void ScrollBar::init()
         {&up_, &style_->arrUp, "arrow up"},              {&upDown_, &style_->arrUpDown, "arrow up down"},
         {&down_, &style_->arrDown, "arrow down"},        {&downDown_, &style_->arrDownDown, "arrow down down"},
     };
-    for (const auto& p : pictures) {
-        *p.picture = dynamic_cast<Graphic*>(resources->get(*p.file));
-        if (*p.picture == nullptr) {
-            throw Exception(std::string("Specified ") + p.what + " image for ScrollBar widget " + name_ +
-                            " could not be found.");
-        }
-    }
+    for (const auto& p : pictures) *p.picture = requirePicture(*p.file, p.what, "ScrollBar");
 
     faceBorder_ = new BorderWidget(name_ + "_border", root, this);
     faceBorder_->init();

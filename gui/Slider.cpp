@@ -8,18 +8,12 @@
 #include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
-#include "gui/GuiManager.h"
 #include "gui/Style.h"
 #include "gui/Xml.h"
 
 namespace vorl {
 
 namespace {
-
-Graphic* picture(const std::string& name)
-{
-    return dynamic_cast<Graphic*>(Singleton<ResourceManager>::instance()->get(name));
-}
 
 // Draws the whole picture centred on (x, y).
 void drawCentred(Graphic* g, float x, float y)
@@ -43,17 +37,14 @@ void Slider::init()
     length_ = xml::coordinateAttribute(root, "width");
     std::string value;
     if (xml::childText(root, "value", value)) value_ = xml::toInt(value.c_str());
-    const std::string styleName = xml::attribute(root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<SliderStyle>(styleName);
-    if (style_ == nullptr) {
-        throw Exception("Style " + styleName + " for Slider widget " + name_ + " could not be found.");
-    }
-    bar_ = picture(style_->bkg);
-    leftCap_ = picture(style_->left);
-    rightCap_ = picture(style_->right);
-    knob_ = picture(style_->pointer);
+    style_ = requireStyle<SliderStyle>(root, "Slider");
+    const ResourceManager* resources = Singleton<ResourceManager>::instance();
+    bar_ = resources->getGraphic(style_->bkg);
+    leftCap_ = resources->getGraphic(style_->left);
+    rightCap_ = resources->getGraphic(style_->right);
+    knob_ = resources->getGraphic(style_->pointer);
     if (bar_ == nullptr || leftCap_ == nullptr || rightCap_ == nullptr || knob_ == nullptr) {
-        throw Exception("Images for SliderStyle " + styleName + " could not be found.");
+        throw Exception("Images for SliderStyle " + style_->getName() + " could not be found.");
     }
     setValue(value_);
 }

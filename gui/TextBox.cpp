@@ -5,16 +5,13 @@
 #include <algorithm>
 
 #include "KGraphic.h"
-#include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
 #include "engine/fonts/Font.h"
 #include "engine/input/InputManager.h"
 #include "engine/input/TextInput.h"
 #include "engine/resources/Graphic.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/BorderWidget.h"
-#include "gui/GuiManager.h"
 #include "gui/Label.h"
 #include "gui/Style.h"
 #include "gui/Xml.h"
@@ -33,15 +30,8 @@ void TextBox::init()
     InteractiveWidget::init();
     xml::Parsed parsed(elementText_);
     TiXmlElement* root = parsed.root();
-    const std::string styleName = xml::attribute(root, "style");
-    style_ = Singleton<GuiManager>::instance()->getStyleAs<TextBoxStyle>(styleName);
-    if (style_ == nullptr) {
-        throw Exception("Style " + styleName + " for TextBox widget " + name_ + " could not be found.");
-    }
-    background_ = dynamic_cast<Graphic*>(Singleton<ResourceManager>::instance()->get(style_->bkg));
-    if (background_ == nullptr) {
-        throw Exception("Specified background image for TextBox widget " + name_ + " could not be found.");
-    }
+    style_ = requireStyle<TextBoxStyle>(root, "TextBox");
+    background_ = requirePicture(style_->bkg, "background", "TextBox");
 
     border_ = new BorderWidget(name_ + "_border", root, this);
     border_->init();

@@ -10,6 +10,7 @@
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/input/InputManager.h"
+#include "engine/resources/ResourceManager.h"
 #include "gui/Button.h"
 #include "gui/GuiListener.h"
 #include "gui/GuiManager.h"
@@ -80,6 +81,27 @@ Rect Widget::getAbsoluteRect() const
 {
     const Vector2 position = getAbsolutePosition();
     return Rect(position, rect_.getSize());
+}
+
+Graphic* Widget::requirePicture(const std::string& file, const char* what, const char* kind) const
+{
+    Graphic* picture = Singleton<ResourceManager>::instance()->getGraphic(file);
+    if (picture == nullptr) {
+        throw Exception(std::string("Specified ") + what + " image for " + kind + " widget " + name_ +
+                        " could not be found.");
+    }
+    return picture;
+}
+
+Style* Widget::styleNamedBy(const TiXmlElement* element, std::string& styleName)
+{
+    styleName = xml::attribute(element, "style");
+    return Singleton<GuiManager>::instance()->getStyle(styleName);
+}
+
+void Widget::throwMissingStyle(const std::string& styleName, const char* kind) const
+{
+    throw Exception("Style " + styleName + " for " + kind + " widget " + name_ + " could not be found.");
 }
 
 // ---------------------------------------------------------------- InteractiveWidget

@@ -16,7 +16,9 @@ class TiXmlElement;
 
 namespace vorl {
 
+class Graphic;
 class GuiListener;
+class Style;
 
 enum WidgetKind { PLAIN_WIDGET = 0, INTERACTIVE_WIDGET = 1, WIDGET_HOLDER = 2 };
 
@@ -58,9 +60,32 @@ public:
     const std::string& getElementText() const { return elementText_; }
 
 protected:
+    // The style of class T that element's "style" attribute names (element
+    // may be null: no name). Throws "Style S for KIND widget N could not be
+    // found." (N this widget's name) when the GUI manager has no style of
+    // that name and class. The style belongs to the GUI manager.
+    template <class T>
+    T* requireStyle(const TiXmlElement* element, const char* kind) const
+    {
+        std::string styleName;
+        T* style = dynamic_cast<T*>(styleNamedBy(element, styleName));
+        if (style == nullptr) throwMissingStyle(styleName, kind);
+        return style;
+    }
+    // The picture of that file name, owned by the ResourceManager. Throws
+    // "Specified WHAT image for KIND widget N could not be found." when
+    // there is none.
+    Graphic* requirePicture(const std::string& file, const char* what, const char* kind) const;
+
     std::string name_;
     Widget* parent_;
     std::string elementText_;
+
+private:
+    // The GUI manager's style that element's "style" attribute names (null
+    // when none), with that name in styleName.
+    static Style* styleNamedBy(const TiXmlElement* element, std::string& styleName);
+    [[noreturn]] void throwMissingStyle(const std::string& styleName, const char* kind) const;
 };
 
 class InteractiveWidget : public Widget, public EventCaster, public EventListener {

@@ -23,9 +23,9 @@ void Cursor::init()
     _MouseListener::init();
 
     ResourceManager* resources = Singleton<ResourceManager>::instance();
-    normal_ = dynamic_cast<Graphic*>(resources->get(imageName_));
+    normal_ = resources->getGraphic(imageName_);
     current_ = normal_;
-    if (!pressedImageName_.empty()) pressed_ = dynamic_cast<Graphic*>(resources->get(pressedImageName_));
+    if (!pressedImageName_.empty()) pressed_ = resources->getGraphic(pressedImageName_);
 
     KInputDevices::hideCursor();
     Overlay::setPosition(Singleton<InputManager>::instance()->getMousePosition());

@@ -223,6 +223,8 @@ Resource* ResourceManager::get(const std::string& name) const
     return found != secondary_.end() ? found->second : nullptr;
 }
 
+Graphic* ResourceManager::getGraphic(const std::string& name) const { return dynamic_cast<Graphic*>(get(name)); }
+
 void ResourceManager::createGraphic(const std::string& name, unsigned width, unsigned height, std::uint32_t fill,
                                     std::uint32_t border, bool quality)
 {

@@ -10,6 +10,7 @@
 
 namespace vorl {
 
+class Graphic;
 class Resource;
 
 // Takes the font files the resource walk finds (the FontManager). The walk
@@ -62,6 +63,9 @@ public:
 
     // Null when no resource has that name.
     Resource* get(const std::string& name) const;
+    // The picture of that name; null when there is none or the resource of
+    // that name is a sound. Owned here, as get's resources are.
+    Graphic* getGraphic(const std::string& name) const;
 
     // Registers a picture made from pixels (see Graphic) under name,
     // replacing a resource of that name as the walk does.

@@ -25,7 +25,7 @@ Frame::Frame(const TiXmlElement& element)
 
 Graphic* Frame::getGraphic() const
 {
-    Graphic* picture = dynamic_cast<Graphic*>(Singleton<ResourceManager>::instance()->get(file));
+    Graphic* picture = Singleton<ResourceManager>::instance()->getGraphic(file);
     if (picture == nullptr && !reportedMissing_) {
         reportedMissing_ = true;
         Logger::log(file + " was needed but not found in resource manager.", 0);

@@ -26,7 +26,7 @@ void Sprite::init()
 {
     Object::init();
     if (imageName_.empty()) return;
-    image_ = dynamic_cast<Graphic*>(Singleton<ResourceManager>::instance()->get(imageName_));
+    image_ = Singleton<ResourceManager>::instance()->getGraphic(imageName_);
     if (image_ == nullptr) {
         Logger::log(imageName_ + " was needed but not found in resource manager.", 0);
         return;

@@ -48,7 +48,7 @@ void Gem::setColour(int colour)
     if (colour == NO_COLOUR) return;
     colour_ = colour;
     imageName_ = pictureOf(colour);
-    image_ = dynamic_cast<vorl::Graphic*>(Singleton<vorl::ResourceManager>::instance()->get(imageName_));
+    image_ = Singleton<vorl::ResourceManager>::instance()->getGraphic(imageName_);
 }
 
 std::string Gem::explosionAnimName() const { return "explosion" + std::to_string(kind_) + std::to_string(colour_); }

@@ -78,6 +78,170 @@ void setModeFlags(bool maze, bool puzzle, bool puzzleGame)
 
 Maze* maze() { return game()->getMaze(); }
 
+// The actions of the table's longer rows, by what the player sees happen.
+
+void openPlayMenu()
+{
+    showScreen("PlayMenu");
+    hideAll({"MazeMenu", "DifficultyMenu", "Options", "HighScores"});
+    playClick();
+}
+
+void openOptions()
+{
+    hideAll({"PlayMenu", "MazeMenu", "DifficultyMenu"});
+    showScreen("Options");
+    hideScreen("HighScores");
+    playClick();
+}
+
+void openHighScores()
+{
+    hideAll({"PlayMenu", "MazeMenu", "DifficultyMenu", "Options"});
+    showScreen("HighScores");
+    playClick();
+}
+
+void leaveMazeForMenu()
+{
+    hideScreen("Maze");
+    showScreen("MainMenu");
+}
+
+void openTutorial(GuiController& controller)
+{
+    playClick();
+    hideScreen("TutorialExplanation");
+    controller.showTutorialPage();
+}
+
+int difficultyOf(vorl::EventSender* button)
+{
+    static const std::map<std::string, int> difficulties = {
+        {"dm/easy", 1}, {"dm/normal", 2}, {"dm/hard", 3}, {"dm/extreme", 4}};
+    return difficulties.at(senderName(button));
+}
+
+void chooseNewMaze()
+{
+    playClick();
+    hideScreen("MazeMenu");
+    showScreen("DifficultyMenu");
+}
+
+void continueMaze()
+{
+    playClick();
+    setModeFlags(true, false, false);
+    hideScreen("MazeMenu");
+    // A save that cannot be played leaves the player on the menus.
+    if (!maze()->load(true)) return;
+    showScreen("Maze");
+    hideScreen("MainMenu");
+}
+
+void toggleFullScreen()
+{
+    GameConfig& config = game()->getConfig();
+    config.fullScreen = config.fullScreen == 0 ? 1 : 0;
+    engine()->toggleFullscreen();
+}
+
+void toggleTips()
+{
+    GameConfig& config = game()->getConfig();
+    config.tips = config.tips == 0 ? 1 : 0;
+}
+
+void applyVolume()
+{
+    const int volume = findWidget<vorl::Slider>("Options", "options/volume")->getValue();
+    game()->getConfig().volume = static_cast<std::uint8_t>(volume);
+    sounds()->setMasterVolumes(volume, volume);
+}
+
+// While the maze is on screen the music is the maze's business.
+void startMenuMusic()
+{
+    if (!isScreenVisible("Maze") && !sounds()->isPlaying(kMenuMusic)) sounds()->play(kMenuMusic);
+}
+
+void stopMenuMusic()
+{
+    if (!isScreenVisible("Maze")) sounds()->stop(kMenuMusic);
+}
+
+void resumePlay()
+{
+    hideScreen("EscMenu");
+    showScreen("InGame");
+    playClick();
+    if (GameLogic* mode = game()->getLogic()) mode->resume();
+}
+
+void quitPlay()
+{
+    if (!variables()->getb("arcade")) castGameEvent(EVENT_LEVEL_LOST);
+    maze()->save();
+    game()->deleteLogic();
+    hideScreen("EscMenu");
+    playClick();
+    showScreen("MainMenu");
+}
+
+void leaveResultForMenu()
+{
+    hideAll({"ArcadeLose", "PuzzleWin", "NormalLose"});
+    showScreen("MainMenu");
+    playClick();
+}
+
+void leaveLossForMaze()
+{
+    hideAll({"InGame", "NormalLose"});
+    showScreen("Maze");
+    playClick();
+}
+
+// The alarm brings the main menu back once the screen has faded out.
+void fadeOutToMenu(GuiController& alarmListener, vorl::EventSender* button)
+{
+    setButtonState("NormalModeCompleted", senderName(button), 3);
+    vorl::TriggerManager* triggers = Singleton<vorl::TriggerManager>::instance();
+    triggers->addTrigger(new FadeTrigger(true, 2000, false));
+    triggers->addTrigger(new vorl::AlarmTrigger(&alarmListener, 3000));
+    playClick();
+}
+
+void retryLevel()
+{
+    hideAll({"ArcadeLose", "NormalLose", "PuzzleWin"});
+    playClick();
+    game()->reloadLevel();
+}
+
+void leaveWinFor(const char* screen)
+{
+    playClick();
+    hideScreen("NormalWin");
+    showScreen(screen);
+}
+
+void startLevelAfterTip()
+{
+    Singleton<vorl::GuiManager>::instance()->closeDialog();
+    Singleton<vorl::TriggerManager>::instance()->addTrigger(new ReadyGoTrigger());
+}
+
+// Exactly as if Escape had been released in play.
+void pressEscapeInPlay()
+{
+    GameLogic* mode = game()->getLogic();
+    if (mode == nullptr) return;
+    vorl::KeyEvent escape(1, GameLogic::kEscapeKey);
+    mode->handleEvent(nullptr, &escape);
+}
+
 }  // namespace
 
 void playClick() { sounds()->play("buttonclic.ogg"); }
@@ -88,259 +252,71 @@ const std::vector<GuiController::Action>& GuiController::actions()
     using S = vorl::EventSender;
     static const std::vector<Action> rows = {
         {{"mm/quit"}, 1, [](C&, S*, int) { engine()->quit(); }, {}},
-        {{"mm/play"}, 1,
-         [](C&, S*, int) {
-             showScreen("PlayMenu");
-             hideAll({"MazeMenu", "DifficultyMenu", "Options", "HighScores"});
-             playClick();
-         },
-         kPanels},
-        {{"mm/options"}, 1,
-         [](C&, S*, int) {
-             hideAll({"PlayMenu", "MazeMenu", "DifficultyMenu"});
-             showScreen("Options");
-             hideScreen("HighScores");
-             playClick();
-         },
-         kPanels},
-        {{"mm/scores"}, 1,
-         [](C&, S*, int) {
-             hideAll({"PlayMenu", "MazeMenu", "DifficultyMenu", "Options"});
-             showScreen("HighScores");
-             playClick();
-         },
-         kPanels},
-        {{"m/tomenu"}, 1,
-         [](C&, S*, int) {
-             hideScreen("Maze");
-             showScreen("MainMenu");
-         },
-         screens({"Maze", "MainMenu"})},
-        {{"hs/upload", "al/addtoranking"}, 1,
-         [](C& c, S*, int) {
-             if (!c.scorePagesOffered_) return;
-             c.openDialog("UploadScore", kBrowserNotice, vorl::DIALOG_YES_NO);
-             playClick();
-         },
-         kDialogStyleNeed},
-        {{"hs/others"}, 1,
-         [](C& c, S*, int) {
-             if (!c.scorePagesOffered_) return;
-             c.openDialog("OthersScore", kBrowserNotice, vorl::DIALOG_YES_NO);
-             playClick();
-         },
-         kDialogStyleNeed},
+        {{"mm/play"}, 1, [](C&, S*, int) { openPlayMenu(); }, kPanels},
+        {{"mm/options"}, 1, [](C&, S*, int) { openOptions(); }, kPanels},
+        {{"mm/scores"}, 1, [](C&, S*, int) { openHighScores(); }, kPanels},
+        {{"m/tomenu"}, 1, [](C&, S*, int) { leaveMazeForMenu(); }, screens({"Maze", "MainMenu"})},
+        {{"hs/upload", "al/addtoranking"}, 1, [](C& c, S*, int) { c.offerScorePage("UploadScore"); }, kDialogStyleNeed},
+        {{"hs/others"}, 1, [](C& c, S*, int) { c.offerScorePage("OthersScore"); }, kDialogStyleNeed},
 
         // The mode buttons: their explanation while the pointer is over them.
         {{"pm/normalmode"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("NormalExplanation"); },
          screens({"NormalExplanation"})},
         {{"pm/normalmode"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("NormalExplanation"); },
          screens({"NormalExplanation"})},
-        {{"pm/normalmode"}, kAnyCode,
-         [](C& c, S*, int) {
-             c.arcadeChosen_ = false;
-             playClick();
-             c.normalStart();
-         },
+        {{"pm/normalmode"}, kAnyCode, [](C& c, S*, int) { c.startNormal(); },
          screens({"NormalExplanation", "PlayMenu", "MazeMenu", "DifficultyMenu"}) +
              std::vector<Need>{{Need::INTERACTIVE, "MazeMenu", "m/new"}}},
         {{"pm/arcademode"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("ArcadeExplanation"); },
          screens({"ArcadeExplanation"})},
         {{"pm/arcademode"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("ArcadeExplanation"); },
          screens({"ArcadeExplanation"})},
-        {{"pm/arcademode"}, kAnyCode,
-         [](C& c, S*, int) {
-             c.arcadeChosen_ = true;
-             playClick();
-             if (!c.tutorialCompleted()) {
-                 c.showTutorialPage();
-                 return;
-             }
-             showScreen("DifficultyMenu");
-             hideAll({"ArcadeExplanation", "PlayMenu"});
-         },
+        {{"pm/arcademode"}, kAnyCode, [](C& c, S*, int) { c.startArcade(); },
          screens({"DifficultyMenu", "ArcadeExplanation", "PlayMenu"})},
         {{"pm/puzzlemode"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("PuzzleExplanation"); },
          screens({"PuzzleExplanation"})},
         {{"pm/puzzlemode"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("PuzzleExplanation"); },
          screens({"PuzzleExplanation"})},
-        {{"pm/puzzlemode"}, kAnyCode,
-         [](C& c, S*, int) {
-             playClick();
-             c.arcadeChosen_ = false;
-             if (!c.tutorialCompleted()) {
-                 c.showTutorialPage();
-                 return;
-             }
-             hideAll({"PuzzleExplanation", "PlayMenu", "MainMenu"});
-             variables()->setb("mazemode", false);
-             variables()->setb("puzzlemode", true);
-             game()->loadLevel(Game::kPuzzle);
-         },
+        {{"pm/puzzlemode"}, kAnyCode, [](C& c, S*, int) { c.startPuzzle(); },
          screens({"PuzzleExplanation", "PlayMenu", "MainMenu"})},
         {{"pm/tutorial"}, vorl::GUI_POINTER_LEFT, [](C&, S*, int) { hideScreen("TutorialExplanation"); },
          screens({"TutorialExplanation"})},
         {{"pm/tutorial"}, vorl::GUI_POINTER_ENTERED, [](C&, S*, int) { showScreen("TutorialExplanation"); },
          screens({"TutorialExplanation"})},
-        {{"pm/tutorial"}, kAnyCode,
-         [](C& c, S*, int) {
-             playClick();
-             hideScreen("TutorialExplanation");
-             c.showTutorialPage();
-         },
+        {{"pm/tutorial"}, kAnyCode, [](C& c, S*, int) { openTutorial(c); },
          screens({"TutorialExplanation"}) + tutorialNeeds()},
 
         {{"dm/easy", "dm/normal", "dm/hard", "dm/extreme"}, 1,
-         [](C& c, S* sender, int) {
-             static const std::map<std::string, int> difficulties = {
-                 {"dm/easy", 1}, {"dm/normal", 2}, {"dm/hard", 3}, {"dm/extreme", 4}};
-             c.chooseDifficulty(difficulties.at(senderName(sender)));
-         },
+         [](C& c, S* sender, int) { c.chooseDifficulty(difficultyOf(sender)); },
          screens({"DifficultyMenu", "Maze", "MainMenu"}) + kDialogStyleNeed},
-        {{"m/new"}, 1,
-         [](C&, S*, int) {
-             playClick();
-             hideScreen("MazeMenu");
-             showScreen("DifficultyMenu");
-         },
-         screens({"MazeMenu", "DifficultyMenu"})},
-        {{"m/continue"}, 1,
-         [](C&, S*, int) {
-             playClick();
-             setModeFlags(true, false, false);
-             hideScreen("MazeMenu");
-             // A save that cannot be played leaves the player on the menus.
-             if (!maze()->load(true)) return;
-             showScreen("Maze");
-             hideScreen("MainMenu");
-         },
-         screens({"MazeMenu", "Maze", "MainMenu"})},
+        {{"m/new"}, 1, [](C&, S*, int) { chooseNewMaze(); }, screens({"MazeMenu", "DifficultyMenu"})},
+        {{"m/continue"}, 1, [](C&, S*, int) { continueMaze(); }, screens({"MazeMenu", "Maze", "MainMenu"})},
 
-        {{"options/fullscreen"}, 1,
-         [](C&, S*, int) {
-             GameConfig& config = game()->getConfig();
-             config.fullScreen = config.fullScreen == 0 ? 1 : 0;
-             engine()->toggleFullscreen();
-         },
-         {}},
-        {{"options/tips"}, 1,
-         [](C&, S*, int) {
-             GameConfig& config = game()->getConfig();
-             config.tips = config.tips == 0 ? 1 : 0;
-         },
-         {}},
-        {{"options/volume"}, 1,
-         [](C&, S*, int) {
-             const int volume = findWidget<vorl::Slider>("Options", "options/volume")->getValue();
-             game()->getConfig().volume = static_cast<std::uint8_t>(volume);
-             sounds()->setMasterVolumes(volume, volume);
-         },
-         {{Need::SLIDER, "Options", "options/volume"}}},
+        {{"options/fullscreen"}, 1, [](C&, S*, int) { toggleFullScreen(); }, {}},
+        {{"options/tips"}, 1, [](C&, S*, int) { toggleTips(); }, {}},
+        {{"options/volume"}, 1, [](C&, S*, int) { applyVolume(); }, {{Need::SLIDER, "Options", "options/volume"}}},
         {{"Options"}, vorl::GUI_HIDDEN, [](C&, S*, int) { game()->saveConfig(); }, {}},
-        {{"MainMenu"}, vorl::GUI_SHOWN,
-         [](C&, S*, int) {
-             // While the maze is on screen the music is the maze's business.
-             if (!isScreenVisible("Maze") && !sounds()->isPlaying(kMenuMusic)) sounds()->play(kMenuMusic);
-         },
-         screens({"Maze"})},
-        {{"MainMenu"}, kAnyCode,
-         [](C&, S*, int) {
-             if (!isScreenVisible("Maze")) sounds()->stop(kMenuMusic);
-         },
-         screens({"Maze"})},
+        {{"MainMenu"}, vorl::GUI_SHOWN, [](C&, S*, int) { startMenuMusic(); }, screens({"Maze"})},
+        {{"MainMenu"}, kAnyCode, [](C&, S*, int) { stopMenuMusic(); }, screens({"Maze"})},
 
-        {{"em/play"}, 1,
-         [](C&, S*, int) {
-             hideScreen("EscMenu");
-             showScreen("InGame");
-             playClick();
-             if (GameLogic* mode = game()->getLogic()) mode->resume();
-         },
-         screens({"EscMenu", "InGame"})},
-        {{"em/quit"}, 1,
-         [](C&, S*, int) {
-             if (!variables()->getb("arcade")) castGameEvent(EVENT_LEVEL_LOST);
-             maze()->save();
-             game()->deleteLogic();
-             hideScreen("EscMenu");
-             playClick();
-             showScreen("MainMenu");
-         },
-         screens({"EscMenu", "MainMenu"})},
-        {{"al/tomenu", "pw/tomenu"}, 1,
-         [](C&, S*, int) {
-             hideAll({"ArcadeLose", "PuzzleWin", "NormalLose"});
-             showScreen("MainMenu");
-             playClick();
-         },
+        {{"em/play"}, 1, [](C&, S*, int) { resumePlay(); }, screens({"EscMenu", "InGame"})},
+        {{"em/quit"}, 1, [](C&, S*, int) { quitPlay(); }, screens({"EscMenu", "MainMenu"})},
+        {{"al/tomenu", "pw/tomenu"}, 1, [](C&, S*, int) { leaveResultForMenu(); },
          screens({"ArcadeLose", "PuzzleWin", "NormalLose", "MainMenu"})},
-        {{"nl/tomaze"}, 1,
-         [](C&, S*, int) {
-             hideAll({"InGame", "NormalLose"});
-             showScreen("Maze");
-             playClick();
-         },
-         screens({"InGame", "NormalLose", "Maze"})},
-        {{"nmc/tomenu"}, 1,
-         [](C& c, S* sender, int) {
-             setButtonState("NormalModeCompleted", senderName(sender), 3);
-             vorl::TriggerManager* triggers = Singleton<vorl::TriggerManager>::instance();
-             triggers->addTrigger(new FadeTrigger(true, 2000, false));
-             triggers->addTrigger(new vorl::AlarmTrigger(&c, 3000));
-             playClick();
-         },
+        {{"nl/tomaze"}, 1, [](C&, S*, int) { leaveLossForMaze(); }, screens({"InGame", "NormalLose", "Maze"})},
+        {{"nmc/tomenu"}, 1, [](C& c, S* sender, int) { fadeOutToMenu(c, sender); },
          {{Need::STATE_BUTTON, "NormalModeCompleted", "nmc/tomenu"}}},
-        {{"al/retry", "nl/retry", "pw/retry"}, 1,
-         [](C&, S*, int) {
-             hideAll({"ArcadeLose", "NormalLose", "PuzzleWin"});
-             playClick();
-             game()->reloadLevel();
-         },
+        {{"al/retry", "nl/retry", "pw/retry"}, 1, [](C&, S*, int) { retryLevel(); },
          screens({"ArcadeLose", "NormalLose", "PuzzleWin"})},
-        {{"nw/next"}, 1,
-         [](C&, S*, int) {
-             playClick();
-             hideScreen("NormalWin");
-             showScreen("Maze");
-         },
-         screens({"NormalWin", "Maze"})},
-        {{"nw/tomenu"}, 1,
-         [](C&, S*, int) {
-             playClick();
-             hideScreen("NormalWin");
-             showScreen("MainMenu");
-         },
-         screens({"NormalWin", "MainMenu"})},
+        {{"nw/next"}, 1, [](C&, S*, int) { leaveWinFor("Maze"); }, screens({"NormalWin", "Maze"})},
+        {{"nw/tomenu"}, 1, [](C&, S*, int) { leaveWinFor("MainMenu"); }, screens({"NormalWin", "MainMenu"})},
 
-        {{"OthersScore"}, kAnyCode,
-         [](C& c, S*, int code) {
-             Singleton<vorl::GuiManager>::instance()->closeDialog();
-             if (code == vorl::RESULT_YES) c.openScorePage(false);
-         },
-         kFullScreenBox},
-        {{"UploadScore"}, kAnyCode,
-         [](C& c, S*, int code) {
-             Singleton<vorl::GuiManager>::instance()->closeDialog();
-             if (code == vorl::RESULT_YES) c.openScorePage(true);
-         },
-         kFullScreenBox},
-        {{"Tip"}, kAnyCode,
-         [](C&, S*, int) {
-             Singleton<vorl::GuiManager>::instance()->closeDialog();
-             Singleton<vorl::TriggerManager>::instance()->addTrigger(new ReadyGoTrigger());
-         },
-         {}},
+        {{"OthersScore"}, kAnyCode, [](C& c, S*, int code) { c.answerScoreDialog(code, false); }, kFullScreenBox},
+        {{"UploadScore"}, kAnyCode, [](C& c, S*, int code) { c.answerScoreDialog(code, true); }, kFullScreenBox},
+        {{"Tip"}, kAnyCode, [](C&, S*, int) { startLevelAfterTip(); }, {}},
         {{"t/next"}, 1, [](C& c, S*, int) { c.nextTutorialPage(); }, tutorialNeeds()},
         {{"MenuTip"}, kAnyCode, [](C&, S*, int) { Singleton<vorl::GuiManager>::instance()->closeDialog(); }, {}},
-        {{"ig/quit"}, 1,
-         [](C&, S*, int) {
-             // Exactly as if Escape had been released in play.
-             GameLogic* mode = game()->getLogic();
-             if (mode == nullptr) return;
-             vorl::KeyEvent escape(1, GameLogic::kEscapeKey);
-             mode->handleEvent(nullptr, &escape);
-         },
-         {}},
+        {{"ig/quit"}, 1, [](C&, S*, int) { pressEscapeInPlay(); }, {}},
     };
     return rows;
 }
@@ -457,12 +433,11 @@ void GuiController::treasureAlarm()
     window->setFadeLevel(1.0f);
 }
 
-void GuiController::normalStart()
+void GuiController::startNormal()
 {
-    if (!tutorialCompleted()) {
-        showTutorialPage();
-        return;
-    }
+    arcadeChosen_ = false;
+    playClick();
+    if (openTutorialInstead()) return;
     // Only a regular file counts: a pipe there would block the game here.
     const std::string path = Maze::savePath();
     const plat::OpenedFile save = plat::openRegularFile(path);
@@ -476,6 +451,26 @@ void GuiController::normalStart()
         handleEvent(findWidget<vorl::InteractiveWidget>("MazeMenu", "m/new"), &press);
     }
     hideAll({"NormalExplanation", "PlayMenu"});
+}
+
+void GuiController::startArcade()
+{
+    arcadeChosen_ = true;
+    playClick();
+    if (openTutorialInstead()) return;
+    showScreen("DifficultyMenu");
+    hideAll({"ArcadeExplanation", "PlayMenu"});
+}
+
+void GuiController::startPuzzle()
+{
+    playClick();
+    arcadeChosen_ = false;
+    if (openTutorialInstead()) return;
+    hideAll({"PuzzleExplanation", "PlayMenu", "MainMenu"});
+    variables()->setb("mazemode", false);
+    variables()->setb("puzzlemode", true);
+    game()->loadLevel(Game::kPuzzle);
 }
 
 void GuiController::chooseDifficulty(int difficulty)
@@ -493,6 +488,19 @@ void GuiController::chooseDifficulty(int difficulty)
         openDialog("MenuTip", kMenuTipText, vorl::DIALOG_OK);
     }
     hideScreen("MainMenu");
+}
+
+void GuiController::offerScorePage(const char* dialog)
+{
+    if (!scorePagesOffered_) return;
+    openDialog(dialog, kBrowserNotice, vorl::DIALOG_YES_NO);
+    playClick();
+}
+
+void GuiController::answerScoreDialog(int result, bool upload)
+{
+    Singleton<vorl::GuiManager>::instance()->closeDialog();
+    if (result == vorl::RESULT_YES) openScorePage(upload);
 }
 
 void GuiController::openDialog(const std::string& name, const std::string& text, int buttons)

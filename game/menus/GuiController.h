@@ -104,15 +104,25 @@ private:
     // The alarm: opens "NormalModeCompleted" once the treasure tile's fade
     // is over, or closes it once the fade after "nmc/tomenu" is over.
     void treasureAlarm();
-    // "pm/normalmode" clicked: the tutorial, the maze menu, or straight to
-    // the difficulty menu.
-    void normalStart();
+    // The mode buttons clicked. Normal: the tutorial, the maze menu, or
+    // straight to the difficulty menu; Arcade: the tutorial or the
+    // difficulty menu; Puzzle: the tutorial or the puzzle level.
+    void startNormal();
+    void startArcade();
+    void startPuzzle();
     // A difficulty button: Arcade play at once, or a new maze.
     void chooseDifficulty(int difficulty);
     // "t/next": the next page, or the end of the tutorial.
     void nextTutorialPage();
-    bool tutorialCompleted() const;
+    // While the player has not completed the tutorial, a mode button opens
+    // it instead of the mode: true then.
+    bool openTutorialInstead();
     void openDialog(const std::string& name, const std::string& text, int buttons);
+    // "UploadScore" or "OthersScore" asks before the browser opens; nothing
+    // when the score pages are not offered.
+    void offerScorePage(const char* dialog);
+    // Closes that dialog; a Yes opens the page.
+    void answerScoreDialog(int result, bool upload);
     // The settings from the environment, each problem logged.
     void readScoreSettings();
     // The score table or the upload in the browser, after a full-screen game

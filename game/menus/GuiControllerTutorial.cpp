@@ -1,5 +1,5 @@
-// The tutorial: six pages of a text and a picture on the modal screen
-// "Tutorial", paged with "t/next".
+// The menu controller's tutorial: six pages of a text and a picture on the
+// modal screen "Tutorial", paged with "t/next".
 #include "engine/core/Singleton.h"
 #include "game/Game.h"
 #include "game/core/Screens.h"
@@ -45,7 +45,9 @@ void GuiController::nextTutorialPage()
     game->saveConfig();
 }
 
-bool GuiController::tutorialCompleted() const
+bool GuiController::openTutorialInstead()
 {
-    return (vorl::Singleton<Game>::instance()->getConfig().progress & GameConfig::kTutorialDone) != 0;
+    if ((vorl::Singleton<Game>::instance()->getConfig().progress & GameConfig::kTutorialDone) != 0) return false;
+    showTutorialPage();
+    return true;
 }
