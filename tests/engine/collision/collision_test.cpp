@@ -156,14 +156,29 @@ TEST_F(Collision, TestsRunOncePerIntervalAndContactsStayUntilTheNext)
     b.init();
     collisions()->setGroupPair(0, 1, true);
     collisions()->setTestInterval(100);
-    std::vector<std::uint32_t> tested;
-    for (std::uint32_t now = 16; now <= 320; now += 16) {
-        a.clearContacts();
-        a.addContact(nullptr);  // a marker that only a test replaces
-        collisions()->update(now);
-        if (a.getContactCount() != 1u || a.getContacts()[0] != nullptr) tested.push_back(now);
+    struct Schedule {
+        const char* what;
+        std::vector<std::uint32_t> updates;
+        std::vector<std::uint32_t> tested;
+    };
+    std::vector<std::uint32_t> every16;
+    for (std::uint32_t now = 16; now <= 320; now += 16) every16.push_back(now);
+    const Schedule schedules[] = {
+        {"every 16 ms", every16, {112, 224}},
+        // On from the test at 224: a whole interval since the last test is
+        // enough.
+        {"on the interval", {300, 323, 324, 400, 423, 424}, {324, 424}},
+    };
+    for (const Schedule& s : schedules) {
+        std::vector<std::uint32_t> tested;
+        for (std::uint32_t now : s.updates) {
+            a.clearContacts();
+            a.addContact(nullptr);  // a marker that only a test replaces
+            collisions()->update(now);
+            if (a.getContactCount() != 1u || a.getContacts()[0] != nullptr) tested.push_back(now);
+        }
+        EXPECT_EQ(tested, s.tested) << s.what;
     }
-    EXPECT_EQ(tested, (std::vector<std::uint32_t>{112, 224}));
 }
 
 TEST_F(Collision, BadGroupsThrowAClearException)
