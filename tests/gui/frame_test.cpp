@@ -95,12 +95,7 @@ TEST_F(Frames, StylesMustHaveTheirPictures)
     border.setStyle(style("brd"));
     border.setStyle(nullptr);
     EXPECT_EQ(border.getStyle(), style("brd"));
-    try {
-        border.setStyle(style("holes"));
-        ADD_FAILURE();
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.getMessage(), "Images for BorderStyle holes could not be found.");
-    }
+    EXPECT_EQ(messageOf([&] { border.setStyle(style("holes")); }), "Images for BorderStyle holes could not be found.");
     BorderWidget fresh("x", nullptr, nullptr);
     EXPECT_THROW(fresh.setSize(1, 1), Exception);
     EXPECT_THROW(fresh.render(), Exception);

@@ -3,7 +3,6 @@
 // and what each paints.
 #include <gtest/gtest.h>
 
-#include "engine/core/Exception.h"
 #include "gui/ImageButton.h"
 #include "gui/Label.h"
 #include "gui/Selector.h"
@@ -356,16 +355,7 @@ TEST_F(Values, InitFailuresNameTheWidgetAndWhatIsMissing)
         {R"(<widget type="Selector" name="v/x" style="lbl"><option>A</option></widget>)",
          "animation parameter missing in Image widget v/xleft"},
     };
-    for (const auto& c : cases) {
-        writeScreens(std::string("<gui><overlay type=\"GuiScreen\" name=\"Bad\">") + c.first + "</overlay></gui>",
-                     "data/gui/bad.gui.xml");
-        try {
-            walk("data\\gui\\");
-            ADD_FAILURE() << "no exception for " << c.first;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.second) << c.first;
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(loadFailure(c.first), c.second) << c.first;
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 
 #include "engine/collision/CollisionManager.h"
 #include "engine/collision/HitObject.h"
-#include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using namespace vorl;
+using testkit::messageOf;
 
 CollisionManager* collisions() { return Singleton<CollisionManager>::instance(); }
 
@@ -194,14 +195,7 @@ TEST_F(Collision, BadGroupsThrowAClearException)
         {[] { collisions()->setGroupPair(-2, 1, false); },
          "CollisionManager::setGroupPair: group -2 is not one of 0..3."},
     };
-    for (const GroupCase& c : cases) {
-        try {
-            c.act();
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), c.message);
-        }
-    }
+    for (const GroupCase& c : cases) EXPECT_EQ(messageOf(c.act), c.message);
     EXPECT_EQ(collisions()->getPairCount(), 0u);
 }
 
@@ -231,14 +225,7 @@ TEST_F(Collision, OperationsBeforeInitThrow)
         [&] { a.collides(&a); },
         [&] { a.getContactCount(); },
     };
-    for (const auto& operation : operations) {
-        try {
-            operation();
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), message);
-        }
-    }
+    for (const auto& operation : operations) EXPECT_EQ(messageOf(operation), message);
 }
 
 }  // namespace
