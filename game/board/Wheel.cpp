@@ -126,7 +126,6 @@ float Wheel::holeDrawAngle(unsigned hole) const
 
 int Wheel::holeIndexAt(int angle) const
 {
-    const float b = normaliseAngle(static_cast<float>(angle));
     const int count = static_cast<int>(holeCount_);
     const int c = rotationIndex_;
     // The ring's whole turn nearest its drawn angle.
@@ -138,7 +137,16 @@ int Wheel::holeIndexAt(int angle) const
         if (std::fabs(static_cast<float>((c + 1) * step_) - rotationAngle_) < here) k = c + 1;
         else if (std::fabs(static_cast<float>((c - 1) * step_) - rotationAngle_) < here) k = c - 1;
     }
-    float x = (b - static_cast<float>(k * step_)) / static_cast<float>(step_);
+    return holeIndexAt(angle, k);
+}
+
+int Wheel::holeIndexAt(int angle, int rotationIndex) const
+{
+    const float b = normaliseAngle(static_cast<float>(angle));
+    const int count = static_cast<int>(holeCount_);
+    // One wrap either way: the nearest whole turn may lie one past either
+    // end of 0 .. count - 1.
+    float x = (b - static_cast<float>(rotationIndex * step_)) / static_cast<float>(step_);
     if (x < 0.0f) x += static_cast<float>(count);
     else if (x >= static_cast<float>(count)) x -= static_cast<float>(count);
     return static_cast<int>(x);

@@ -50,8 +50,13 @@ public:
     // holeDrawAngle where it is drawn now (also between holes during a drag).
     int holeAngle(unsigned hole) const;
     float holeDrawAngle(unsigned hole) const;
-    // The hole at that screen angle, by the ring's nearest whole turn.
+    // The hole at that screen angle, by the ring's nearest whole turn: during
+    // a drag, the hole drawn nearest the angle.
     int holeIndexAt(int angle) const;
+    // The hole at that screen angle with the ring turned rotationIndex whole
+    // holes from home (0 .. hole count - 1); with getRotationIndex() the
+    // inverse of holeAngle, whatever the ring shows between holes.
+    int holeIndexAt(int angle, int rotationIndex) const;
     // Where the gem of that hole is centred.
     vorl::Vector2 holePosition(unsigned hole) const;
 

@@ -6,7 +6,6 @@
 #include <tinyxml.h>
 
 #include "Headless.h"
-#include "engine/core/Exception.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/ImageButton.h"
@@ -442,16 +441,7 @@ TEST_F(Buttons, InitFailuresNameTheWidgetAndWhatIsMissing)
         {R"(<widget type="Image" name="w/x"><animation><!-- btn --></animation></widget>)",
          "animation parameter missing in Image widget w/x"},
     };
-    for (const auto& c : cases) {
-        writeScreens(std::string("<gui><overlay type=\"GuiScreen\" name=\"Bad\">") + c.first + "</overlay></gui>",
-                     "data/gui/bad.gui.xml");
-        try {
-            walk("data\\gui\\");
-            ADD_FAILURE() << "no exception for " << c.first;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.second) << c.first;
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(loadFailure(c.first), c.second) << c.first;
 }
 
 }  // namespace

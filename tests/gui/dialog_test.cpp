@@ -335,12 +335,10 @@ TEST_F(Dialogs, AnUnknownButtonSetShowsOKAndAnUnknownStyleThrows)
     EXPECT_EQ(warnings, 2);
 
     for (const char* style : {"nope", "win"}) {
-        try {
+        const auto open = [&] {
             gui()->showDialog("Q", &listener, "", "AB", style, DIALOG_OK, "", -1, -1, ANCHOR_CENTER);
-            ADD_FAILURE() << style;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Style ") + style + " for Dialog widget Q could not be found.");
-        }
+        };
+        EXPECT_EQ(messageOf(open), std::string("Style ") + style + " for Dialog widget Q could not be found.");
     }
     EXPECT_EQ(gui()->openDialogCount(), 0);
     // An icon sequence the icons animation lacks leaves the constructor, the

@@ -4,6 +4,9 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Exception.h"
 #include "gui/BorderWidget.h"
 #include "gui/GuiScreen.h"
@@ -41,6 +44,15 @@ protected:
         frame();
     }
     BorderStyle* style(const char* name) { return gui()->getStyleAs<BorderStyle>(name); }
+    struct Probe {
+        int x, y;
+        std::uint32_t colour;
+    };
+    // The last frame has each probe's colour at its pixel.
+    void expectColours(const std::vector<Probe>& probes) const
+    {
+        for (const Probe& p : probes) EXPECT_EQ(rgb(p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
     BorderWidget border{"f_border", nullptr, nullptr};
 };
 
@@ -50,17 +62,13 @@ TEST_F(Frames, CornersWholeSidesTiledInsideUntouched)
     EXPECT_EQ(border.getBorderWidth(), 2);
     EXPECT_EQ(border.getBorderHeight(), 2);
     paint(100, 50, 40, 30);
-    const struct {
-        int x, y;
-        std::uint32_t colour;
-    } probes[] = {
+    expectColours({
         {100, 50, kTopLeft},   {101, 51, kTopLeft},     {102, 50, 0x123456},   {137, 51, 0x123456},
         {138, 50, kTopRight},  {139, 51, kTopRight},    {140, 50, kClear},     {100, 52, kLeft},
         {101, 77, kLeft},      {138, 52, kRight},       {139, 77, kRight},     {100, 78, kBottomLeft},
         {102, 78, kBottom},    {137, 79, kBottom},      {138, 78, kBottomRight}, {139, 79, kBottomRight},
         {102, 52, kClear},     {120, 65, kClear},       {137, 77, kClear},     {100, 80, kClear},
-    };
-    for (const auto& p : probes) EXPECT_EQ(rgb(p.x, p.y), p.colour) << p.x << "," << p.y;
+    });
 }
 
 TEST_F(Frames, FramesSmallerThanTheirCornersHaveNoSides)
@@ -87,15 +95,24 @@ TEST_F(Frames, StylesMustHaveTheirPictures)
     border.setStyle(style("brd"));
     border.setStyle(nullptr);
     EXPECT_EQ(border.getStyle(), style("brd"));
-    try {
-        border.setStyle(style("holes"));
-        ADD_FAILURE();
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.getMessage(), "Images for BorderStyle holes could not be found.");
-    }
+    EXPECT_EQ(messageOf([&] { border.setStyle(style("holes")); }), "Images for BorderStyle holes could not be found.");
     BorderWidget fresh("x", nullptr, nullptr);
     EXPECT_THROW(fresh.setSize(1, 1), Exception);
     EXPECT_THROW(fresh.render(), Exception);
+}
+
+TEST_F(Frames, ANullStyleKeepsThePicturesOfTheStyleBefore)
+{
+    border.setStyle(style("wide"));
+    border.setStyle(nullptr);
+    EXPECT_EQ(border.getStyle(), style("wide"));
+    EXPECT_EQ(border.getBorderWidth(), 2);
+    EXPECT_EQ(border.getBorderHeight(), 2);
+    paint(100, 50, 40, 30);
+    expectColours({
+        {100, 50, kTopLeft}, {102, 50, 0x123456}, {138, 50, kTopRight}, {100, 52, kLeft},
+        {138, 52, kRight},   {102, 78, kBottom},  {139, 79, kBottomRight},
+    });
 }
 
 TEST_F(Frames, AWindowPlacesItsPartsAndMovesThemTogether)

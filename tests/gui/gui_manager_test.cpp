@@ -4,7 +4,6 @@
 
 #include <tinyxml.h>
 
-#include "engine/core/Exception.h"
 #include "engine/events/EventManager.h"
 #include "engine/fonts/FontManager.h"
 #include "engine/overlays/Cursor.h"
@@ -297,17 +296,13 @@ TEST_F(Manager, MalformedScreenFilesNameWhatIsMissing)
         writeFile(path, c.first);
         std::string expected = c.second;
         if (const auto at = expected.find("PATH"); at != std::string::npos) expected.replace(at, 4, path);
-        try {
-            gui()->loadGuiFile(path);
-            ADD_FAILURE() << c.first;
-        } catch (const Exception& e) {
-            // A trailing "*" stands for the parser's own words.
-            if (expected.back() == '*') {
-                expected.pop_back();
-                EXPECT_EQ(e.getMessage().substr(0, expected.size()), expected);
-            } else {
-                EXPECT_EQ(e.getMessage(), expected);
-            }
+        const std::string message = messageOf([&] { gui()->loadGuiFile(path); });
+        // A trailing "*" stands for the parser's own words.
+        if (expected.back() == '*') {
+            expected.pop_back();
+            EXPECT_EQ(message.substr(0, expected.size()), expected) << c.first;
+        } else {
+            EXPECT_EQ(message, expected) << c.first;
         }
     }
     EXPECT_EQ(gui()->getHolder("S"), nullptr);

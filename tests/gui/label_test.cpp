@@ -149,14 +149,7 @@ TEST_F(Labels, InitNamesTheMissingStyleOrFont)
         {R"(<widget name="L" style="brd"/>)", "Style brd for Label widget L could not be found."},
         {R"(<widget name="L" style="lost"/>)", "Font gone for Label widget L could not be found."},
     };
-    for (const auto& c : cases) {
-        try {
-            make<Label>(c.first);
-            ADD_FAILURE() << c.first;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), c.second);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(messageOf([&] { make<Label>(c.first); }), c.second) << c.first;
     Label uninitialised("u", nullptr, nullptr);
     EXPECT_THROW(uninitialised.setText("A"), Exception);
     EXPECT_THROW(uninitialised.render(), Exception);

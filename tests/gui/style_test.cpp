@@ -115,13 +115,8 @@ TEST_F(Styles, UnreadableFilesNameTheFile)
     writeFile(data("data/gui/broken.sty.xml"), "<styles><style type=\"Label\" name=\"a\">");
     writeFile(data("data/gui/empty.sty.xml"), "");
     for (const char* file : {"data/gui/broken.sty.xml", "data/gui/empty.sty.xml", "data/gui/missing.sty.xml"}) {
-        try {
-            gui()->loadStyleFile(data(file));
-            ADD_FAILURE() << file;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage().rfind("Style file " + data(file) + " could not be read: ", 0), 0u)
-                << e.getMessage();
-        }
+        const std::string message = messageOf([&] { gui()->loadStyleFile(data(file)); });
+        EXPECT_EQ(message.rfind("Style file " + data(file) + " could not be read: ", 0), 0u) << message;
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "Headless.h"
 #include "Platform.h"
-#include "engine/core/Exception.h"
 #include "gui/Label.h"
 #include "gui/TextBox.h"
 #include "support/PeripheryFixture.h"
@@ -245,12 +244,7 @@ TEST_F(TextBoxes, InitMessages)
         TiXmlElement element("widget");
         element.SetAttribute("style", "nope");
         TextBox box("t", &element, nullptr);
-        try {
-            box.init();
-            ADD_FAILURE() << c.message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+        EXPECT_EQ(messageOf([&] { box.init(); }), c.message);
     }
 }
 

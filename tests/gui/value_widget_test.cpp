@@ -3,7 +3,6 @@
 // and what each paints.
 #include <gtest/gtest.h>
 
-#include "engine/core/Exception.h"
 #include "gui/ImageButton.h"
 #include "gui/Label.h"
 #include "gui/Selector.h"
@@ -281,6 +280,36 @@ TEST_F(Values, TheKnobDragsAlongTheTrackAndTheValueFollowsThePointersX)
     }
 }
 
+TEST_F(Values, APressStartsADragWithinTheKnobsPictureEdgesIncluded)
+{
+    start();
+    auto* volume = widget<Slider>("w/vol");
+    // The knob (6 x 10) spans 3 left and right of its centre and 5 above
+    // and below it, wherever the value puts it on the track from 100 to 300.
+    struct Probe {
+        int dx, dy;
+        bool grabs;
+    };
+    const Probe probes[] = {
+        {-3, -5, true}, {3, -5, true}, {-3, 5, true}, {3, 5, true}, {0, 0, true},
+        {-4, 0, false}, {4, 0, false}, {0, -6, false}, {0, 6, false},
+    };
+    for (int value : {25, 0, 100}) {
+        volume->setValue(value);
+        const int centre = 100 + value * 2;
+        for (const Probe& p : probes) {
+            SCOPED_TRACE("value " + std::to_string(value) + " at " + std::to_string(p.dx) + ", " +
+                         std::to_string(p.dy));
+            pointerTo(centre + p.dx, 400 + p.dy);
+            pressLeft();
+            EXPECT_EQ(volume->isDragging(), p.grabs);
+            releaseLeft();
+            EXPECT_FALSE(volume->isDragging());
+            EXPECT_EQ(volume->getValue(), value);
+        }
+    }
+}
+
 TEST_F(Values, TheValueIsClampedAndCastsOnlyWhenItChanges)
 {
     start();
@@ -326,16 +355,7 @@ TEST_F(Values, InitFailuresNameTheWidgetAndWhatIsMissing)
         {R"(<widget type="Selector" name="v/x" style="lbl"><option>A</option></widget>)",
          "animation parameter missing in Image widget v/xleft"},
     };
-    for (const auto& c : cases) {
-        writeScreens(std::string("<gui><overlay type=\"GuiScreen\" name=\"Bad\">") + c.first + "</overlay></gui>",
-                     "data/gui/bad.gui.xml");
-        try {
-            walk("data\\gui\\");
-            ADD_FAILURE() << "no exception for " << c.first;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), c.second) << c.first;
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(loadFailure(c.first), c.second) << c.first;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Exception.h"
 #include "gui/GuiScreen.h"
 #include "gui/Label.h"
 #include "gui/WidgetFactory.h"
@@ -143,14 +142,7 @@ TEST_F(Widgets, TheFactoryBuildsKnownTypesInOrderAndSkipsOthers)
         {R"(<overlay name="S"><widget type="TestAll"/></overlay>)",
          "A widget element of type TestAll in holder S has no \"name\" attribute."},
     };
-    for (const auto& f : failures) {
-        try {
-            screen(f.first);
-            ADD_FAILURE() << f.first;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), f.second);
-        }
-    }
+    for (const auto& f : failures) EXPECT_EQ(messageOf([&] { screen(f.first); }), f.second) << f.first;
 }
 
 TEST_F(Widgets, AHolderRoutesByMaskToEveryVisibleWidget)

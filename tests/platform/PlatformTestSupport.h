@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Headless.h"
 #include "platform/KAppTools.h"
+#include "platform/KBitmapFont.h"
 #include "platform/KGameWindow.h"
+#include "platform/KGraphic.h"
 #include "support/MediaFiles.h"
 #include "support/TestSupport.h"
 
@@ -90,6 +93,40 @@ protected:
         plat::test::reset();
     }
     KGameWindow* window = nullptr;
+};
+
+// The window cleared to black, drawn in plain screen pixels (no offset,
+// turn or zoom).
+class PlainViewTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        KGraphic::setClearColor(0, 0, 0, 1);
+        KGraphic::setView(0, 0, 0, 1, true);
+    }
+};
+
+// The plain window with one bitmap font.
+class FontWindowTest : public PlainViewTest {
+protected:
+    void TearDown() override {
+        font.reset();
+        PlainViewTest::TearDown();
+    }
+    // Writes file into dir: a picture rows high of solid columns, one opaque
+    // 0xRRGGBB colour each, left to right. Then opens it as the font with
+    // the table (which must outlive the font), by openPath when given, else
+    // by the file's own path.
+    void makeFont(const std::string& file, const std::vector<std::uint32_t>& columns, int rows,
+                  const KGlyph* table, const std::string& openPath = std::string()) {
+        std::vector<std::uint32_t> argb;
+        for (int y = 0; y < rows; ++y)
+            for (std::uint32_t c : columns) argb.push_back(0xFF000000u | c);
+        writeFile(dir.path() + "/" + file, tgaBytes(static_cast<int>(columns.size()), rows, argb));
+        font = std::make_unique<KBitmapFont>(openPath.empty() ? dir.path() + "/" + file : openPath, table);
+    }
+    TempDir dir;
+    std::unique_ptr<KBitmapFont> font;
 };
 
 }  // namespace platform_test

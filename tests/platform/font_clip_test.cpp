@@ -1,10 +1,6 @@
 // Glyph rectangles reaching outside the font picture: only the part inside
 // is drawn, where it would have been.
-#include <memory>
-
 #include "PlatformTestSupport.h"
-#include "platform/KBitmapFont.h"
-#include "platform/KGraphic.h"
 
 using namespace platform_test;
 
@@ -20,24 +16,12 @@ const KGlyph kOutside[] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-class FontClipping : public WindowTest {
+class FontClipping : public FontWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        std::vector<std::uint32_t> argb;
-        for (int y = 0; y < 2; ++y)
-            for (std::uint32_t c : {R, R, G, G}) argb.push_back(0xFF000000u | c);
-        writeFile(dir.path() + "/clip.font.tga", tgaBytes(4, 2, argb));
-        font = std::make_unique<KBitmapFont>(dir.path() + "/clip.font.tga", kOutside);
-        KGraphic::setClearColor(0, 0, 0, 1);
-        KGraphic::setView(0, 0, 0, 1, true);
+        FontWindowTest::SetUp();
+        makeFont("clip.font.tga", {R, R, G, G}, 2, kOutside);
     }
-    void TearDown() override {
-        font.reset();
-        WindowTest::TearDown();
-    }
-    TempDir dir;
-    std::unique_ptr<KBitmapFont> font;
 };
 
 TEST_F(FontClipping, OnlyThePartInsideThePictureIsDrawnInPlace) {

@@ -1,10 +1,6 @@
 // Bitmap text: glyph lookup, pen movement, alignment and measuring, checked on
 // the drawn pixels.
-#include <memory>
-
 #include "PlatformTestSupport.h"
-#include "platform/KBitmapFont.h"
-#include "platform/KGraphic.h"
 
 using namespace platform_test;
 
@@ -23,27 +19,15 @@ const KGlyph kTable[] = {
 
 constexpr std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, K = 0x000000;
 
-class Fonts : public WindowTest {
+class Fonts : public FontWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        std::vector<std::uint32_t> argb;
-        for (int y = 0; y < 4; ++y)
-            for (std::uint32_t c : {R, R, G, G, G, B, 0xFFFFFFu, 0xFFFFFFu}) argb.push_back(0xFF000000u | c);
+        FontWindowTest::SetUp();
         picturePath = dir.path() + "\\normal.font.tga";   // the engine's backslash form
-        writeFile(dir.path() + "/normal.font.tga", tgaBytes(8, 4, argb));
-        font = std::make_unique<KBitmapFont>(picturePath, kTable);
-        KGraphic::setClearColor(0, 0, 0, 1);
-        KGraphic::setView(0, 0, 0, 1, true);
-    }
-    void TearDown() override {
-        font.reset();
-        WindowTest::TearDown();
+        makeFont("normal.font.tga", {R, R, G, G, G, B, 0xFFFFFFu, 0xFFFFFFu}, 4, kTable, picturePath);
     }
 
-    TempDir dir;
     std::string picturePath;
-    std::unique_ptr<KBitmapFont> font;
 };
 
 TEST_F(Fonts, LeftAlignedTextSkipsMissingGlyphsWithoutMovingThePen) {

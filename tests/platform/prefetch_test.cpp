@@ -19,13 +19,8 @@ namespace {
 using vorl::testkit::Picture;
 using vorl::testkit::writePng;
 
-class PictureCopies : public WindowTest {
+class PictureCopies : public PlainViewTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        KGraphic::setClearColor(0, 0, 0, 1);
-        KGraphic::setView(0, 0, 0, 1, true);
-    }
     TempDir temp;
 };
 

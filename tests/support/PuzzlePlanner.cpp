@@ -1,7 +1,7 @@
 #include "support/PuzzlePlanner.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <vector>
 
 #include "engine/core/Singleton.h"
@@ -23,120 +23,104 @@ int BoardModel::gemCount() const
 
 namespace {
 
-constexpr int kHoles[3] = {40, 20, 20};
-constexpr int kStep[3] = {9, 18, 18};
-constexpr int kOuter = 0;
-constexpr int kMiddle = 1;
-constexpr int kInner = 2;
+constexpr std::size_t kOuter = 0;
+constexpr std::size_t kMiddle = 1;
+constexpr std::size_t kInner = 2;
+// The skull looks for columns of three every 18 degrees.
+constexpr int kColumnStep = 18;
+constexpr int kColumns = 360 / kColumnStep;
 
-// The pairing rules of the gems.
-bool matches(char a, char b)
-{
-    if (a == '.' || b == '.') return false;
-    if (a == 'B' || b == 'B') return true;
-    if (a == 'S' || a == 'X' || b == 'S' || b == 'X') return false;
-    return a == 'R' || b == 'R' || a == b;
-}
+// The board as the planner plays it out: the gems of the wheels by hole
+// (null a free hole) and a rotation index per ring. The gems are the game's
+// own, weighed by its own rules (matching, runs, columns) and never
+// changed: the model only moves the pointers between its holes.
+struct Rings {
+    std::array<const Wheel*, 3> wheels{};
+    std::array<std::vector<Gem*>, 3> holes;
+    std::array<int, 3> rotation{};
 
-char combine(char p, char next)
-{
-    if (p == 'B' || next == 'B') return 'B';
-    return p == 'R' ? next : p;
-}
+    explicit Rings(const std::array<const Wheel*, 3>& rings) : wheels(rings)
+    {
+        for (std::size_t ring = 0; ring < 3; ++ring) {
+            for (unsigned h = 0; h < wheels[ring]->getHoleCount(); ++h) holes[ring].push_back(wheels[ring]->gemIn(h));
+            rotation[ring] = wheels[ring]->getRotationIndex();
+        }
+    }
+    int count(std::size_t ring) const { return static_cast<int>(holes[ring].size()); }
+    // The hole of a ring at a screen angle that is a multiple of its step,
+    // with the ring turned by turn (its own rotation by default).
+    Gem*& at(std::size_t ring, int angle, int turn) { return holes[ring][wheels[ring]->holeIndexAt(angle, turn)]; }
+    Gem* at(std::size_t ring, int angle, int turn) const { return holes[ring][wheels[ring]->holeIndexAt(angle, turn)]; }
+    Gem*& at(std::size_t ring, int angle) { return at(ring, angle, rotation[ring]); }
+    // As Wheel::holeAngle, with the ring turned by its rotation here.
+    int angleOf(std::size_t ring, unsigned hole) const
+    {
+        const int turned = static_cast<int>(hole) + rotation[ring];
+        return static_cast<int>(normaliseAngle(static_cast<float>(turned * wheels[ring]->getStep())));
+    }
+    int gemsIn(std::size_t ring) const
+    {
+        return count(ring) - static_cast<int>(std::count(holes[ring].begin(), holes[ring].end(), nullptr));
+    }
+    int gemCount() const { return gemsIn(kOuter) + gemsIn(kMiddle) + gemsIn(kInner); }
+};
 
+// Two gems that could stand in one run; a free hole meets nothing.
+bool meets(const Gem* a, const Gem* b) { return a != nullptr && a->matches(b); }
+bool isBomb(const Gem* g) { return g != nullptr && g->getKind() == Gem::BOMB; }
 int wrap(int value, int count) { return (value % count + count) % count; }
-
-// The hole of a ring at a screen angle that is a multiple of its step.
-int holeAt(const BoardModel& b, int ring, int angle)
-{
-    return wrap(angle / kStep[ring] - b.rotation[static_cast<std::size_t>(ring)], kHoles[ring]);
-}
-
-int angleOf(const BoardModel& b, int ring, int hole)
-{
-    return wrap((hole + b.rotation[static_cast<std::size_t>(ring)]) * kStep[ring], 360);
-}
 
 // The runs along one ring burst, holes from 0 up as the wheel looks for
 // them; the number of gems gone.
-int burstRuns(std::string& ring)
+int burstRuns(std::vector<Gem*>& ring)
 {
-    const int n = static_cast<int>(ring.size());
     int gone = 0;
-    for (int j = 0; j < n; ++j) {
-        if (ring[static_cast<std::size_t>(j)] == '.') continue;
-        const auto at = [&](int h) -> char& { return ring[static_cast<std::size_t>(wrap(h, n))]; };
-        std::vector<int> run;
-        if (at(j) == 'B' || (at(j + 1) == 'B' && matches(at(j), at(j + 1)))) {
-            const int bomb = at(j) == 'B' ? j : j + 1;
-            run.push_back(bomb);
-            for (int k = 1; k < n && at(bomb + k) != '.'; ++k) run.push_back(bomb + k);
-            for (int k = 1; k < n && at(bomb - k) != '.' && static_cast<int>(run.size()) < n; ++k) {
-                if (std::find(run.begin(), run.end(), wrap(bomb - k, n)) != run.end()) break;
-                run.push_back(bomb - k);
-            }
-        } else {
-            char p = at(j);
-            if (!matches(p, at(j + 1))) continue;
-            p = combine(p, at(j + 1));
-            if (!matches(p, at(j + 2))) continue;
-            p = combine(p, at(j + 2));
-            run = {j, j + 1, j + 2};
-            for (int k = j + 3; static_cast<int>(run.size()) < n && matches(p, at(k)); ++k) {
-                run.push_back(k);
-                p = combine(p, at(k));
-            }
-            for (int k = j - 1; static_cast<int>(run.size()) < n && matches(p, at(k)); --k) {
-                if (std::find(run.begin(), run.end(), wrap(k, n)) != run.end()) break;
-                run.push_back(k);
-            }
-        }
-        for (int h : run) at(h) = '.';
-        gone += static_cast<int>(run.size());
+    for (unsigned j = 0; j < ring.size(); ++j) {
+        RingRun run;
+        if (!findRun(ring, j, run)) continue;
+        for (unsigned h : run.holes) ring[h] = nullptr;
+        gone += static_cast<int>(run.holes.size());
     }
     return gone;
 }
 
-bool columnMatches(char outer, char middle, char inner)
-{
-    return outer != '.' && matches(outer, middle) && matches(combine(outer, middle), inner);
-}
-
-// One tick: the rings settle inner first (gems move one ring inward into a
-// free hole at their angle, then the ring's runs burst), then the columns
-// of three that match burst. The gems gone; moved tells whether any moved.
-int tick(BoardModel& b, bool& moved)
+// One tick as the Level runs it: the rings settle inner first (gems move
+// one ring inward into a free hole at their angle, then the ring's runs
+// burst), then the columns of three that match burst. The Level's own tick
+// works on the live wheels, with their sprites, sounds and triggers; the
+// planner plays out dozens of boards a move. The gems gone; moved tells
+// whether any moved.
+int tick(Rings& b, bool& moved)
 {
     moved = false;
     int gone = burstRuns(b.holes[kInner]);
-    for (int ring : {kMiddle, kOuter}) {
-        std::string& here = b.holes[static_cast<std::size_t>(ring)];
-        std::string& inside = b.holes[static_cast<std::size_t>(ring + 1)];
-        for (int h = 0; h < kHoles[ring]; ++h) {
-            if (here[static_cast<std::size_t>(h)] == '.') continue;
-            const int angle = angleOf(b, ring, h);
-            if (angle % kStep[ring + 1] != 0) continue;
-            const int below = holeAt(b, ring + 1, angle);
-            if (inside[static_cast<std::size_t>(below)] != '.') continue;
-            inside[static_cast<std::size_t>(below)] = here[static_cast<std::size_t>(h)];
-            here[static_cast<std::size_t>(h)] = '.';
+    for (std::size_t ring : {kMiddle, kOuter}) {
+        std::vector<Gem*>& here = b.holes[ring];
+        for (unsigned h = 0; h < here.size(); ++h) {
+            if (here[h] == nullptr) continue;
+            const int angle = b.angleOf(ring, h);
+            if (angle % b.wheels[ring + 1]->getStep() != 0) continue;
+            Gem*& below = b.at(ring + 1, angle);
+            if (below != nullptr) continue;
+            below = here[h];
+            here[h] = nullptr;
             moved = true;
         }
         gone += burstRuns(here);
     }
-    for (int angle = 0; angle < 360; angle += 18) {
-        char& o = b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, angle))];
-        char& m = b.holes[kMiddle][static_cast<std::size_t>(holeAt(b, kMiddle, angle))];
-        char& i = b.holes[kInner][static_cast<std::size_t>(holeAt(b, kInner, angle))];
+    for (int angle = 0; angle < 360; angle += kColumnStep) {
+        Gem*& o = b.at(kOuter, angle);
+        Gem*& m = b.at(kMiddle, angle);
+        Gem*& i = b.at(kInner, angle);
         if (columnMatches(o, m, i)) {
-            o = m = i = '.';
+            o = m = i = nullptr;
             gone += 3;
         }
     }
     return gone;
 }
 
-int settle(BoardModel& b)
+int settle(Rings& b)
 {
     int gone = 0;
     for (int i = 0; i < 12; ++i) {
@@ -149,11 +133,11 @@ int settle(BoardModel& b)
 }
 
 // Neighbours along the rings that pair up: what later gems can finish.
-int pairs(const BoardModel& b)
+int pairs(const Rings& b)
 {
     int n = 0;
-    for (const std::string& ring : b.holes)
-        for (std::size_t h = 0; h < ring.size(); ++h) n += matches(ring[h], ring[(h + 1) % ring.size()]) ? 1 : 0;
+    for (const std::vector<Gem*>& ring : b.holes)
+        for (std::size_t h = 0; h < ring.size(); ++h) n += meets(ring[h], ring[(h + 1) % ring.size()]) ? 1 : 0;
     return n;
 }
 
@@ -165,16 +149,29 @@ struct Move {
     long long value = 0;
 };
 
-int turnsOf(const BoardModel& b, const Move& m)
+int turnsOf(const Rings& b, const Move& m)
 {
     int n = 0;
     for (std::size_t r = 0; r < 3; ++r) n += m.rotation[r] != b.rotation[r] ? 1 : 0;
     return n;
 }
 
+// The gem at each column angle of a ring, for every turn of it.
+using Columns = std::vector<std::array<Gem*, kColumns>>;
+Columns columnsByTurn(const Rings& b, std::size_t ring)
+{
+    Columns out(b.holes[ring].size());
+    for (std::size_t turn = 0; turn < out.size(); ++turn)
+        for (std::size_t k = 0; k < kColumns; ++k)
+            out[turn][k] = b.at(ring, static_cast<int>(k) * kColumnStep, static_cast<int>(turn));
+    return out;
+}
+
 // Every turn of the wheels, with and without the next gem dropped, weighed
-// roughly; the best few weighed again on the whole model.
-Move bestMove(const BoardModel& now, char next, bool held)
+// roughly; the best few weighed again on the whole model. The rough weights
+// (what a dropped gem would burst with, the pairs left for later gems) are
+// the planner's own guesses, not rules of the game.
+Move bestMove(const Rings& now, Gem* next, bool held)
 {
     std::vector<Move> moves;
     // A gem that waits above the wheel goes into the first free hole that
@@ -182,9 +179,9 @@ Move bestMove(const BoardModel& now, char next, bool held)
     std::vector<int> outerTurns;
     if (held) {
         for (int dir : {1, -1}) {
-            for (int d = 1; d < kHoles[kOuter]; ++d) {
-                const int r = wrap(now.rotation[kOuter] + dir * d, kHoles[kOuter]);
-                if (now.holes[kOuter][static_cast<std::size_t>(wrap(-r, kHoles[kOuter]))] == '.') {
+            for (int d = 1; d < now.count(kOuter); ++d) {
+                const int r = wrap(now.rotation[kOuter] + dir * d, now.count(kOuter));
+                if (now.at(kOuter, 0, r) == nullptr) {
                     outerTurns.push_back(r);
                     break;
                 }
@@ -192,42 +189,39 @@ Move bestMove(const BoardModel& now, char next, bool held)
         }
         outerTurns.push_back(now.rotation[kOuter]);
     } else {
-        for (int r = 0; r < kHoles[kOuter]; ++r) outerTurns.push_back(r);
+        for (int r = 0; r < now.count(kOuter); ++r) outerTurns.push_back(r);
     }
-    moves.reserve(outerTurns.size() * kHoles[kMiddle] * kHoles[kInner] * 2);
+    const Columns columns[3] = {columnsByTurn(now, kOuter), columnsByTurn(now, kMiddle), columnsByTurn(now, kInner)};
+    moves.reserve(outerTurns.size() * columns[kMiddle].size() * columns[kInner].size() * 2);
     for (int ro : outerTurns) {
-        for (int rm = 0; rm < kHoles[kMiddle]; ++rm) {
-            for (int ri = 0; ri < kHoles[kInner]; ++ri) {
+        for (int rm = 0; rm < now.count(kMiddle); ++rm) {
+            for (int ri = 0; ri < now.count(kInner); ++ri) {
                 const std::array<int, 3> rotation = {ro, rm, ri};
-                const auto cell = [&](int ring, int angle) {
-                    const std::string& holes = now.holes[static_cast<std::size_t>(ring)];
-                    return holes[static_cast<std::size_t>(
-                        wrap(angle / kStep[ring] - rotation[static_cast<std::size_t>(ring)], kHoles[ring]))];
-                };
-                int columns = 0;
-                for (int angle = 0; angle < 360; angle += 18)
-                    columns += columnMatches(cell(kOuter, angle), cell(kMiddle, angle), cell(kInner, angle)) ? 1 : 0;
+                const auto cell = [&](std::size_t ring, std::size_t k) { return columns[ring][rotation[ring]][k]; };
+                int matching = 0;
+                for (std::size_t k = 0; k < kColumns; ++k)
+                    matching += columnMatches(cell(kOuter, k), cell(kMiddle, k), cell(kInner, k)) ? 1 : 0;
                 Move turn;
                 turn.rotation = rotation;
-                turn.value = 300LL * columns - turnsOf(now, turn);
-                if (columns > 0) moves.push_back(turn);
+                turn.value = 300LL * matching - turnsOf(now, turn);
+                if (matching > 0) moves.push_back(turn);
                 // Dropped: where it comes to rest, and what it meets there.
-                if (cell(kOuter, 0) != '.') continue;
-                int ring = kOuter;
-                while (ring < kInner && cell(ring + 1, 0) == '.') ++ring;
-                const std::string& line = now.holes[static_cast<std::size_t>(ring)];
-                const int n = static_cast<int>(line.size());
-                const int h = wrap(-rotation[static_cast<std::size_t>(ring)], n);
+                if (cell(kOuter, 0) != nullptr) continue;
+                std::size_t ring = kOuter;
+                while (ring < kInner && cell(ring + 1, 0) == nullptr) ++ring;
+                const std::vector<Gem*>& line = now.holes[ring];
+                const int n = now.count(ring);
+                const int h = now.wheels[ring]->holeIndexAt(0, rotation[ring]);
                 const auto beside = [&](int d) { return line[static_cast<std::size_t>(wrap(h + d, n))]; };
-                int meets = 0;
-                for (int d : {-2, -1, 1, 2}) meets += matches(next, beside(d)) ? 1 : 0;
+                int meeting = 0;
+                for (int d : {-2, -1, 1, 2}) meeting += meets(next, beside(d)) ? 1 : 0;
                 // The gems beside it on both sides that it would burst with.
                 int run = 1;
-                for (int d = 1; d < n && (next == 'B' ? beside(-d) != '.' : matches(next, beside(-d))); ++d) ++run;
-                for (int d = 1; d < n && (next == 'B' ? beside(d) != '.' : matches(next, beside(d))); ++d) ++run;
+                for (int d = 1; d < n && (isBomb(next) ? beside(-d) != nullptr : meets(next, beside(-d))); ++d) ++run;
+                for (int d = 1; d < n && (isBomb(next) ? beside(d) != nullptr : meets(next, beside(d))); ++d) ++run;
                 Move drop = turn;
                 drop.drop = true;
-                drop.value = 300LL * columns + 100LL * (run >= 3 ? run : 0) + 10LL * meets - turnsOf(now, drop);
+                drop.value = 300LL * matching + 100LL * (run >= 3 ? run : 0) + 10LL * meeting - turnsOf(now, drop);
                 moves.push_back(drop);
             }
         }
@@ -235,13 +229,12 @@ Move bestMove(const BoardModel& now, char next, bool held)
     std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.value > b.value; });
     if (moves.size() > 60) moves.resize(60);
     for (Move& m : moves) {
-        BoardModel b = now;
+        Rings b = now;
         b.rotation = m.rotation;
-        if (m.drop) b.holes[kOuter][static_cast<std::size_t>(holeAt(b, kOuter, 0))] = next;
+        if (m.drop) b.at(kOuter, 0) = next;
         const int gone = settle(b);
         // A full inner ring empties only by columns: keep room there.
-        const long long inner =
-            std::count_if(b.holes[kInner].begin(), b.holes[kInner].end(), [](char c) { return c != '.'; });
+        const long long inner = b.gemsIn(kInner);
         m.value = 1000LL * (gone - (m.drop ? 1 : 0)) + 100LL * pairs(b) - 40LL * inner - turnsOf(now, m);
         if (b.gemCount() == 0) m.value += 1000000LL;
     }
@@ -298,19 +291,19 @@ bool PuzzleTwin::clearPuzzleBoard(int frameLimit, std::string& why)
             runUntil([&] { return ended(); }, 600);
             break;
         }
-        const Gem* falling = level()->getFallingGem();
+        Gem* falling = level()->getFallingGem();
         const bool held = falling != nullptr;
-        const char next = codeOf(held ? falling : level()->queue().empty() ? nullptr : level()->queue().front());
-        const Move m = bestMove(b, next, held);
+        Gem* next = held ? falling : level()->queue().empty() ? nullptr : level()->queue().front();
+        const Move m = bestMove(Rings({wheel(kOuter), wheel(kMiddle), wheel(kInner)}), next, held);
         if (m.value == kNoMove) {
             why = "no move is left";
             return false;
         }
-        for (int ring : {kMiddle, kInner, kOuter}) {
+        for (std::size_t ring : {kMiddle, kInner, kOuter}) {
+            const int r = static_cast<int>(ring);
             // As far as a quarter turn a pointer move.
-            if (!turnRing(ring, m.rotation[static_cast<std::size_t>(ring)], 80 / kStep[ring])) {
-                why = "ring " + std::to_string(ring) + " did not turn to " +
-                      std::to_string(m.rotation[static_cast<std::size_t>(ring)]);
+            if (!turnRing(r, m.rotation[ring], 80 / wheel(r)->getStep())) {
+                why = "ring " + std::to_string(ring) + " did not turn to " + std::to_string(m.rotation[ring]);
                 return false;
             }
         }

@@ -1,9 +1,10 @@
 #pragma once
 // A twin run that plays Puzzle games: it reads the board and the coming
 // gems from the game in process, weighs every way of turning the three
-// wheels with or without dropping the next gem on a small model of the
-// rules, and plays the best by dragging the wheels and pressing Space, in
-// the script as well as here.
+// wheels with or without dropping the next gem on a model of the board that
+// plays out the game's own rules for gems, runs and columns, and plays the
+// best by dragging the wheels and pressing Space, in the script as well as
+// here.
 #include <array>
 #include <string>
 

@@ -142,6 +142,13 @@ void WidgetTest::loadTree()
     walk("data\\gui\\");
 }
 
+std::string WidgetTest::loadFailure(const std::string& widgets)
+{
+    writeScreens("<gui><overlay type=\"GuiScreen\" name=\"Bad\">" + widgets + "</overlay></gui>",
+                 "data/gui/bad.gui.xml");
+    return messageOf([&] { walk("data\\gui\\"); });
+}
+
 bool WidgetTest::sendMouse(int code, int x, int y, bool leftHeld)
 {
     const Vector2 at(static_cast<float>(x), static_cast<float>(y));

@@ -51,6 +51,11 @@ protected:
     // animations, screens and styles.
     void loadTree();
 
+    // The message with which walking data/gui refuses a screen "Bad" that
+    // holds these widget elements (its file replaces data/gui/bad.gui.xml);
+    // "<no exception>" when it loads.
+    std::string loadFailure(const std::string& widgets);
+
     // Mouse events handed straight to the GUI manager, as the input manager
     // makes them (a press holds the left button, a release does not).
     bool sendMouse(int code, int x, int y, bool leftHeld);

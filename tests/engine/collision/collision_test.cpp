@@ -9,12 +9,13 @@
 
 #include "engine/collision/CollisionManager.h"
 #include "engine/collision/HitObject.h"
-#include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using namespace vorl;
+using testkit::messageOf;
 
 CollisionManager* collisions() { return Singleton<CollisionManager>::instance(); }
 
@@ -156,14 +157,29 @@ TEST_F(Collision, TestsRunOncePerIntervalAndContactsStayUntilTheNext)
     b.init();
     collisions()->setGroupPair(0, 1, true);
     collisions()->setTestInterval(100);
-    std::vector<std::uint32_t> tested;
-    for (std::uint32_t now = 16; now <= 320; now += 16) {
-        a.clearContacts();
-        a.addContact(nullptr);  // a marker that only a test replaces
-        collisions()->update(now);
-        if (a.getContactCount() != 1u || a.getContacts()[0] != nullptr) tested.push_back(now);
+    struct Schedule {
+        const char* what;
+        std::vector<std::uint32_t> updates;
+        std::vector<std::uint32_t> tested;
+    };
+    std::vector<std::uint32_t> every16;
+    for (std::uint32_t now = 16; now <= 320; now += 16) every16.push_back(now);
+    const Schedule schedules[] = {
+        {"every 16 ms", every16, {112, 224}},
+        // On from the test at 224: a whole interval since the last test is
+        // enough.
+        {"on the interval", {300, 323, 324, 400, 423, 424}, {324, 424}},
+    };
+    for (const Schedule& s : schedules) {
+        std::vector<std::uint32_t> tested;
+        for (std::uint32_t now : s.updates) {
+            a.clearContacts();
+            a.addContact(nullptr);  // a marker that only a test replaces
+            collisions()->update(now);
+            if (a.getContactCount() != 1u || a.getContacts()[0] != nullptr) tested.push_back(now);
+        }
+        EXPECT_EQ(tested, s.tested) << s.what;
     }
-    EXPECT_EQ(tested, (std::vector<std::uint32_t>{112, 224}));
 }
 
 TEST_F(Collision, BadGroupsThrowAClearException)
@@ -179,14 +195,7 @@ TEST_F(Collision, BadGroupsThrowAClearException)
         {[] { collisions()->setGroupPair(-2, 1, false); },
          "CollisionManager::setGroupPair: group -2 is not one of 0..3."},
     };
-    for (const GroupCase& c : cases) {
-        try {
-            c.act();
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), c.message);
-        }
-    }
+    for (const GroupCase& c : cases) EXPECT_EQ(messageOf(c.act), c.message);
     EXPECT_EQ(collisions()->getPairCount(), 0u);
 }
 
@@ -216,14 +225,7 @@ TEST_F(Collision, OperationsBeforeInitThrow)
         [&] { a.collides(&a); },
         [&] { a.getContactCount(); },
     };
-    for (const auto& operation : operations) {
-        try {
-            operation();
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), message);
-        }
-    }
+    for (const auto& operation : operations) EXPECT_EQ(messageOf(operation), message);
 }
 
 }  // namespace

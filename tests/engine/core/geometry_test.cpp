@@ -81,6 +81,14 @@ TEST(Vector2, NormaliseAndAngles)
     EXPECT_EQ(Vector2::min({1, 5}, {3, 2}), Vector2(1, 2));
 }
 
+TEST(Sign, ZeroCountsAsPositive)
+{
+    struct Case {
+        float value, sign;
+    } cases[] = {{-2, -1}, {-1e-30f, -1}, {0, 1}, {-0.0f, 1}, {1e-30f, 1}, {3, 1}};
+    for (const Case& c : cases) EXPECT_EQ(vorl::signOf(c.value), c.sign) << c.value;
+}
+
 TEST(Quadratic, RootsAndTheLinearCase)
 {
     float t0 = 0, t1 = 0;
@@ -109,6 +117,30 @@ TEST(SweptCircle, ContactInsideTheWindowOnly)
     EXPECT_FALSE(vorl::sweptCircleTest({0, 0}, 2, {10, 0}, {0, 0}, 0, 100, t));
 }
 
+TEST(SweptCircle, AWindowThatOpensDuringTheContactGivesItsEnd)
+{
+    // B at 10 closing at 1 per unit, combined radius 2: in contact from
+    // t0 = 8 to t1 = 12.
+    struct Case {
+        float tmin, tmax;
+        bool contact;
+        float time;
+    };
+    const Case cases[] = {
+        {8, 20, true, 8},       // opens at the first touch
+        {0, 8, true, 8},        // closes at it
+        {10, 20, true, 12},     // opens between the roots
+        {12, 20, true, 12},     // opens at the last touch
+        {12.5f, 20, false, 0},  // opens after it
+    };
+    for (const Case& c : cases) {
+        float t = -1;
+        EXPECT_EQ(vorl::sweptCircleTest({0, 0}, 2, {10, 0}, {-1, 0}, c.tmin, c.tmax, t), c.contact)
+            << c.tmin << ".." << c.tmax;
+        if (c.contact) EXPECT_FLOAT_EQ(t, c.time) << c.tmin << ".." << c.tmax;
+    }
+}
+
 TEST(OrientedRect, SeparatingAxes)
 {
     vorl::OrientedRect a({0, 0}, {10, 1});
@@ -129,6 +161,29 @@ TEST(OrientedRect, SeparatingAxes)
     c.getCorners(corners);
     EXPECT_EQ(corners[0], vorl::Vector2(-2, 1));
     EXPECT_EQ(corners[2], vorl::Vector2(2, -1));
+}
+
+TEST(OrientedRect, TurnedCornersFollowBothAxes)
+{
+    struct Case {
+        float angle;
+        vorl::Vector2 corners[4];
+    };
+    const Case cases[] = {
+        {static_cast<float>(M_PI / 2), {{9, 18}, {9, 22}, {11, 22}, {11, 18}}},
+        {static_cast<float>(M_PI / 6),
+         {{7.7679492f, 19.8660254f}, {11.2320508f, 21.8660254f}, {12.2320508f, 20.1339746f}, {8.7679492f, 18.1339746f}}},
+    };
+    for (const Case& c : cases) {
+        vorl::OrientedRect r({10, 20}, {2, 1});
+        r.setAngle(c.angle);
+        vorl::Vector2 corners[4];
+        r.getCorners(corners);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(corners[i].x, c.corners[i].x, 1e-5) << "angle " << c.angle << ", corner " << i;
+            EXPECT_NEAR(corners[i].y, c.corners[i].y, 1e-5) << "angle " << c.angle << ", corner " << i;
+        }
+    }
 }
 
 }  // namespace

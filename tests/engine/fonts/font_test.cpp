@@ -221,12 +221,7 @@ TEST_F(Fonts, MalformedFontFilesNameTheFile)
         fonts()->addFontFile(path);
         std::string expected = c.message;
         expected.replace(expected.find("PATH"), 4, path);
-        try {
-            fonts()->loadFonts();
-            ADD_FAILURE() << c.file;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), expected);
-        }
+        EXPECT_EQ(messageOf([&] { fonts()->loadFonts(); }), expected) << c.file;
         // The queue stays as it was; start the next case afresh.
         EXPECT_EQ(fonts()->queuedFiles().size(), 1u);
         fonts()->release();

@@ -103,12 +103,8 @@ TEST_F(EventStrings, BindRefusesWhatCanNeverFire)
         const long before = warnings();
         switch (row.outcome) {
         case Outcome::Usage:
-            try {
-                input()->bind(row.text, "b", "");
-                ADD_FAILURE() << "bound \"" << row.text << '"';
-            } catch (const Exception& e) {
-                EXPECT_EQ(e.getMessage(), InputManager::kUsage);
-            }
+            EXPECT_EQ(testkit::messageOf([&] { input()->bind(row.text, "b", ""); }), InputManager::kUsage)
+                << '"' << row.text << '"';
             EXPECT_EQ(warnings(), before) << row.text;
             break;
         case Outcome::NeverFires:

@@ -219,6 +219,32 @@ TEST_F(SpaceStrings, PressDoubleAndLongOnTheEngineClock)
     }
 }
 
+TEST_F(InputFrame, AHeldMouseButtonIsLongInEveryFrameFromTheThreshold)
+{
+    input()->bind("mouse0.b0.long", "left-long", "");
+    input()->bind("mouse0.b1.long", "right-long", "");
+    struct Button {
+        bool left;
+        const char* fired;
+        const char* pressed;
+        const char* released;
+    };
+    const Button buttons[] = {{true, "bind:left-long", "mouse:2", "mouse:1"},
+                              {false, "bind:right-long", "mouse:8", "mouse:4"}};
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.fired);
+        plat::test::setMouseButton(b.left, true);
+        EXPECT_EQ(step(5000), Strings{b.pressed});
+        EXPECT_EQ(step(1999), Strings{});
+        EXPECT_EQ(step(1), Strings{b.fired});
+        EXPECT_EQ(step(100), Strings{b.fired});
+        EXPECT_EQ(step(0), Strings{b.fired});
+        plat::test::setMouseButton(b.left, false);
+        EXPECT_EQ(step(100), Strings{b.released});
+        EXPECT_EQ(step(5000), Strings{});
+    }
+}
+
 TEST_F(InputFrame, ACombinationFiresOnlyWhenAllItsStringsOccurInOneFrame)
 {
     input()->bind("keyb0.lcontrol.down&keyb0.s.down", "save", "");

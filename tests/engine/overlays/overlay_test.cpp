@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Headless.h"
-#include "engine/core/Exception.h"
 #include "engine/events/EventManager.h"
 #include "engine/overlays/Cursor.h"
 #include "engine/overlays/OverlayManager.h"
@@ -83,12 +82,7 @@ TEST_F(FrameQueue, OnlyWhatIsQueuedThisFrameIsUpdatedAndPainted)
 
     Probe raw("raw", 0, journal);
     raw.release();
-    try {
-        raw.draw();
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.getMessage(), "Trying to use a Object without being initialised.");
-    }
+    EXPECT_EQ(messageOf([&] { raw.draw(); }), "Trying to use a Object without being initialised.");
 }
 
 TEST_F(FrameQueue, PaintsInAscendingZAndKeepsTheQueueOrderOfEqualZ)

@@ -13,7 +13,6 @@
 #include "Headless.h"
 #include "KAppTools.h"
 #include "Platform.h"
-#include "engine/core/Exception.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/Sound.h"
@@ -328,12 +327,7 @@ TEST_F(ResourceWalk, FailuresNameThePathAsTheWalkBuiltIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        try {
-            walk(c.folder);
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), c.message);
-        }
+        EXPECT_EQ(messageOf([&] { walk(c.folder); }), c.message);
     }
     // The walk stopped at the bad file.
     EXPECT_EQ(resources()->get("zz.png"), nullptr);

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/triggers/Trigger.h"
 #include "engine/triggers/TriggerManager.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using namespace vorl;
+using testkit::messageOf;
 
 std::vector<std::string> journal;
 
@@ -240,14 +241,7 @@ TEST_F(TriggerManagerLife, OperationsBeforeInitThrow)
         [&] { m.removeTrigger(&local); },
         [&] { m.finishTrigger(&local, 0); },
     };
-    for (const auto& operation : operations) {
-        try {
-            operation();
-            ADD_FAILURE() << "no exception";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.getMessage(), message);
-        }
-    }
+    for (const auto& operation : operations) EXPECT_EQ(messageOf(operation), message);
     EXPECT_EQ(journal, std::vector<std::string>{});  // nothing ran, nothing was deleted
 }
 

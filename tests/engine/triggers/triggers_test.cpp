@@ -11,7 +11,6 @@
 #include "Headless.h"
 #include "KGameWindow.h"
 #include "KGraphic.h"
-#include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
@@ -309,12 +308,7 @@ TEST_F(Triggers, AVariableToggleSetsItsVariableAtItsEndAndRefusesAMismatchedValu
         Variable value;
         c.fill(value);
         if (!c.error.empty()) {
-            try {
-                VariableToggleTrigger refused(c.type, name, value, 10);
-                ADD_FAILURE() << "accepted";
-            } catch (const Exception& e) {
-                EXPECT_EQ(e.getMessage(), c.error);
-            }
+            EXPECT_EQ(testkit::messageOf([&] { VariableToggleTrigger refused(c.type, name, value, 10); }), c.error);
             continue;
         }
         plat::test::setTime(0);
@@ -436,12 +430,8 @@ TEST_F(Triggers, AMoverSlidesAnOverlayAndEndsExactlyAtItsEndPoint)
         EXPECT_EQ(box.getRect().getSize(), Vector2(30, 40));  // moved, not resized
         EXPECT_EQ(triggers()->getTriggerCount(), 0u);
     }
-    try {
-        OverlayMoverTrigger refused(nullptr, 100, from, to);
-        ADD_FAILURE() << "accepted a null overlay";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.getMessage(), "OverlayMoverTrigger: NULL overlay.");
-    }
+    EXPECT_EQ(testkit::messageOf([&] { OverlayMoverTrigger refused(nullptr, 100, from, to); }),
+              "OverlayMoverTrigger: NULL overlay.");
 }
 
 TEST_F(Triggers, ATransformerTurnsAndZoomsASpriteAndEndsOnItsEndValues)
@@ -461,12 +451,8 @@ TEST_F(Triggers, ATransformerTurnsAndZoomsASpriteAndEndsOnItsEndValues)
     EXPECT_FLOAT_EQ(sprite.getAngle(), 90);
     EXPECT_FLOAT_EQ(sprite.getZoom(), 3);
     EXPECT_EQ(triggers()->getTriggerCount(), 0u);
-    try {
-        SpriteTransformerTrigger refused(nullptr, 100, 0, 1, 1, 1);
-        ADD_FAILURE() << "accepted a null sprite";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.getMessage(), "SpriteTransformerTrigger: NULL sprite.");
-    }
+    EXPECT_EQ(testkit::messageOf([] { SpriteTransformerTrigger refused(nullptr, 100, 0, 1, 1, 1); }),
+              "SpriteTransformerTrigger: NULL sprite.");
 }
 
 TEST_F(Triggers, AVisibilityTriggerShowsOrHidesItsOverlayAtItsEnd)

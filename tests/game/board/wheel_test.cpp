@@ -129,6 +129,35 @@ TEST_F(WheelPlay, ATurnedRingBringsItsLastHoleToTheTop)
     EXPECT_EQ(outer->holeAngle(0), 9);
 }
 
+TEST_F(WheelPlay, ByRotationIndexTheLookupIgnoresWhereTheRingIsDrawn)
+{
+    Wheel* outer = wheel(0);
+    restAt(outer, 1);
+    EXPECT_EQ(outer->holeIndexAt(0), 39);
+    EXPECT_EQ(outer->holeIndexAt(0, outer->getRotationIndex()), 39);
+    // 8 degrees on, still rotation index 1: drawn nearer the next hole's
+    // turn, so hole 38 is drawn nearest the top while hole 39 still holds it.
+    for (int i = 0; i < 16; ++i) outer->nudge(false);
+    ASSERT_EQ(outer->getRotationIndex(), 1);
+    ASSERT_FLOAT_EQ(outer->getRotationAngle(), 17.0f);
+    EXPECT_EQ(outer->holeIndexAt(0), 38);
+    EXPECT_EQ(outer->holeIndexAt(0, outer->getRotationIndex()), 39);
+    EXPECT_EQ(outer->holeAngle(39), 0);
+
+    // Any turn, whatever the ring shows now.
+    struct Case {
+        int ring, angle, rotationIndex, hole;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},  {0, 9, 0, 1},   {0, 0, 39, 1},  {0, 351, 0, 39}, {0, -9, 1, 38},
+        {0, 378, 1, 1}, {0, 180, 20, 0}, {2, 0, 19, 1}, {2, 342, 0, 19}, {1, 90, 5, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wheel(c.ring)->holeIndexAt(c.angle, c.rotationIndex), c.hole)
+            << "ring " << c.ring << " at " << c.angle << ", turned " << c.rotationIndex;
+    }
+}
+
 TEST_F(WheelPlay, NudgesStepOneHoleAfterAWholeStepOfThem)
 {
     struct Case {

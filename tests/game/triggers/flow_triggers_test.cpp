@@ -312,7 +312,9 @@ TEST_F(Flow, TheReadyGoSequence)
 // How a game ends, by the outcome.
 class Endings : public Flow {
 protected:
-    void loseWithTopHoleTaken()
+    // Hole 0 of every ring (at the top when play begins) taken, and the
+    // next gem dropped onto them: the game ends.
+    void dropOntoATakenTopHole()
     {
         mode()->pause();
         clearBoard();
@@ -323,6 +325,10 @@ protected:
         Singleton<vorl::VariableManager>::instance()->setf("fall_steps", 10.0f);
         ASSERT_TRUE(framesUntil([&] { return level()->getFallingGem() != nullptr; }, 200));
         tapKey("space");
+    }
+    void loseWithTopHoleTaken()
+    {
+        ASSERT_NO_FATAL_FAILURE(dropOntoATakenTopHole());
         ASSERT_TRUE(framesUntil([&] { return mode() == nullptr; }, 600));
     }
 };
@@ -376,15 +382,7 @@ TEST_F(Endings, ASolvedPuzzleShowsItsScoreAndTime)
 TEST_F(Endings, AnEndWhoseGameWasLeftMeanwhileOnlyFreesTheInput)
 {
     arcade();
-    mode()->pause();
-    clearBoard();
-    put(0, 0, 'g');
-    put(1, 0, 'y');
-    put(2, 0, 'p');
-    mode()->resume();
-    Singleton<vorl::VariableManager>::instance()->setf("fall_steps", 10.0f);
-    ASSERT_TRUE(framesUntil([&] { return level()->getFallingGem() != nullptr; }, 200));
-    tapKey("space");
+    ASSERT_NO_FATAL_FAILURE(dropOntoATakenTopHole());
     ASSERT_TRUE(framesUntil([&] { return level()->hasEnded(); }, 60));
     // The game goes before its end has played out (its Level and skull with it).
     game()->deleteLogic();
