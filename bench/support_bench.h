@@ -7,7 +7,7 @@
 
 #include "Headless.h"
 #include "KAppTools.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
 

@@ -4,7 +4,7 @@
 #include "KGameWindow.h"
 #include "KInputDevices.h"
 #include "Platform.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/resources/ResourceManager.h"

@@ -6,7 +6,7 @@
 
 #include "Headless.h"
 #include "KAppTools.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/ResourceManager.h"
 
