@@ -149,6 +149,7 @@ void Engine::init()
     Singleton<SoundManager>::create();
     Singleton<CollisionManager>::create();
     Singleton<VariableManager>::create();
+    Singleton<ResourceManager>::instance()->setAnimationHandler(Singleton<AnimationManager>::instance());
     Singleton<ResourceManager>::instance()->setFontHandler(Singleton<FontManager>::instance());
     Singleton<ResourceManager>::instance()->setGuiHandler(Singleton<GuiManager>::instance());
 
@@ -182,11 +183,12 @@ void Engine::release()
     deleteManager<OverlayManager>();
     deleteManager<TriggerManager>();
     deleteManager<SpriteManager>();
-    deleteManager<AnimationManager>();
     if (Singleton<ResourceManager>::isCreated()) {
+        Singleton<ResourceManager>::instance()->setAnimationHandler(nullptr);
         Singleton<ResourceManager>::instance()->setGuiHandler(nullptr);
         Singleton<ResourceManager>::instance()->setFontHandler(nullptr);
     }
+    deleteManager<AnimationManager>();
     deleteManager<GuiManager>();
     deleteManager<FontManager>();
 
