@@ -21,7 +21,6 @@
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
-#include "gui/GuiManager.h"
 
 namespace vorl {
 
@@ -103,6 +102,8 @@ void Engine::init()
     // Before any step: a second init must not recreate the live window (its
     // textures would be lost) or restart the clock.
     if (Logger::isInitialised()) throw Exception("Object being initialised twice.");
+    if (guiToolkit_.create == nullptr || guiToolkit_.destroy == nullptr)
+        throw Exception("The Engine was given no GUI toolkit to make its GUI manager from.");
     Logger::log("Initialising Misc Tools", 3);
     KAppTools::init();
     Logger::log("Initialising Misc Tools .. OK", 3);
@@ -140,7 +141,7 @@ void Engine::init()
     Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
     Singleton<FontManager>::create();
-    Singleton<GuiManager>::create();
+    gui_ = guiToolkit_.create();
     Singleton<AnimationManager>::create();
     Singleton<SpriteManager>::create();
     Singleton<TriggerManager>::create();
@@ -151,7 +152,7 @@ void Engine::init()
     Singleton<VariableManager>::create();
     Singleton<ResourceManager>::instance()->setAnimationHandler(Singleton<AnimationManager>::instance());
     Singleton<ResourceManager>::instance()->setFontHandler(Singleton<FontManager>::instance());
-    Singleton<ResourceManager>::instance()->setGuiHandler(Singleton<GuiManager>::instance());
+    Singleton<ResourceManager>::instance()->setGuiHandler(gui_);
 
     initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
@@ -165,7 +166,8 @@ void Engine::init()
     _AppListener::init();
     initManager<FontManager>("Initialising Font Manager");
     initManager<AnimationManager>("Initialising Animation Manager");
-    initManager<GuiManager>("Initialising GUI Manager");
+    Logger::log("Initialising GUI Manager", 3);
+    gui_->init();
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -189,7 +191,8 @@ void Engine::release()
         Singleton<ResourceManager>::instance()->setFontHandler(nullptr);
     }
     deleteManager<AnimationManager>();
-    deleteManager<GuiManager>();
+    if (guiToolkit_.destroy != nullptr) guiToolkit_.destroy();
+    gui_ = nullptr;
     deleteManager<FontManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
@@ -216,7 +219,7 @@ void Engine::update(std::uint32_t timeMs)
     Singleton<InputManager>::instance()->update();
     if (gameClock_->isRunning()) Singleton<TriggerManager>::instance()->update(gameClock_->getTime());
     Singleton<SpriteManager>::instance()->update();
-    Singleton<GuiManager>::instance()->update();
+    gui_->update();
     Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
     Singleton<CollisionManager>::instance()->update(timeMs);
 }
@@ -337,6 +340,11 @@ void Engine::setGameTimer(Timer* timer)
 void Engine::setDisplaySettings(const DisplaySettings& settings)
 {
     if (!isInitialised()) display_ = settings;
+}
+
+void Engine::setGuiToolkit(const GuiToolkit& toolkit)
+{
+    if (!isInitialised()) guiToolkit_ = toolkit;
 }
 
 }  // namespace vorl

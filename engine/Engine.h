@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/GuiSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Timer.h"
 #include "engine/events/DispatchList.h"
@@ -26,11 +27,12 @@ struct DisplaySettings {
     void setTitle(const std::string& text);
 };
 
-// The engine's centre: owns the window, the engine clock and the managers,
-// runs one frame of work in update and paints it in render. It is also the
-// second dispatch stage: input that no screen handled, application events,
-// the game's events, bindings and joysticks end in handleEvent, which gives
-// each to the listener list of its type.
+// The engine's centre: owns the window, the engine clock and the managers
+// (the GUI manager made through the toolkit handed to it), runs one frame of
+// work in update and paints it in render. It is also the second dispatch
+// stage: input that no screen handled, application events, the game's
+// events, bindings and joysticks end in handleEvent, which gives each to the
+// listener list of its type.
 //
 // Its "initialised" state is its application-listener part's, set when init
 // has made and started every manager.
@@ -40,7 +42,8 @@ public:
     ~Engine() override;
 
     // Opens the window and makes and starts every manager, logging each step.
-    // Throws on failure; release undoes whatever part of it was done.
+    // Throws on failure, and at once without a GUI toolkit; release undoes
+    // whatever part of it was done.
     void init() override;
     void release() override;
     bool isInitialised() const { return _AppListener::isInitialised(); }
@@ -80,6 +83,9 @@ public:
     // Ignored once the Engine is initialised.
     void setDisplaySettings(const DisplaySettings& settings);
     DisplaySettings getDisplaySettings() const { return display_; }
+    // What init makes the GUI manager from and release deletes it with;
+    // needed before init, ignored once the Engine is initialised.
+    void setGuiToolkit(const GuiToolkit& toolkit);
 
     std::string getAppPath() const { return appPath_; }
     KGameWindow* getWindow() const { return window_; }
@@ -97,6 +103,9 @@ private:
     void onActivation(int code);
 
     DisplaySettings display_;
+    GuiToolkit guiToolkit_;
+    // Made by init from the toolkit; not owned.
+    GuiSystem* gui_ = nullptr;
     KGameWindow* window_ = nullptr;
     Timer engineClock_;
     Timer* gameClock_;

@@ -44,6 +44,7 @@ void Game::init()
 
     Singleton<Engine>::create();
     Engine* engine = Singleton<Engine>::instance();
+    engine->setGuiToolkit(vorl::GuiManager::toolkit());
 
     vorl::DisplaySettings display;
     display.width = 800;

@@ -18,6 +18,19 @@
 
 namespace vorl {
 
+GuiToolkit GuiManager::toolkit()
+{
+    GuiToolkit toolkit;
+    toolkit.create = []() -> GuiSystem* {
+        Singleton<GuiManager>::create();
+        return Singleton<GuiManager>::instance();
+    };
+    toolkit.destroy = [] {
+        if (Singleton<GuiManager>::isCreated()) Singleton<GuiManager>::destroy();
+    };
+    return toolkit;
+}
+
 GuiManager::GuiManager() : _KeyListener(kMask), _MouseListener(kMask) {}
 
 GuiManager::~GuiManager()

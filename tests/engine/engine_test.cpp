@@ -10,6 +10,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
 #include "engine/variables/Variable.h"
+#include "gui/GuiManager.h"
 #include "support/CodeRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/SceneFixture.h"
@@ -169,6 +170,7 @@ TEST(EngineFailure, NoRendererThrowsAndReleaseUndoesTheRest)
         Logger game;
         game.init();
         Singleton<Engine>::create();
+        Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
         try {
             Singleton<Engine>::instance()->init();
             FAIL() << "init should throw";
@@ -194,6 +196,7 @@ TEST(EngineFailure, AWindowThatCannotBeMadeThrowsAndReleaseUndoesTheRest)
         Logger game;
         game.init();
         Singleton<Engine>::create();
+        Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
         DisplaySettings display;
         display.width = 0;  // no window has no pixels
         Singleton<Engine>::instance()->setDisplaySettings(display);
@@ -206,6 +209,17 @@ TEST(EngineFailure, AWindowThatCannotBeMadeThrowsAndReleaseUndoesTheRest)
     }
     EXPECT_NE(testkit::readFile(dir.file("VORL.log.html")).find("</html>"), std::string::npos);
     EXPECT_EQ(Logger::loggerCount(), 0);
+}
+
+TEST(EngineFailure, InitWithoutAGuiToolkitThrowsBeforeAnyStep)
+{
+    Singleton<Engine>::create();
+    Engine* e = Singleton<Engine>::instance();
+    EXPECT_EQ(testkit::messageOf([e] { e->init(); }),
+              "The Engine was given no GUI toolkit to make its GUI manager from.");
+    EXPECT_EQ(e->getWindow(), nullptr);
+    EXPECT_FALSE(Singleton<EventManager>::isCreated());
+    Singleton<Engine>::destroy();
 }
 
 TEST(EngineFailure, OperationsBeforeInitThrow)
@@ -236,6 +250,7 @@ TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
     Logger game;
     game.init();
     Singleton<Engine>::create();
+    Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
     Singleton<Engine>::instance()->init();
     class Late : public KeyListener {
     public:
