@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -81,12 +80,6 @@ std::string census()
 
 }  // namespace
 
-std::string Engine::supportSite()
-{
-    const char* site = std::getenv("WENDRATH_SUPPORT_SITE");
-    return site != nullptr && *site != '\0' ? site : "https://wendrath.example/support";
-}
-
 Engine::Engine() : _AppListener(0x0FFFFFFF), gameClock_(&engineClock_), appPath_(KAppTools::makeFilePath("/")) {}
 
 Engine::~Engine()
@@ -115,7 +108,7 @@ void Engine::init()
         throw Exception(
             "OpenGL drivers are not properly installed on your computer or your graphic card does not support "
             "accelerated graphics. Check " +
-            supportSite() +
+            supportSite_ +
             "'s Frequently Asked Questions (FAQ) for more details. You can also upgrade your graphic card's drivers "
             "throught the Upgrade Drivers option next to this game's Startup menu shortcut. Thank you.");
     }

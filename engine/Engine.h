@@ -96,8 +96,11 @@ public:
     const DispatchList& bindList() const { return binds_; }
     const DispatchList& joypadList() const { return joypads_; }
 
-    // The address named in the message shown when the machine cannot render.
-    static std::string supportSite();
+    // The address named in the message init throws when the machine cannot
+    // render: the program's support page, handed in before init (empty until
+    // then; the engine has none of its own).
+    void setSupportSite(const std::string& address) { supportSite_ = address; }
+    const std::string& supportSite() const { return supportSite_; }
 
 private:
     void onActivation(int code);
@@ -111,6 +114,7 @@ private:
     Timer* gameClock_;
     bool quit_ = false;
     std::string appPath_;
+    std::string supportSite_;
     DispatchList games_;
     DispatchList binds_;
     DispatchList joypads_;

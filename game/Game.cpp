@@ -11,6 +11,7 @@
 #include "engine/resources/SoundManager.h"
 #include "engine/variables/Variable.h"
 #include "game/config/ConfigWidgets.h"
+#include "game/core/Brand.h"
 #include "game/core/Screens.h"
 #include "game/maze/Maze.h"
 #include "game/menus/GuiController.h"
@@ -45,6 +46,7 @@ void Game::init()
     Singleton<Engine>::create();
     Engine* engine = Singleton<Engine>::instance();
     engine->setGuiToolkit(vorl::GuiManager::toolkit());
+    handBrandTo(*engine);
 
     vorl::DisplaySettings display;
     display.width = 800;
