@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/ResourceManager.h"
 #include "gui/Dialog.h"

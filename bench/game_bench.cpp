@@ -15,7 +15,7 @@
 
 #include "Headless.h"
 #include "KAppTools.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"

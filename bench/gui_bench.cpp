@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "KAppTools.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/ResourceManager.h"
 #include "gui/GuiManager.h"

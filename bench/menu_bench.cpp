@@ -12,7 +12,7 @@
 
 #include "Headless.h"
 #include "KAppTools.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "game/Game.h"
 #include "game/core/Screens.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/overlays/Overlay.h"
 #include "engine/resources/Graphic.h"

@@ -7,9 +7,10 @@
 
 #include "Headless.h"
 #include "KAppTools.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
+#include "gui/GuiManager.h"
 
 namespace vorl::bench {
 
@@ -33,6 +34,7 @@ public:
         KAppTools::init();
         logger_.init();
         Singleton<Engine>::create();
+        Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
         DisplaySettings display;
         display.setTitle("bench");
         Singleton<Engine>::instance()->setDisplaySettings(display);

@@ -4,13 +4,14 @@
 #include "KGameWindow.h"
 #include "KInputDevices.h"
 #include "Platform.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/variables/Variable.h"
 #include "game/config/ConfigWidgets.h"
+#include "game/core/Brand.h"
 #include "game/core/Screens.h"
 #include "game/maze/Maze.h"
 #include "game/menus/GuiController.h"
@@ -44,6 +45,8 @@ void Game::init()
 
     Singleton<Engine>::create();
     Engine* engine = Singleton<Engine>::instance();
+    engine->setGuiToolkit(vorl::GuiManager::toolkit());
+    handBrandTo(*engine);
 
     vorl::DisplaySettings display;
     display.width = 800;

@@ -8,6 +8,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/triggers/Ipol.h"
 #include "game/config/GameConfig.h"
+#include "game/core/GameEvents.h"
 
 namespace vorl {
 class Timer;
@@ -26,7 +27,8 @@ class Maze;
 class Game : public vorl::EventSender, public vorl::AppListener, public vorl::GameListener, public vorl::Logger {
 public:
     static constexpr int kAppMask = 0x0FFFFFFF;
-    static constexpr int kGameMask = 2174;
+    static constexpr int kGameMask = EVENT_UNUSED_2 | EVENT_READYGO_OVER | EVENT_LEVEL_ENDED | EVENT_EXPLOSION_OVER |
+                                     EVENT_UNUSED_32 | EVENT_GEM_AT_REST | EVENT_GAME_OVER;
 
     // Game modes by the argument of loadLevel.
     static constexpr int kArcade = 0;    // above 0: Normal (a maze tile's game); below 0: Puzzle
@@ -95,3 +97,5 @@ private:
     GameConfig config_;
     int lastMode_ = kArcade;
 };
+
+static_assert(Game::kGameMask == 2174, "the codes the Game listens to");

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SafeDelete.h"

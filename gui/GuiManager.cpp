@@ -4,7 +4,7 @@
 
 #include <tinyxml.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SafeDelete.h"
@@ -17,6 +17,19 @@
 #include "gui/Xml.h"
 
 namespace vorl {
+
+GuiToolkit GuiManager::toolkit()
+{
+    GuiToolkit toolkit;
+    toolkit.create = []() -> GuiSystem* {
+        Singleton<GuiManager>::create();
+        return Singleton<GuiManager>::instance();
+    };
+    toolkit.destroy = [] {
+        if (Singleton<GuiManager>::isCreated()) Singleton<GuiManager>::destroy();
+    };
+    return toolkit;
+}
 
 GuiManager::GuiManager() : _KeyListener(kMask), _MouseListener(kMask) {}
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/GuiSystem.h"
 #include "engine/core/MapFactory.h"
 #include "engine/events/EventListener.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/Style.h"
 #include "gui/Widget.h"
 
@@ -20,14 +20,19 @@ class GuiListener;
 // first key and mouse listener of the EventManager: it routes every key and
 // mouse event to the top dialog, else to the modal holder, else to every
 // visible holder in name order, and hands what no holder handled on to the
-// Engine's own key and mouse lists.
+// Engine's own key and mouse lists. The Engine makes it as the singleton
+// Singleton<GuiManager> through toolkit(), which the program hands to the
+// Engine before its init.
 class GuiManager : public MapFactory<WidgetHolder>,
                    public _KeyListener,
                    public _MouseListener,
                    public EventSender,
-                   public GuiFileHandler {
+                   public GuiSystem {
 public:
     static constexpr int kMask = 0x7fffffff;
+
+    // Makes and deletes the Singleton<GuiManager> for Engine::setGuiToolkit.
+    static GuiToolkit toolkit();
 
     GuiManager();
     ~GuiManager() override;
@@ -52,7 +57,7 @@ public:
     // Deletes the dialogs closed since the last frame, then queues the
     // visible holders (name order), the open dialogs (oldest first) and the
     // cursor.
-    void update();
+    void update() override;
 
     WidgetHolder* getHolder(const std::string& name) const;
     // Over the holders in name order: the holder of that name, else its

@@ -29,6 +29,7 @@ struct AppState {
     std::string givenProgramDir;     // VORL_PROGRAM_DIR as it was read
     std::string programDirFromEnv;   // that folder, absolute, with a trailing '/'
     std::string appDataDir;     // the per-user folder handed out last
+    std::string appDataName;    // that folder's name, the program's
 };
 
 // Never destroyed: the exit-time shutdown may still need it.
@@ -81,12 +82,14 @@ std::string programDir() {
     return a.baseDir;
 }
 
-// The XDG base-directory rules: "Wendrath" in $XDG_DATA_HOME, or in
-// ~/.local/share when that is unset, empty or relative (a relative one would
-// put the player's files wherever the game was started from). Made, for its
-// owner alone, when missing. Empty without an absolute home or when the
-// folder cannot be made.
+// The XDG base-directory rules: the program's folder in $XDG_DATA_HOME, or
+// in ~/.local/share when that is unset, empty or relative (a relative one
+// would put the player's files wherever the game was started from). Made,
+// for its owner alone, when missing. Empty without a name, without an
+// absolute home or when the folder cannot be made.
 std::string perUserFolder() {
+    const std::string& name = app().appDataName;
+    if (name.empty()) return "";
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         base = xdg;
@@ -95,7 +98,7 @@ std::string perUserFolder() {
     else
         return "";
     while (!base.empty() && base.back() == '/') base.pop_back();
-    const std::string folder = base + "/Wendrath";
+    const std::string folder = base + "/" + name;
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         const std::string part = folder.substr(0, end);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return "";
@@ -227,6 +230,8 @@ std::string KAppTools::makeFilePath(const std::string& name) {
 }
 
 std::uint32_t KAppTools::getMilliseconds() { return static_cast<std::uint32_t>(plat::detail::nowMs()); }
+
+void KAppTools::setAppDataFolderName(const std::string& name) { app().appDataName = name; }
 
 std::string KAppTools::getAppDataFolder() {
     const plat::detail::Config& c = plat::detail::config();

@@ -28,10 +28,14 @@ public:
     static std::uint32_t getMilliseconds();
 
     // The per-user data folder without a trailing separator (created when
-    // missing): "Wendrath" in $XDG_DATA_HOME when that is an absolute path,
-    // else in $HOME/.local/share; the program folder when there is no
-    // absolute home or the folder cannot be made.
+    // missing): the folder of setAppDataFolderName's name in $XDG_DATA_HOME
+    // when that is an absolute path, else in $HOME/.local/share; the program
+    // folder when no name was set, there is no absolute home or the folder
+    // cannot be made.
     static std::string getAppDataFolder();
+    // The per-user folder's name, one folder name and the program's own (the
+    // platform has none): set before the first getAppDataFolder.
+    static void setAppDataFolderName(const std::string& name);
 
     // Modal message box. Headless runs record it instead (plat::test).
     static void messageBox(const std::string& caption, const std::string& text);

@@ -6,9 +6,10 @@
 
 #include "Headless.h"
 #include "KAppTools.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/ResourceManager.h"
+#include "gui/GuiManager.h"
 
 namespace tools {
 
@@ -28,6 +29,7 @@ inline vorl::Engine* startEngineWithData(const std::string& title, bool smoothin
 {
     vorl::Singleton<vorl::Engine>::create();
     vorl::Engine* engine = vorl::Singleton<vorl::Engine>::instance();
+    engine->setGuiToolkit(vorl::GuiManager::toolkit());
     vorl::DisplaySettings display;
     display.setTitle(title);
     display.textureSmoothing = smoothing ? 1 : 0;

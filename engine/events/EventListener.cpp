@@ -1,6 +1,6 @@
 #include "engine/events/EventListener.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/EventManager.h"
 

@@ -1,6 +1,6 @@
 #include "engine/input/ScriptManager.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 
 namespace vorl {

@@ -4,10 +4,8 @@
 #include "KPrefetch.h"
 #include "Platform.h"
 #include "engine/core/Exception.h"
-#include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/Sound.h"
-#include "engine/sprites/AnimationManager.h"
 
 namespace vorl {
 
@@ -194,7 +192,7 @@ void ResourceManager::addSound(const std::string& name)
 void ResourceManager::loadAnimationFile(const std::string& name)
 {
     log("Animation file found: " + name, 3);
-    Singleton<AnimationManager>::instance()->load(KAppTools::makeFilePath(currentFolder_ + name));
+    if (animationHandler_ != nullptr) animationHandler_->load(KAppTools::makeFilePath(currentFolder_ + name));
 }
 
 void ResourceManager::queueGuiFile(const std::string& name)

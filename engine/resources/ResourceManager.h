@@ -23,6 +23,17 @@ public:
     virtual void loadFonts() = 0;
 };
 
+// Takes the animation files (".anim.xml") the walk finds (the
+// AnimationManager), each as soon as the walk meets it: a frame looks its
+// picture up only when it is drawn, so an animation need not wait for the
+// end of the walk as fonts and screens do.
+class AnimationFileHandler {
+public:
+    virtual ~AnimationFileHandler() = default;
+    // The file's full path.
+    virtual void load(const std::string& path) = 0;
+};
+
 // Takes the screen (".gui.xml") and style (".sty.xml") files the walk finds
 // (the GuiManager); loadAll runs at the end of every walk, after loadFonts.
 class GuiFileHandler {
@@ -35,8 +46,8 @@ public:
 
 // Owns every picture and sound of the run and hands them out by bare file
 // name (case-sensitive, extension included). The resource walk (load) finds
-// them in the data folders; the same walk reads animation files at once and
-// hands font, screen and style files to their handlers.
+// them in the data folders; the same walk hands animation, font, screen and
+// style files to their handlers.
 //
 // A file whose name was taken already wins: the lookup returns the later
 // resource and a warning is logged. The earlier object stays alive, unused,
@@ -72,8 +83,9 @@ public:
     void createGraphic(const std::string& name, unsigned width, unsigned height, std::uint32_t fill,
                        std::uint32_t border, bool quality);
 
-    // The managers of font, screen and style files plug in here; without a
-    // handler such files are only logged. Not owned.
+    // The managers of animation, font, screen and style files plug in here;
+    // without a handler such files are only logged. Not owned.
+    void setAnimationHandler(AnimationFileHandler* handler) { animationHandler_ = handler; }
     void setFontHandler(FontFileHandler* handler) { fontHandler_ = handler; }
     void setGuiHandler(GuiFileHandler* handler) { guiHandler_ = handler; }
 
@@ -119,6 +131,7 @@ private:
     std::deque<std::pair<std::string, std::string>> folderQueue_;
     // Replaced resources, kept until release.
     std::vector<Resource*> retired_;
+    AnimationFileHandler* animationHandler_ = nullptr;
     FontFileHandler* fontHandler_ = nullptr;
     GuiFileHandler* guiHandler_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "engine/sprites/AnimatedSprite.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"

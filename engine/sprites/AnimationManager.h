@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/resources/ResourceManager.h"
 
 namespace vorl {
 
@@ -14,7 +15,7 @@ class Animation;
 // again by a later file replaces the earlier one for lookups (with a warning);
 // the earlier one stays alive until release, since sprites made before may
 // still play it.
-class AnimationManager : public Object {
+class AnimationManager : public Object, public AnimationFileHandler {
 public:
     AnimationManager() = default;
     ~AnimationManager() override;
@@ -24,7 +25,7 @@ public:
 
     // Reads one file (full path). A file that cannot be read or parsed, or has
     // no element, adds nothing; a malformed animation throws (Animation).
-    void load(const std::string& path);
+    void load(const std::string& path) override;
     // Exact lookup; null when unknown.
     Animation* getAnimation(const std::string& name) const;
 

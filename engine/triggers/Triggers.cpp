@@ -1,7 +1,7 @@
 #include "engine/triggers/Triggers.h"
 
 #include "KGameWindow.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"

@@ -17,7 +17,7 @@
 #include "Headless.h"
 #include "KAppTools.h"
 #include "Platform.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/fonts/FontManager.h"

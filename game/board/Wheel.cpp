@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/triggers/TriggerManager.h"

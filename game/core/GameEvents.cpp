@@ -1,6 +1,6 @@
 #include "game/core/GameEvents.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 
 void castGameEvent(int code, vorl::EventSender* sender)

@@ -7,7 +7,7 @@
 #include "KAppTools.h"
 #include "KGameWindow.h"
 #include "Platform.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"

@@ -1,6 +1,6 @@
 #include "game/triggers/HandleNextGem.h"
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/sprites/SpriteManager.h"
 #include "engine/variables/Variable.h"

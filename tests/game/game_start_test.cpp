@@ -2,6 +2,10 @@
 // process on a small data tree.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "Headless.h"
 #include "KSound.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/ResourceManager.h"
@@ -31,6 +35,42 @@ TEST(GameStart, TheLoopingSoundPlaysAtVolume40)
     EXPECT_EQ(volume("roce.loop.ogg"), 40);
     EXPECT_EQ(volume("other.loop.ogg"), 100);
     Singleton<Game>::destroy();
+}
+
+// The engine has no support page of its own: the game hands its own in.
+TEST(GameStart, WithoutARendererTheMessageNamesTheGamesSupportSite)
+{
+    const struct {
+        const char* variable;  // WENDRATH_SUPPORT_SITE; null: unset
+        const char* site;
+    } cases[] = {
+        {nullptr, "https://wendrath.example/support"},
+        {"", "https://wendrath.example/support"},
+        {"https://help.example/wendrath", "https://help.example/wendrath"},
+    };
+    const char* savedValue = std::getenv("WENDRATH_SUPPORT_SITE");
+    const std::string saved = savedValue != nullptr ? savedValue : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable != nullptr ? c.variable : "unset");
+        if (c.variable != nullptr)
+            setenv("WENDRATH_SUPPORT_SITE", c.variable, 1);
+        else
+            unsetenv("WENDRATH_SUPPORT_SITE");
+        testkit::TempDir dir;
+        testkit::startHeadless(dir.path());
+        plat::test::forceNoAcceleration(true);
+        Singleton<Game>::create();
+        const std::string message = testkit::messageOf([] { Singleton<Game>::instance()->init(); });
+        EXPECT_NE(message.find(std::string(" Check ") + c.site + "'s Frequently Asked Questions (FAQ) "),
+                  std::string::npos)
+            << message;
+        Singleton<Game>::destroy();
+        plat::test::forceNoAcceleration(false);
+    }
+    if (savedValue != nullptr)
+        setenv("WENDRATH_SUPPORT_SITE", saved.c_str(), 1);
+    else
+        unsetenv("WENDRATH_SUPPORT_SITE");
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST(AppTools, ThePerUserFolderFollowsTheXdgRules) {
         {"a relative home", "home", nullptr, program},
         {"no home", nullptr, relative.c_str(), program},
     };
+    KAppTools::setAppDataFolderName("Wendrath");
     plat::test::Options o;
     o.programDir = programDir();
     o.appDataDir = "";
@@ -93,6 +94,25 @@ TEST(AppTools, ThePerUserFolderFollowsTheXdgRules) {
     }
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/relative"));
     setenv("HOME", savedHome.c_str(), 1);
+    if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    ensurePlatform();
+}
+
+// The folder's name is the program's to give: without one, the player's
+// files go to the program folder, not loose into the data home.
+TEST(AppTools, WithoutAFolderNameThePerUserFolderIsTheProgramFolder) {
+    ensurePlatform();
+    const TempDir temp;
+    const char* savedXdgValue = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = savedXdgValue ? savedXdgValue : "";
+    KAppTools::setAppDataFolderName("");
+    plat::test::Options o;
+    o.programDir = programDir();
+    o.appDataDir = "";
+    plat::test::configure(o);
+    setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
+    EXPECT_EQ(KAppTools::getAppDataFolder(), programDir().substr(0, programDir().size() - 1));
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
     if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
     ensurePlatform();
 }

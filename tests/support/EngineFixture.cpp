@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Singleton.h"
+#include "gui/GuiManager.h"
 
 namespace vorl::testkit {
 
@@ -10,6 +11,7 @@ void EngineTest::SetUp()
     beforeEngineInit();
     logger.init();
     Singleton<Engine>::create();
+    engine()->setGuiToolkit(GuiManager::toolkit());
     DisplaySettings display;
     display.setTitle("Wendrath");
     engine()->setDisplaySettings(display);

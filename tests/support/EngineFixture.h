@@ -4,7 +4,7 @@
 // initialised with the game's display request.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "Headless.h"
 #include "KAppTools.h"
 #include "Platform.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/input/InputManager.h"
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/sprites/Animation.h"

@@ -14,7 +14,7 @@
 #include "Headless.h"
 #include "KAppTools.h"
 #include "Platform.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"

@@ -17,7 +17,7 @@
 #include "KAppTools.h"
 #include "Platform.h"
 #include "SoakPlayer.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Headless.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "game/core/Screens.h"
 #include "gui/ImageButton.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "Headless.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/sprites/Sprite.h"

@@ -6,7 +6,7 @@
 
 #include "Headless.h"
 #include "KGameWindow.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/variables/Variable.h"
 #include "game/board/Level.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "KGameWindow.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/triggers/Trigger.h"
 #include "engine/resources/SoundManager.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "KGameWindow.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/triggers/Triggers.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"

@@ -9,7 +9,7 @@
 #include "Headless.h"
 #include "KAppTools.h"
 #include "KGameWindow.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "game/config/GameConfig.h"
 #include "game/core/Screens.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/variables/Variable.h"
 #include "game/config/GameConfig.h"

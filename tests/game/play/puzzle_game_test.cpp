@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Headless.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/variables/Variable.h"
 #include "game/board/Gem.h"

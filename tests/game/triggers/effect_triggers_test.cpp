@@ -5,7 +5,7 @@
 
 #include "Headless.h"
 #include "KGameWindow.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/Sound.h"
 #include "engine/resources/ResourceManager.h"

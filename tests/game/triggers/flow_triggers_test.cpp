@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/input/InputManager.h"
 #include "engine/sprites/AnimatedSprite.h"

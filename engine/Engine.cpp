@@ -1,6 +1,5 @@
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -21,7 +20,6 @@
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
-#include "gui/GuiManager.h"
 
 namespace vorl {
 
@@ -82,12 +80,6 @@ std::string census()
 
 }  // namespace
 
-std::string Engine::supportSite()
-{
-    const char* site = std::getenv("WENDRATH_SUPPORT_SITE");
-    return site != nullptr && *site != '\0' ? site : "https://wendrath.example/support";
-}
-
 Engine::Engine() : _AppListener(0x0FFFFFFF), gameClock_(&engineClock_), appPath_(KAppTools::makeFilePath("/")) {}
 
 Engine::~Engine()
@@ -103,6 +95,8 @@ void Engine::init()
     // Before any step: a second init must not recreate the live window (its
     // textures would be lost) or restart the clock.
     if (Logger::isInitialised()) throw Exception("Object being initialised twice.");
+    if (guiToolkit_.create == nullptr || guiToolkit_.destroy == nullptr)
+        throw Exception("The Engine was given no GUI toolkit to make its GUI manager from.");
     Logger::log("Initialising Misc Tools", 3);
     KAppTools::init();
     Logger::log("Initialising Misc Tools .. OK", 3);
@@ -114,7 +108,7 @@ void Engine::init()
         throw Exception(
             "OpenGL drivers are not properly installed on your computer or your graphic card does not support "
             "accelerated graphics. Check " +
-            supportSite() +
+            supportSite_ +
             "'s Frequently Asked Questions (FAQ) for more details. You can also upgrade your graphic card's drivers "
             "throught the Upgrade Drivers option next to this game's Startup menu shortcut. Thank you.");
     }
@@ -140,7 +134,7 @@ void Engine::init()
     Singleton<ResourceManager>::create();
     Singleton<EventManager>::create();
     Singleton<FontManager>::create();
-    Singleton<GuiManager>::create();
+    gui_ = guiToolkit_.create();
     Singleton<AnimationManager>::create();
     Singleton<SpriteManager>::create();
     Singleton<TriggerManager>::create();
@@ -149,8 +143,9 @@ void Engine::init()
     Singleton<SoundManager>::create();
     Singleton<CollisionManager>::create();
     Singleton<VariableManager>::create();
+    Singleton<ResourceManager>::instance()->setAnimationHandler(Singleton<AnimationManager>::instance());
     Singleton<ResourceManager>::instance()->setFontHandler(Singleton<FontManager>::instance());
-    Singleton<ResourceManager>::instance()->setGuiHandler(Singleton<GuiManager>::instance());
+    Singleton<ResourceManager>::instance()->setGuiHandler(gui_);
 
     initManager<ResourceManager>("Initialising Resource Manager");
     initManager<EventManager>("Initialising Event Manager");
@@ -164,7 +159,8 @@ void Engine::init()
     _AppListener::init();
     initManager<FontManager>("Initialising Font Manager");
     initManager<AnimationManager>("Initialising Animation Manager");
-    initManager<GuiManager>("Initialising GUI Manager");
+    Logger::log("Initialising GUI Manager", 3);
+    gui_->init();
 
     Singleton<VariableManager>::instance()->seti("width", display_.width);
     Singleton<VariableManager>::instance()->seti("height", display_.height);
@@ -182,12 +178,14 @@ void Engine::release()
     deleteManager<OverlayManager>();
     deleteManager<TriggerManager>();
     deleteManager<SpriteManager>();
-    deleteManager<AnimationManager>();
     if (Singleton<ResourceManager>::isCreated()) {
+        Singleton<ResourceManager>::instance()->setAnimationHandler(nullptr);
         Singleton<ResourceManager>::instance()->setGuiHandler(nullptr);
         Singleton<ResourceManager>::instance()->setFontHandler(nullptr);
     }
-    deleteManager<GuiManager>();
+    deleteManager<AnimationManager>();
+    if (guiToolkit_.destroy != nullptr) guiToolkit_.destroy();
+    gui_ = nullptr;
     deleteManager<FontManager>();
 
     if (_AppListener::isInitialised()) _AppListener::release();
@@ -214,7 +212,7 @@ void Engine::update(std::uint32_t timeMs)
     Singleton<InputManager>::instance()->update();
     if (gameClock_->isRunning()) Singleton<TriggerManager>::instance()->update(gameClock_->getTime());
     Singleton<SpriteManager>::instance()->update();
-    Singleton<GuiManager>::instance()->update();
+    gui_->update();
     Singleton<OverlayManager>::instance()->update(static_cast<int>(timeMs));
     Singleton<CollisionManager>::instance()->update(timeMs);
 }
@@ -335,6 +333,11 @@ void Engine::setGameTimer(Timer* timer)
 void Engine::setDisplaySettings(const DisplaySettings& settings)
 {
     if (!isInitialised()) display_ = settings;
+}
+
+void Engine::setGuiToolkit(const GuiToolkit& toolkit)
+{
+    if (!isInitialised()) guiToolkit_ = toolkit;
 }
 
 }  // namespace vorl

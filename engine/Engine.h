@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/GuiSystem.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Timer.h"
 #include "engine/events/DispatchList.h"
@@ -26,11 +27,12 @@ struct DisplaySettings {
     void setTitle(const std::string& text);
 };
 
-// The engine's centre: owns the window, the engine clock and the managers,
-// runs one frame of work in update and paints it in render. It is also the
-// second dispatch stage: input that no screen handled, application events,
-// the game's events, bindings and joysticks end in handleEvent, which gives
-// each to the listener list of its type.
+// The engine's centre: owns the window, the engine clock and the managers
+// (the GUI manager made through the toolkit handed to it), runs one frame of
+// work in update and paints it in render. It is also the second dispatch
+// stage: input that no screen handled, application events, the game's
+// events, bindings and joysticks end in handleEvent, which gives each to the
+// listener list of its type.
 //
 // Its "initialised" state is its application-listener part's, set when init
 // has made and started every manager.
@@ -40,7 +42,8 @@ public:
     ~Engine() override;
 
     // Opens the window and makes and starts every manager, logging each step.
-    // Throws on failure; release undoes whatever part of it was done.
+    // Throws on failure, and at once without a GUI toolkit; release undoes
+    // whatever part of it was done.
     void init() override;
     void release() override;
     bool isInitialised() const { return _AppListener::isInitialised(); }
@@ -80,6 +83,9 @@ public:
     // Ignored once the Engine is initialised.
     void setDisplaySettings(const DisplaySettings& settings);
     DisplaySettings getDisplaySettings() const { return display_; }
+    // What init makes the GUI manager from and release deletes it with;
+    // needed before init, ignored once the Engine is initialised.
+    void setGuiToolkit(const GuiToolkit& toolkit);
 
     std::string getAppPath() const { return appPath_; }
     KGameWindow* getWindow() const { return window_; }
@@ -90,18 +96,25 @@ public:
     const DispatchList& bindList() const { return binds_; }
     const DispatchList& joypadList() const { return joypads_; }
 
-    // The address named in the message shown when the machine cannot render.
-    static std::string supportSite();
+    // The address named in the message init throws when the machine cannot
+    // render: the program's support page, handed in before init (empty until
+    // then; the engine has none of its own).
+    void setSupportSite(const std::string& address) { supportSite_ = address; }
+    const std::string& supportSite() const { return supportSite_; }
 
 private:
     void onActivation(int code);
 
     DisplaySettings display_;
+    GuiToolkit guiToolkit_;
+    // Made by init from the toolkit; not owned.
+    GuiSystem* gui_ = nullptr;
     KGameWindow* window_ = nullptr;
     Timer engineClock_;
     Timer* gameClock_;
     bool quit_ = false;
     std::string appPath_;
+    std::string supportSite_;
     DispatchList games_;
     DispatchList binds_;
     DispatchList joypads_;

@@ -5,11 +5,12 @@
 
 #include "Headless.h"
 #include "KGameWindow.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/Graphic.h"
 #include "engine/variables/Variable.h"
+#include "gui/GuiManager.h"
 #include "support/CodeRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/SceneFixture.h"
@@ -169,12 +170,14 @@ TEST(EngineFailure, NoRendererThrowsAndReleaseUndoesTheRest)
         Logger game;
         game.init();
         Singleton<Engine>::create();
+        Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
+        Singleton<Engine>::instance()->setSupportSite("https://support.example/vorl");
         try {
             Singleton<Engine>::instance()->init();
             FAIL() << "init should throw";
         } catch (const Exception& e) {
             EXPECT_EQ(e.getMessage().rfind("OpenGL drivers are not properly installed on your computer", 0), 0u);
-            EXPECT_NE(e.getMessage().find(Engine::supportSite() + "'s Frequently Asked Questions"), std::string::npos);
+            EXPECT_NE(e.getMessage().find(Singleton<Engine>::instance()->supportSite() + "'s Frequently Asked Questions"), std::string::npos);
         }
         Singleton<Engine>::destroy();
         EXPECT_FALSE(Singleton<EventManager>::isCreated());
@@ -194,6 +197,7 @@ TEST(EngineFailure, AWindowThatCannotBeMadeThrowsAndReleaseUndoesTheRest)
         Logger game;
         game.init();
         Singleton<Engine>::create();
+        Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
         DisplaySettings display;
         display.width = 0;  // no window has no pixels
         Singleton<Engine>::instance()->setDisplaySettings(display);
@@ -206,6 +210,17 @@ TEST(EngineFailure, AWindowThatCannotBeMadeThrowsAndReleaseUndoesTheRest)
     }
     EXPECT_NE(testkit::readFile(dir.file("VORL.log.html")).find("</html>"), std::string::npos);
     EXPECT_EQ(Logger::loggerCount(), 0);
+}
+
+TEST(EngineFailure, InitWithoutAGuiToolkitThrowsBeforeAnyStep)
+{
+    Singleton<Engine>::create();
+    Engine* e = Singleton<Engine>::instance();
+    EXPECT_EQ(testkit::messageOf([e] { e->init(); }),
+              "The Engine was given no GUI toolkit to make its GUI manager from.");
+    EXPECT_EQ(e->getWindow(), nullptr);
+    EXPECT_FALSE(Singleton<EventManager>::isCreated());
+    Singleton<Engine>::destroy();
 }
 
 TEST(EngineFailure, OperationsBeforeInitThrow)
@@ -236,6 +251,7 @@ TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
     Logger game;
     game.init();
     Singleton<Engine>::create();
+    Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
     Singleton<Engine>::instance()->init();
     class Late : public KeyListener {
     public:
