@@ -162,6 +162,8 @@ bool drawFrame(float fadeLevel);
 // The screen's contents are not known any more (exposed, resized, another
 // target): the next frame is drawn whatever it holds.
 void forgetShownFrame();
+
+// ---- picture files (PictureHeader.cpp, PictureDecode.cpp, PngTrial.cpp)
 // Pictures larger than this on a side are refused, before they are decoded.
 constexpr int kMaxPictureSide = 4096;
 enum class PictureType { PNG, JPEG, BMP, TGA };

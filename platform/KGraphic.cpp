@@ -2,10 +2,8 @@
 
 #include "Headless.h"
 #include "KGameWindow.h"
-#include "Internal.h"
+#include "Pictures.h"
 #include "Platform.h"
-
-#include <SDL_image.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -14,70 +12,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-namespace plat {
-
-// Who a picture file is: the same file, unchanged since, is the same picture.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    bool tga = false;   // decoded as TGA (by its name)
-    bool operator==(const FileIdentity& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs && tga == o.tga;
-    }
-};
-
-// The pixels of one picture file, or of one caller's array, and their
-// texture on the current renderer; shared by every KGraphic loaded from the
-// same file (a font's picture is also a resource of its own). A file is
-// decoded when it is loaded, to learn that it decodes and its size, but its
-// pixels are only kept once it is drawn: the first draw decodes it again and
-// makes the texture, the one copy (a new renderer drops the textures, and
-// the next draw decodes the file again). Most pictures of a data tree are
-// not on the screen at once, and many are never drawn at all.
-struct PictureSource {
-    std::string path;                // native path; empty for a caller's array
-    FileIdentity identity;
-    SDL_Surface* pixels = nullptr;   // over the caller's array, or a file's that is not known by path
-    SDL_Texture* texture = nullptr;  // on the current window's renderer
-    SDL_Texture* plain = nullptr;    // a large opaque picture's, in the window surface's format
-    float width = 0;
-    float height = 0;
-    int users = 0;
-    bool lost = false;               // the file could not be decoded again
-    bool opaque = false;             // every pixel has alpha 255
-    std::uint64_t serial = 0;        // never reused: tells frames apart
-    // Drawn turned: its pixels are kept (decoded once more), and the last
-    // turned picture made from them with the turn's look.
-    SDL_Surface* turnable = nullptr;
-    double reachOuter = 0;           // no pixel of turnable farther from its centre than this
-    double reachInner = 0;           // nor nearer than this (a hole in a ring)
-    SDL_Texture* turned = nullptr;   // streaming, large enough for any turn
-    SDL_Rect turnedBox{0, 0, 0, 0};  // where it lands, from the destination's corner
-    std::vector<SDL_Rect> turnedParts;   // the parts of the box that can hold pixels, from its corner
-    double turnedAngle = 0;
-    SDL_RendererFlip turnedFlip = SDL_FLIP_NONE;
-    bool turnedSmooth = false;
-    bool turnedValid = false;
-    // Decoded for the frame about to draw it, beside the frame's other new
-    // pictures: the pixels, or the reason they could not be had.
-    bool decodedForFrame = false;
-    SDL_Surface* frameDecoded = nullptr;
-    std::string frameProblem;
-};
-
-struct PictureImpl {
-    PictureSource* source = nullptr;
-};
-
-}  // namespace plat
 
 namespace {
 
@@ -98,16 +36,6 @@ Uint8 unitToByte(float v) {
     return static_cast<Uint8>(std::lround(std::min(v, 1.0f) * 255.0f));
 }
 
-// The first picture suffix in the name decides, as in the resource walk. TGA
-// has no magic number, so it must be named; the others are recognised by
-// their contents.
-bool namedTga(const std::string& path) {
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    for (const char* suffix : {".jpg", ".tga", ".png", ".bmp"})
-        if (name.find(suffix) != std::string::npos) return std::string(suffix) == ".tga";
-    return false;
-}
-
 bool identify(const std::string& path, plat::FileIdentity& id) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;
@@ -115,7 +43,7 @@ bool identify(const std::string& path, plat::FileIdentity& id) {
     id.inode = st.st_ino;
     id.size = st.st_size;
     id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    id.tga = namedTga(path);
+    id.tga = plat::detail::namedTga(path);
     return true;
 }
 
@@ -720,29 +648,7 @@ void decodeNewPictures() {
         fresh.push_back(s);
     }
     if (fresh.size() < 2) return;
-    struct Shared {
-        std::vector<plat::PictureSource*>* list;
-        std::atomic<std::size_t> next{0};
-    } shared;
-    shared.list = &fresh;
-    const auto work = [](void* data) {
-        auto& sh = *static_cast<Shared*>(data);
-        for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.list->size();) {
-            plat::PictureSource& s = *(*sh.list)[i];
-            s.frameDecoded = plat::detail::decodePictureFile(s.path, s.frameProblem);
-            s.decodedForFrame = true;
-        }
-        return 0;
-    };
-    // The decoders set themselves up once, here, rather than racing to.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
-    const std::size_t helpers = std::min<std::size_t>({cores, 8, fresh.size()}) - 1;
-    std::vector<SDL_Thread*> threads;
-    for (std::size_t i = 0; i < helpers; ++i)
-        if (SDL_Thread* t = SDL_CreateThread(work, "vorl-decode", &shared)) threads.push_back(t);
-    work(&shared);
-    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+    plat::detail::decodeSideBySide(fresh);
 }
 
 // Runs the pending draws not run yet.
@@ -771,175 +677,7 @@ void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double
 
 }  // namespace
 
-namespace {
-
-std::uint32_t le16(const Uint8* b) { return b[0] | (b[1] << 8); }
-std::uint32_t be16(const Uint8* b) { return (b[0] << 8) | b[1]; }
-std::uint32_t le32(const Uint8* b) { return le16(b) | (le16(b + 2) << 16); }
-std::uint32_t be32(const Uint8* b) { return (be16(b) << 16) | be16(b + 2); }
-
-bool readAt(SDL_RWops* rw, Sint64 at, Uint8* out, std::size_t count) {
-    return SDL_RWseek(rw, at, RW_SEEK_SET) == at && SDL_RWread(rw, out, 1, count) == count;
-}
-
-// Width and height from the frame header of a JPEG, found by walking its
-// segments; false when the file ends first.
-bool jpegSize(SDL_RWops* rw, std::int64_t& width, std::int64_t& height) {
-    Sint64 at = 2;
-    Uint8 b[9];
-    for (;;) {
-        if (!readAt(rw, at, b, 2) || b[0] != 0xFF) return false;
-        const Uint8 marker = b[1];
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length
-            at += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) return false;  // the image data before any frame header
-        if (!readAt(rw, at + 2, b, 2)) return false;
-        const std::uint32_t length = be16(b);
-        if (length < 2) return false;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (!readAt(rw, at + 4, b, 5)) return false;
-            height = be16(b + 1);
-            width = be16(b + 3);
-            return true;
-        }
-        at += 2 + static_cast<Sint64>(length);
-    }
-}
-
-}  // namespace
-
 namespace plat::detail {
-
-bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string& problem) {
-    Uint8 head[26] = {};
-    const Sint64 start = SDL_RWtell(rw);
-    const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
-    static const Uint8 kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::int64_t width = -1, height = -1;
-    if (got >= 24 && SDL_memcmp(head, kPng, 8) == 0 && SDL_memcmp(head + 12, "IHDR", 4) == 0) {
-        type = PictureType::PNG;
-        width = be32(head + 16);
-        height = be32(head + 20);
-    } else if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
-        type = PictureType::JPEG;
-        if (!jpegSize(rw, width, height)) width = height = -1;
-    } else if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
-        type = PictureType::BMP;
-        if (le32(head + 14) == 12) {  // the old OS/2 header: 16-bit sides
-            width = le16(head + 18);
-            height = le16(head + 20);
-        } else {
-            // Signed; a negative height is a picture stored top row first.
-            width = static_cast<std::int32_t>(le32(head + 18));
-            height = static_cast<std::int32_t>(le32(head + 22));
-            if (height < 0) height = -height;
-        }
-    } else if (tga) {
-        type = PictureType::TGA;
-        if (got >= 18) {
-            width = le16(head + 12);
-            height = le16(head + 14);
-        }
-    } else {
-        problem = "it is not a PNG, JPEG or BMP picture";
-        return false;
-    }
-    SDL_RWseek(rw, start, RW_SEEK_SET);
-    if (width < 0 || height < 0) {
-        problem = "its header is cut short";
-        return false;
-    }
-    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) {
-        problem = "its header gives " + std::to_string(width) + " x " + std::to_string(height) +
-                  " pixels, and a picture must have 1 to " + std::to_string(kMaxPictureSide) + " on each side";
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
-// The file decoded by its format's own decoder, in the decoder's own pixel
-// format; null with the reason. With trial set, a PNG is only read through
-// for its size (null then for a success too, the size set).
-SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool trial, int& width, int& height) {
-    const plat::DataFileCheck check = plat::checkDataFile(path);
-    if (check.kind != plat::DataFileCheck::FINE) {
-        problem = check.problem;
-        return nullptr;
-    }
-    // TGA has no magic number, so it must be named; the others are
-    // recognised by their contents.
-    const bool tga = namedTga(path);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
-        return nullptr;
-    }
-    PictureType type = PictureType::PNG;
-    SDL_Surface* decoded = nullptr;
-    const bool checked = checkPictureHeader(rw, tga, type, problem);
-    if (checked && type == PictureType::PNG && !(rw = zeroPaddedReads(rw))) {
-        problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
-        return nullptr;
-    }
-    if (checked) {
-        // Each format by its own decoder: nothing else may sniff the file
-        // and decode a size the check did not see.
-        if (trial && type == PictureType::PNG) {
-            std::string why;
-            const bool fine = pngDecodes(rw, width, height, why);
-            SDL_RWclose(rw);
-            if (!fine) problem = "it cannot be decoded (" + why + ")";
-            return nullptr;
-        }
-        switch (type) {
-        case PictureType::PNG: decoded = IMG_LoadPNG_RW(rw); break;
-        case PictureType::JPEG: decoded = IMG_LoadJPG_RW(rw); break;
-        case PictureType::BMP: decoded = IMG_LoadBMP_RW(rw); break;
-        case PictureType::TGA: decoded = IMG_LoadTGA_RW(rw); break;
-        }
-        if (!decoded) problem = std::string("it cannot be decoded (") + IMG_GetError() + ")";
-    }
-    SDL_RWclose(rw);
-    if (!decoded) return nullptr;
-    // A decoder that disagrees with the header gives nothing larger.
-    if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
-        SDL_FreeSurface(decoded);
-        problem = "it decodes to more than " + std::to_string(kMaxPictureSide) + " pixels on a side";
-        return nullptr;
-    }
-    return decoded;
-}
-
-}  // namespace
-
-bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem) {
-    width = height = 0;
-    SDL_Surface* decoded = decodeAsStored(path, problem, true, width, height);
-    if (!decoded) return problem.empty() && width > 0;
-    width = decoded->w;
-    height = decoded->h;
-    SDL_FreeSurface(decoded);
-    return true;
-}
-
-SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
-    int width = 0, height = 0;
-    SDL_Surface* decoded = decodeAsStored(path, problem, false, width, height);
-    if (!decoded) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!argb) problem = std::string("it cannot be converted (") + SDL_GetError() + ")";
-    return argb;
-}
 
 bool drawFrame(float fadeLevel) {
     FrameDraws& f = frameDraws();
@@ -1010,15 +748,6 @@ void setTurnedPictures(bool kept) { g_turnCache = kept; }
 void setPlainPictures(bool kept) {
     g_plainTextures = kept;
     plat::detail::destroyAllTextures();
-}
-
-bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem) {
-    SDL_Surface* pixels = plat::detail::decodePictureFile(path, problem);
-    if (!pixels) return false;
-    width = pixels->w;
-    height = pixels->h;
-    SDL_FreeSurface(pixels);
-    return true;
 }
 
 }  // namespace plat::test

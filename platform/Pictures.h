@@ -1,0 +1,85 @@
+#pragma once
+// What the picture files of the platform share among themselves: a picture
+// file's source with its textures, and the jobs done on it. Only those files
+// (KGraphic.cpp and the ones named below) include it; what the rest of the
+// platform asks of the pictures is in Internal.h.
+#include "Internal.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Who a picture file is: the same file, unchanged since, is the same picture.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool tga = false;   // decoded as TGA (by its name)
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs && tga == o.tga;
+    }
+};
+
+// The pixels of one picture file, or of one caller's array, and their
+// texture on the current renderer; shared by every KGraphic loaded from the
+// same file (a font's picture is also a resource of its own). A file is
+// decoded when it is loaded, to learn that it decodes and its size, but its
+// pixels are only kept once it is drawn: the first draw decodes it again and
+// makes the texture, the one copy (a new renderer drops the textures, and
+// the next draw decodes the file again). Most pictures of a data tree are
+// not on the screen at once, and many are never drawn at all.
+struct PictureSource {
+    std::string path;                // native path; empty for a caller's array
+    FileIdentity identity;
+    SDL_Surface* pixels = nullptr;   // over the caller's array, or a file's that is not known by path
+    SDL_Texture* texture = nullptr;  // on the current window's renderer
+    SDL_Texture* plain = nullptr;    // a large opaque picture's, in the window surface's format
+    float width = 0;
+    float height = 0;
+    int users = 0;
+    bool lost = false;               // the file could not be decoded again
+    bool opaque = false;             // every pixel has alpha 255
+    std::uint64_t serial = 0;        // never reused: tells frames apart
+    // Drawn turned: its pixels are kept (decoded once more), and the last
+    // turned picture made from them with the turn's look.
+    SDL_Surface* turnable = nullptr;
+    double reachOuter = 0;           // no pixel of turnable farther from its centre than this
+    double reachInner = 0;           // nor nearer than this (a hole in a ring)
+    SDL_Texture* turned = nullptr;   // streaming, large enough for any turn
+    SDL_Rect turnedBox{0, 0, 0, 0};  // where it lands, from the destination's corner
+    std::vector<SDL_Rect> turnedParts;   // the parts of the box that can hold pixels, from its corner
+    double turnedAngle = 0;
+    SDL_RendererFlip turnedFlip = SDL_FLIP_NONE;
+    bool turnedSmooth = false;
+    bool turnedValid = false;
+    // Decoded for the frame about to draw it, beside the frame's other new
+    // pictures: the pixels, or the reason they could not be had.
+    bool decodedForFrame = false;
+    SDL_Surface* frameDecoded = nullptr;
+    std::string frameProblem;
+};
+
+struct PictureImpl {
+    PictureSource* source = nullptr;
+};
+
+}  // namespace plat
+
+namespace plat::detail {
+
+// ---- picture files (PictureHeader.cpp, PictureDecode.cpp)
+// True when the file is taken for a TGA by its name: its first picture
+// suffix is ".tga".
+bool namedTga(const std::string& path);
+// Decodes the files of the pictures (known by path, not decoded yet) for the
+// frame about to draw them, side by side on a few threads, the caller's among
+// them: each gets frameDecoded, or frameProblem, and decodedForFrame. Returns
+// when all are done; nothing else may touch the pictures meanwhile.
+void decodeSideBySide(std::vector<PictureSource*>& fresh);
+
+}  // namespace plat::detail
