@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,38 @@ struct PictureImpl {
 }  // namespace plat
 
 namespace plat::detail {
+
+// One draw of the frame, kept until the frame is drawn. Draws compare equal
+// when they put the same pixels on the screen (serial, not source, tells the
+// picture).
+struct Draw {
+    enum Op : Uint8 { CLEAR, COPY, FILL, CLIP, UNCLIP } op = CLEAR;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Uint8 alpha = 255;
+    Uint8 colour[4] = {0, 0, 0, 0};
+    std::uint64_t serial = 0;                 // the picture (COPY)
+    plat::PictureSource* source = nullptr;    // null once the picture is gone
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect dst{0, 0, 0, 0};
+    double angle = 0;
+
+    bool operator==(const Draw& o) const {
+        return op == o.op && blend == o.blend && flip == o.flip && alpha == o.alpha &&
+               std::memcmp(colour, o.colour, sizeof colour) == 0 && serial == o.serial && angle == o.angle &&
+               std::memcmp(&src, &o.src, sizeof src) == 0 && std::memcmp(&dst, &o.dst, sizeof dst) == 0;
+    }
+};
+
+// ---- turned pictures (TurnedPictures.cpp)
+// Draws d, a turned copy, from its picture's own turned texture (t is the
+// picture's texture: its scale mode is the one turned with), turning it
+// again only for a new angle, flip or scale mode; false, with nothing drawn,
+// when SDL must turn it itself.
+bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d);
+// The picture's turned texture is destroyed (its renderer or the picture
+// goes); the pixels it is turned from stay.
+void dropTurned(PictureSource& s);
 
 // ---- picture files (PictureHeader.cpp, PictureDecode.cpp)
 // True when the file is taken for a TGA by its name: its first picture
