@@ -68,6 +68,10 @@ bool everyPixelOpaque(const SDL_Surface& argb) {
 bool g_plainTextures = true;
 constexpr float kPlainArea = 256.0f * 256.0f;
 
+}  // namespace
+
+namespace plat::detail {
+
 // The window surface's format, when the software renderer draws onto it and
 // it is the pictures' format without their alpha; else 0.
 Uint32 plainFormat(SDL_Renderer* r) {
@@ -169,8 +173,12 @@ bool hasTexture(plat::PictureSource& s) {
     return true;
 }
 
+}  // namespace plat::detail
+
+namespace {
+
 SDL_Texture* textureOf(plat::PictureSource& s) {
-    return hasTexture(s) ? alphaTexture(plat::detail::renderer(), s) : nullptr;
+    return plat::detail::hasTexture(s) ? plat::detail::alphaTexture(plat::detail::renderer(), s) : nullptr;
 }
 
 plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
@@ -206,172 +214,12 @@ SDL_RendererFlip flips(bool flipX, bool flipY) {
     return static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
 }
 
-// ---- the frame's draws
-//
-// Draws are kept as a list and run at the flip. A frame whose list is the
-// one shown last (same pictures, places and looks, same fade) is already on
-// the screen: it is neither drawn nor shown again. An idle screen then costs
-// next to nothing.
-using plat::detail::Draw;
-
-struct FrameDraws {
-    std::vector<Draw> pending;   // this frame's, not yet run
-    std::vector<Draw> shown;     // the frame on the screen
-    std::size_t ran = 0;         // pending draws already run (a picture went mid-frame)
-    bool shownKnown = false;     // shown is what the screen holds
-    float shownFade = 1.0f;
-};
-
-FrameDraws& frameDraws() {
-    static FrameDraws& f = *new FrameDraws;
-    return f;
-}
-
-void record(const Draw& d) {
-    if (plat::detail::renderer()) frameDraws().pending.push_back(d);
-}
-
-// Whether d, drawn next, puts a pixel of its own on every pixel of the
-// frame: an opaque picture (known once it has its texture), whole, unturned,
-// unscaled, undimmed, over all the frame, nothing clipped.
-bool coversFrame(SDL_Renderer* r, const Draw& d) {
-    if (d.op != Draw::COPY || !d.source || !(d.source->texture || d.source->plain) || !d.source->opaque ||
-        d.alpha != 255 ||
-        d.angle != 0.0 || (d.blend != SDL_BLENDMODE_NONE && d.blend != SDL_BLENDMODE_BLEND) || d.src.x < 0 ||
-        d.src.y < 0 || d.src.x + d.src.w > static_cast<int>(d.source->width) ||
-        d.src.y + d.src.h > static_cast<int>(d.source->height) || d.src.w != d.dst.w || d.src.h != d.dst.h ||
-        d.dst.x > 0 || d.dst.y > 0 || SDL_RenderIsClipEnabled(r))
-        return false;
-    int w = 0, h = 0;
-    float scaleX = 1, scaleY = 1;
-    SDL_Rect view{0, 0, 0, 0};
-    SDL_GetRendererOutputSize(r, &w, &h);
-    SDL_RenderGetScale(r, &scaleX, &scaleY);
-    SDL_RenderGetViewport(r, &view);
-    return scaleX == 1.0f && scaleY == 1.0f && view.x == 0 && view.y == 0 && view.w == w && view.h == h &&
-           d.dst.x + d.dst.w >= w && d.dst.y + d.dst.h >= h;
-}
-
-// Runs d; next is the draw that follows it, if any.
-void run(const Draw& d, const Draw* next) {
-    SDL_Renderer* r = plat::detail::renderer();
-    switch (d.op) {
-    case Draw::CLEAR:
-        // Cleared only to be drawn over entirely.
-        if (next && coversFrame(r, *next)) return;
-        [[fallthrough]];
-    case Draw::FILL:
-        SDL_SetRenderDrawBlendMode(r, d.op == Draw::CLEAR ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, d.colour[0], d.colour[1], d.colour[2], d.colour[3]);
-        if (d.op == Draw::CLEAR)
-            SDL_RenderClear(r);
-        else
-            SDL_RenderFillRect(r, &d.dst);
-        return;
-    case Draw::CLIP: SDL_RenderSetClipRect(r, &d.dst); return;
-    case Draw::UNCLIP: SDL_RenderSetClipRect(r, nullptr); return;
-    case Draw::COPY: {
-        if (!d.source || !hasTexture(*d.source)) return;
-        SDL_BlendMode blend = d.blend;
-        // Blending an opaque picture, unscaled and unturned, gives its own
-        // pixels: a plain copy draws the same for a fraction of the work.
-        if (blend == SDL_BLENDMODE_BLEND && d.alpha == 255 && d.angle == 0.0 && d.src.w == d.dst.w &&
-            d.src.h == d.dst.h && d.source->opaque)
-            blend = SDL_BLENDMODE_NONE;
-        if (d.source->plain && blend == SDL_BLENDMODE_NONE && d.alpha == 255 && d.angle == 0.0 &&
-            d.flip == SDL_FLIP_NONE && d.src.w == d.dst.w && d.src.h == d.dst.h && plainFormat(r) != 0) {
-            SDL_RenderCopy(r, d.source->plain, &d.src, &d.dst);
-            return;
-        }
-        SDL_Texture* t = alphaTexture(r, *d.source);
-        if (!t) return;
-        if (d.angle != 0.0 && plat::detail::drawTurned(r, t, d)) return;
-        SDL_SetTextureBlendMode(t, blend);
-        SDL_SetTextureAlphaMod(t, d.alpha);
-        SDL_RenderCopyEx(r, t, &d.src, &d.dst, d.angle, nullptr, d.flip);
-        return;
-    }
-    }
-}
-
-// The pictures the pending draws will decode, decoded side by side on a few
-// threads (the caller's among them) before the draws run one by one: a new
-// screen's first frame decodes its pictures at once rather than in turn.
-// Their failures are told by the draws, in order, as when each decodes its
-// own.
-void decodeNewPictures() {
-    FrameDraws& f = frameDraws();
-    std::vector<plat::PictureSource*> fresh;
-    for (std::size_t i = f.ran; i < f.pending.size(); ++i) {
-        plat::PictureSource* s = f.pending[i].source;
-        if (f.pending[i].op != Draw::COPY || !s || s->texture || s->plain || s->pixels || s->path.empty() || s->lost ||
-            s->decodedForFrame || std::find(fresh.begin(), fresh.end(), s) != fresh.end())
-            continue;
-        fresh.push_back(s);
-    }
-    if (fresh.size() < 2) return;
-    plat::detail::decodeSideBySide(fresh);
-}
-
-// Runs the pending draws not run yet.
-void runPending() {
-    FrameDraws& f = frameDraws();
-    for (; f.ran < f.pending.size(); ++f.ran)
-        run(f.pending[f.ran], f.ran + 1 < f.pending.size() ? &f.pending[f.ran + 1] : nullptr);
-}
-
-void copy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double angle, SDL_RendererFlip flip,
-          SDL_BlendMode blend, Uint8 alpha) {
-    if (!p.source || !plat::detail::renderer()) return;
-    Draw d;
-    d.op = Draw::COPY;
-    d.source = p.source;
-    d.serial = p.source->serial;
-    d.src = src;
-    d.dst = dst;
-    d.angle = angle;
-    d.flip = flip;
-    d.blend = blend;
-    d.alpha = alpha;
-    record(d);
-    plat::detail::countCopy();
-}
-
 }  // namespace
 
 namespace plat::detail {
 
-bool drawFrame(float fadeLevel) {
-    FrameDraws& f = frameDraws();
-    // Only a frame that starts by clearing the whole frame is the same
-    // picture whatever it is drawn over.
-    const bool same = f.ran == 0 && f.shownKnown && f.shownFade == fadeLevel && !f.pending.empty() &&
-                      f.pending.front().op == Draw::CLEAR && f.pending == f.shown;
-    if (!same) {
-        decodeNewPictures();
-        runPending();
-        // The frame ends unclipped, whatever its draws left.
-        SDL_RenderSetClipRect(renderer(), nullptr);
-    }
-    f.shown.swap(f.pending);
-    f.pending.clear();
-    f.ran = 0;
-    f.shownKnown = true;
-    f.shownFade = fadeLevel;
-    return !same;
-}
-
-void forgetShownFrame() {
-    FrameDraws& f = frameDraws();
-    f.shownKnown = false;
-    f.shown.clear();
-}
-
 void destroyAllTextures() {
-    runPending();
-    frameDraws().pending.clear();
-    frameDraws().ran = 0;
-    forgetShownFrame();
+    flushDraws();
     for (plat::PictureSource* s : sources()) {
         if (s->texture) SDL_DestroyTexture(s->texture);
         if (s->plain) SDL_DestroyTexture(s->plain);
@@ -405,7 +253,6 @@ PictureMemory pictureMemory() {
     return m;
 }
 
-
 void setPlainPictures(bool kept) {
     g_plainTextures = kept;
     plat::detail::destroyAllTextures();
@@ -425,14 +272,7 @@ void KGraphic::freePicture() {
     impl_->source = nullptr;
     if (!s || --s->users > 0) return;
     // Draws of this frame that use it run now, while it exists.
-    FrameDraws& f = frameDraws();
-    for (std::size_t i = f.ran; i < f.pending.size(); ++i)
-        if (f.pending[i].source == s) {
-            runPending();
-            break;
-        }
-    for (Draw& d : f.pending)
-        if (d.source == s) d.source = nullptr;
+    plat::detail::finishDrawsOf(*s);
     if (s->texture) SDL_DestroyTexture(s->texture);
     if (s->plain) SDL_DestroyTexture(s->plain);
     if (s->pixels) SDL_FreeSurface(s->pixels);
@@ -496,14 +336,14 @@ void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int
     SDL_Rect src;
     if (!sourceRect(x1, y1, x2, y2, src)) return;
     const SDL_Rect dst{dx, dy, src.w, src.h};
-    copy(*impl_, src, dst, 0.0, flips(flipX, flipY), SDL_BLENDMODE_BLEND, 255);
+    plat::detail::recordCopy(*impl_, src, dst, 0.0, flips(flipX, flipY), SDL_BLENDMODE_BLEND, 255);
 }
 
 void KGraphic::blitRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX, bool flipY) {
     SDL_Rect src;
     if (!sourceRect(x1, y1, x2, y2, src)) return;
     const SDL_Rect dst{dx, dy, src.w, src.h};
-    copy(*impl_, src, dst, 0.0, flips(flipX, flipY), SDL_BLENDMODE_NONE, 255);
+    plat::detail::recordCopy(*impl_, src, dst, 0.0, flips(flipX, flipY), SDL_BLENDMODE_NONE, 255);
 }
 
 void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, int dy, float angle, float zoom,
@@ -525,7 +365,8 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, i
     // clockwise for a positive angle, the callers expect counter-clockwise.
     const SDL_Rect dst{dx + static_cast<int>(std::floor((src.w - w) / 2.0)),
                        dy + static_cast<int>(std::floor((src.h - h) / 2.0)), w, h};
-    copy(*impl_, src, dst, -static_cast<double>(angle), flips(flipX, flipY), SDL_BLENDMODE_BLEND, unitToByte(alpha));
+    plat::detail::recordCopy(*impl_, src, dst, -static_cast<double>(angle), flips(flipX, flipY), SDL_BLENDMODE_BLEND,
+                             unitToByte(alpha));
 }
 
 namespace {
@@ -566,10 +407,10 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
     tilesWithin(quad.x, tileW, tiles, clipLeft, clipRight, firstColumn, endColumn);
     tilesWithin(quad.y, tileH, tiles, clipTop, clipBottom, firstRow, endRow);
     const SDL_Rect src{0, 0, static_cast<int>(getWidth()), static_cast<int>(getHeight())};
-    Draw clipTo;
-    clipTo.op = Draw::CLIP;
+    plat::detail::Draw clipTo;
+    clipTo.op = plat::detail::Draw::CLIP;
     clipTo.dst = clip;
-    record(clipTo);
+    plat::detail::recordDraw(clipTo);
     // Tiles reaching beyond +-2^30 (only a direct call can ask for them) are
     // left out rather than overflow the rectangle.
     const auto edge = [](int origin, double offset, long long& out) {
@@ -584,12 +425,12 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
             if (!edge(quad.x, i * tileW, left) || !edge(quad.x, (i + 1) * tileW, right) || right <= left) continue;
             const SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                                static_cast<int>(bottom - top)};
-            copy(*impl_, src, dst, 0.0, SDL_FLIP_NONE, SDL_BLENDMODE_NONE, 255);
+            plat::detail::recordCopy(*impl_, src, dst, 0.0, SDL_FLIP_NONE, SDL_BLENDMODE_NONE, 255);
         }
     }
-    Draw unclip;
-    unclip.op = Draw::UNCLIP;
-    record(unclip);
+    plat::detail::Draw unclip;
+    unclip.op = plat::detail::Draw::UNCLIP;
+    plat::detail::recordDraw(unclip);
 }
 
 void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -602,14 +443,14 @@ void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g
     const SDL_Rect rect{left, top, right - left, bottom - top};
     if (rect.w <= 0 || rect.h <= 0) return;
     auto channel = [](float v) { return v > 0.0f ? static_cast<Uint8>(std::min(v, 255.0f)) : Uint8{0}; };
-    Draw d;
-    d.op = Draw::FILL;
+    plat::detail::Draw d;
+    d.op = plat::detail::Draw::FILL;
     d.dst = rect;
     d.colour[0] = channel(r);
     d.colour[1] = channel(g);
     d.colour[2] = channel(b);
     d.colour[3] = unitToByte(a);
-    record(d);
+    plat::detail::recordDraw(d);
 }
 
 void KGraphic::setClearColor(float r, float g, float b, float a) {
@@ -628,10 +469,10 @@ void KGraphic::setTextureQuality(bool smooth) {
 
 void KGraphic::setView(float, float, float, float, bool clear) {
     if (!plat::detail::renderer() || !clear) return;
-    Draw d;
-    d.op = Draw::CLEAR;
+    plat::detail::Draw d;
+    d.op = plat::detail::Draw::CLEAR;
     std::memcpy(d.colour, g_clearColour, sizeof d.colour);
-    record(d);
+    plat::detail::recordDraw(d);
 }
 
 void KGraphic::resetView() {}

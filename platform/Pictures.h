@@ -95,6 +95,34 @@ struct Draw {
     }
 };
 
+// ---- textures (KGraphic.cpp)
+// The window surface's format, when the software renderer draws onto it and
+// it is the pictures' format without their alpha (a large opaque picture's
+// plain texture is in it); else 0.
+Uint32 plainFormat(SDL_Renderer* r);
+// The picture's texture with alpha, made from its plain one when that is
+// all it has; null when it cannot be made.
+SDL_Texture* alphaTexture(SDL_Renderer* r, PictureSource& s);
+// Gives the picture its texture, or its plain one, at its first draw. A
+// file's picture is decoded again for it; one whose file no longer decodes
+// to its size is lost (a line on the standard error stream says so) and not
+// drawn any more. False when it has none.
+bool hasTexture(PictureSource& s);
+
+// ---- the frame's draws (FrameDraws.cpp)
+// Adds d to the frame's draws; nothing while there is no renderer.
+void recordDraw(const Draw& d);
+// A copy of p's picture as a draw of the frame, counted as a copy handed to
+// the renderer; nothing when p has no picture or there is no renderer.
+void recordCopy(PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double angle, SDL_RendererFlip flip,
+                SDL_BlendMode blend, Uint8 alpha);
+// The picture is about to be destroyed: the frame's draws up to its last
+// one not run yet run now, while it exists, and every draw of it forgets it.
+void finishDrawsOf(const PictureSource& s);
+// Runs the frame's draws not run yet and forgets them, and the frame shown:
+// the textures are about to go.
+void flushDraws();
+
 // ---- turned pictures (TurnedPictures.cpp)
 // Draws d, a turned copy, from its picture's own turned texture (t is the
 // picture's texture: its scale mode is the one turned with), turning it
