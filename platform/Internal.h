@@ -154,7 +154,7 @@ RendererChoice chooseRenderer();
 void setRendererSummary(const std::string& text);
 const std::string& rendererSummary();
 
-// ---- pictures (KGraphic.cpp)
+// ---- pictures (FrameDraws.cpp, PictureCache.cpp)
 void destroyAllTextures();
 // Runs the frame's draws, unless they and the fade are those of the frame
 // on the screen: true when something was drawn and must be shown.

@@ -1,204 +1,20 @@
 #include "KGraphic.h"
 
-#include "Headless.h"
 #include "KGameWindow.h"
 #include "Pictures.h"
 #include "Platform.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-// Every picture source alive, so that their textures can be destroyed before
-// the renderer that made them. Never destroyed: pictures may outlive main.
-std::vector<plat::PictureSource*>& sources() {
-    static std::vector<plat::PictureSource*>& all = *new std::vector<plat::PictureSource*>;
-    return all;
-}
-
-bool g_smooth = true;
 Uint8 g_clearColour[4] = {0, 0, 0, 255};
-
-SDL_ScaleMode scaleMode() { return g_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
 
 Uint8 unitToByte(float v) {
     if (!(v > 0.0f)) return 0;
     return static_cast<Uint8>(std::lround(std::min(v, 1.0f) * 255.0f));
-}
-
-bool identify(const std::string& path, plat::FileIdentity& id) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    id.size = st.st_size;
-    id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    id.tga = plat::detail::namedTga(path);
-    return true;
-}
-
-plat::PictureSource* sourceOf(const plat::FileIdentity& id) {
-    for (plat::PictureSource* s : sources())
-        if (!s->path.empty() && s->identity == id) return s;
-    return nullptr;
-}
-
-bool everyPixelOpaque(const SDL_Surface& argb) {
-    for (int y = 0; y < argb.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) + y * argb.pitch);
-        Uint32 all = 0xFF000000u;
-        for (int x = 0; x < argb.w; ++x) all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u) return false;
-    }
-    return true;
-}
-
-// An opaque picture copied as it is (no blend, undimmed, unscaled, unturned,
-// unflipped) onto the window surface is a copy of its pixels, which SDL
-// makes converting each to the surface's format. A large opaque picture
-// keeps its pixels in that format instead, and the copy is a plain one; for
-// its other draws its pixels with alpha are made again from those (its
-// alpha is 255 throughout). A test turns it off to compare.
-bool g_plainTextures = true;
-constexpr float kPlainArea = 256.0f * 256.0f;
-
-}  // namespace
-
-namespace plat::detail {
-
-// The window surface's format, when the software renderer draws onto it and
-// it is the pictures' format without their alpha; else 0.
-Uint32 plainFormat(SDL_Renderer* r) {
-    SDL_RendererInfo info;
-    if (!g_plainTextures || SDL_GetRenderTarget(r) != nullptr || SDL_GetRendererInfo(r, &info) != 0 ||
-        !(info.flags & SDL_RENDERER_SOFTWARE))
-        return 0;
-    SDL_Window* window = plat::detail::window();
-    const SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : 0;
-}
-
-// The picture's pixels in the plain format, converted from its decoded ones
-// straight into the texture.
-SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format) {
-    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h);
-    if (!t) return nullptr;
-    void* out = nullptr;
-    int pitch = 0;
-    bool made = SDL_LockTexture(t, nullptr, &out, &pitch) == 0;
-    if (made) {
-        made = SDL_ConvertPixels(pixels.w, pixels.h, pixels.format->format, pixels.pixels, pixels.pitch, format, out,
-                                 pitch) == 0;
-        SDL_UnlockTexture(t);
-    }
-    if (!made) {
-        SDL_DestroyTexture(t);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    return t;
-}
-
-// The texture with alpha, made again from the plain one where that is all
-// the picture has.
-SDL_Texture* alphaTexture(SDL_Renderer* r, plat::PictureSource& s) {
-    if (s.texture || !s.plain) return s.texture;
-    int w = 0, h = 0, pitch = 0;
-    void* pixels = nullptr;
-    SDL_QueryTexture(s.plain, nullptr, nullptr, &w, &h);
-    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!argb) return nullptr;
-    if (SDL_LockTexture(s.plain, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < h; ++y) {
-            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
-            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
-        }
-        SDL_UnlockTexture(s.plain);
-        s.texture = SDL_CreateTextureFromSurface(r, argb);
-        if (s.texture) SDL_SetTextureScaleMode(s.texture, scaleMode());
-    }
-    SDL_FreeSurface(argb);
-    return s.texture;
-}
-
-// Gives the picture its texture (or its plain one) at its first draw;
-// false when it has none.
-bool hasTexture(plat::PictureSource& s) {
-    if (s.texture || s.plain) return true;
-    SDL_Renderer* r = plat::detail::renderer();
-    if (!r) return false;
-    if (!s.pixels && !s.path.empty() && !s.lost) {
-        std::string problem;
-        if (s.decodedForFrame) {
-            s.pixels = s.frameDecoded;
-            problem = std::move(s.frameProblem);
-            s.frameDecoded = nullptr;
-            s.decodedForFrame = false;
-        } else {
-            s.pixels = plat::detail::decodePictureFile(s.path, problem);
-        }
-        if (s.pixels && (s.pixels->w != static_cast<int>(s.width) || s.pixels->h != static_cast<int>(s.height))) {
-            problem = "it is now " + std::to_string(s.pixels->w) + " x " + std::to_string(s.pixels->h) +
-                      " pixels, not " + std::to_string(static_cast<int>(s.width)) + " x " +
-                      std::to_string(static_cast<int>(s.height));
-            SDL_FreeSurface(s.pixels);
-            s.pixels = nullptr;
-        }
-        if (!s.pixels) {
-            s.lost = true;
-            std::fprintf(stderr, "Picture %s could not be decoded again (%s); it is not drawn.\n", s.path.c_str(),
-                         problem.c_str());
-        }
-    }
-    if (!s.pixels) return false;
-    s.opaque = everyPixelOpaque(*s.pixels);
-    const Uint32 plain = s.opaque && !s.path.empty() && s.width * s.height >= kPlainArea ? plainFormat(r) : 0;
-    if (plain) s.plain = makePlain(r, *s.pixels, plain);
-    if (!s.plain) {
-        s.texture = SDL_CreateTextureFromSurface(r, s.pixels);
-        if (!s.texture) return false;
-        SDL_SetTextureScaleMode(s.texture, scaleMode());
-    }
-    if (!s.path.empty()) {
-        SDL_FreeSurface(s.pixels);
-        s.pixels = nullptr;
-    }
-    return true;
-}
-
-}  // namespace plat::detail
-
-namespace {
-
-SDL_Texture* textureOf(plat::PictureSource& s) {
-    return plat::detail::hasTexture(s) ? plat::detail::alphaTexture(plat::detail::renderer(), s) : nullptr;
-}
-
-plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
-    ++s->users;
-    p.source = s;
-    return s;
-}
-
-// A picture of a file known by path (pixels null: decoded when drawn), or of
-// the pixels given.
-plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels, int width, int height) {
-    static std::uint64_t serials = 0;
-    auto* s = new plat::PictureSource;
-    s->serial = ++serials;
-    s->path = std::move(path);
-    s->pixels = pixels;
-    s->width = static_cast<float>(pixels ? pixels->w : width);
-    s->height = static_cast<float>(pixels ? pixels->h : height);
-    sources().push_back(s);
-    return adopt(p, s);
 }
 
 // Source corners truncated to whole picture pixels; false for an empty one.
@@ -216,50 +32,6 @@ SDL_RendererFlip flips(bool flipX, bool flipY) {
 
 }  // namespace
 
-namespace plat::detail {
-
-void destroyAllTextures() {
-    flushDraws();
-    for (plat::PictureSource* s : sources()) {
-        if (s->texture) SDL_DestroyTexture(s->texture);
-        if (s->plain) SDL_DestroyTexture(s->plain);
-        s->texture = nullptr;
-        s->plain = nullptr;
-        s->lost = false;
-        dropTurned(*s);
-    }
-}
-
-}  // namespace plat::detail
-
-namespace plat::test {
-
-PictureMemory pictureMemory() {
-    PictureMemory m;
-    for (const plat::PictureSource* s : sources()) {
-        ++m.sources;
-        if (s->texture || s->plain) ++m.textures;
-        for (SDL_Texture* t : {s->texture, s->plain, s->turned}) {
-            Uint32 format = 0;
-            int w = 0;
-            int h = 0;
-            if (t && SDL_QueryTexture(t, &format, nullptr, &w, &h) == 0)
-                m.textureBytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
-        }
-        for (const SDL_Surface* kept : {s->turnable, s->frameDecoded})
-            if (kept) m.textureBytes += static_cast<std::size_t>(kept->pitch) * kept->h;
-        if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
-    }
-    return m;
-}
-
-void setPlainPictures(bool kept) {
-    g_plainTextures = kept;
-    plat::detail::destroyAllTextures();
-}
-
-}  // namespace plat::test
-
 KGraphic::KGraphic() : impl_(new plat::PictureImpl) {}
 
 KGraphic::~KGraphic() {
@@ -273,15 +45,7 @@ void KGraphic::freePicture() {
     if (!s || --s->users > 0) return;
     // Draws of this frame that use it run now, while it exists.
     plat::detail::finishDrawsOf(*s);
-    if (s->texture) SDL_DestroyTexture(s->texture);
-    if (s->plain) SDL_DestroyTexture(s->plain);
-    if (s->pixels) SDL_FreeSurface(s->pixels);
-    plat::detail::dropTurned(*s);
-    if (s->turnable) SDL_FreeSurface(s->turnable);
-    if (s->frameDecoded) SDL_FreeSurface(s->frameDecoded);
-    std::vector<plat::PictureSource*>& all = sources();
-    all.erase(std::find(all.begin(), all.end(), s));
-    delete s;
+    plat::detail::deleteSource(s);
 }
 
 bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* problem) {
@@ -291,10 +55,10 @@ bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* pro
     int width = 0, height = 0;
     const bool decodedAhead = plat::detail::takeDecodedAhead(path, width, height, why);
     plat::FileIdentity id;
-    const bool identified = identify(path, id);
+    const bool identified = plat::detail::identify(path, id);
     if (identified) {
-        if (plat::PictureSource* same = sourceOf(id)) {
-            adopt(*impl_, same);
+        if (plat::PictureSource* same = plat::detail::sourceOf(id)) {
+            plat::detail::adopt(*impl_, same);
             return true;
         }
     }
@@ -311,7 +75,7 @@ bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* pro
         if (problem) *problem = why;
         return false;
     }
-    plat::PictureSource* s = newSource(*impl_, identified ? path : std::string(), kept, width, height);
+    plat::PictureSource* s = plat::detail::newSource(*impl_, identified ? path : std::string(), kept, width, height);
     s->identity = id;
     return true;
 }
@@ -324,7 +88,7 @@ bool KGraphic::makePictureFromArray(std::uint32_t* pixels, int width, int height
     // The caller keeps the array alive: the surface is only a view of it.
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!view) return false;
-    textureOf(*newSource(*impl_, std::string(), view, width, height));
+    plat::detail::textureOf(*plat::detail::newSource(*impl_, std::string(), view, width, height));
     return true;
 }
 
@@ -461,10 +225,7 @@ void KGraphic::setClearColor(float r, float g, float b, float a) {
 }
 
 void KGraphic::setTextureQuality(bool smooth) {
-    if (smooth != g_smooth) plat::detail::forgetShownFrame();
-    g_smooth = smooth;
-    for (plat::PictureSource* s : sources())
-        if (s->texture) SDL_SetTextureScaleMode(s->texture, scaleMode());
+    plat::detail::setSmoothTextures(smooth);
 }
 
 void KGraphic::setView(float, float, float, float, bool clear) {

@@ -33,7 +33,8 @@ struct FileIdentity {
 // pixels are only kept once it is drawn: the first draw decodes it again and
 // makes the texture, the one copy (a new renderer drops the textures, and
 // the next draw decodes the file again). Most pictures of a data tree are
-// not on the screen at once, and many are never drawn at all.
+// not on the screen at once, and many are never drawn at all. The cache
+// (PictureCache.cpp) makes and destroys it: it lives while a KGraphic uses it.
 struct PictureSource {
     std::string path;                // native path; empty for a caller's array
     FileIdentity identity;
@@ -73,9 +74,9 @@ struct PictureImpl {
 
 namespace plat::detail {
 
-// One draw of the frame, kept until the frame is drawn. Draws compare equal
-// when they put the same pixels on the screen (serial, not source, tells the
-// picture).
+// One draw of a frame, recorded when asked and run when the frame is drawn.
+// Draws are equal when they draw the same: the picture is told by its serial,
+// not by its source.
 struct Draw {
     enum Op : Uint8 { CLEAR, COPY, FILL, CLIP, UNCLIP } op = CLEAR;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -95,7 +96,21 @@ struct Draw {
     }
 };
 
-// ---- textures (KGraphic.cpp)
+// ---- the picture cache (PictureCache.cpp)
+// Who the file at the native path is; false when it cannot be looked at.
+bool identify(const std::string& path, FileIdentity& id);
+// The source of the file so identified, when a KGraphic holds one; else null.
+PictureSource* sourceOf(const FileIdentity& id);
+// p uses s from now on (one more user of it); s is returned.
+PictureSource* adopt(PictureImpl& p, PictureSource* s);
+// A new source for p: of the file at the native path (pixels null, its
+// width x height known from its decoding: decoded again when first drawn),
+// or of the pixels given (path empty; the surface is the source's from now
+// on).
+PictureSource* newSource(PictureImpl& p, std::string path, SDL_Surface* pixels, int width, int height);
+// Destroys s with its textures and pixels. No KGraphic may use it any more,
+// and its draws must be finished (finishDrawsOf).
+void deleteSource(PictureSource* s);
 // The window surface's format, when the software renderer draws onto it and
 // it is the pictures' format without their alpha (a large opaque picture's
 // plain texture is in it); else 0.
@@ -108,6 +123,11 @@ SDL_Texture* alphaTexture(SDL_Renderer* r, PictureSource& s);
 // to its size is lost (a line on the standard error stream says so) and not
 // drawn any more. False when it has none.
 bool hasTexture(PictureSource& s);
+// hasTexture, then the texture with alpha; null when there is none.
+SDL_Texture* textureOf(PictureSource& s);
+// Textures are scaled smoothly (linear) or not (nearest) from now on, those
+// made already too; a change redraws the next frame whatever it holds.
+void setSmoothTextures(bool smooth);
 
 // ---- the frame's draws (FrameDraws.cpp)
 // Adds d to the frame's draws; nothing while there is no renderer.
