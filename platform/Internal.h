@@ -155,6 +155,9 @@ void setRendererSummary(const std::string& text);
 const std::string& rendererSummary();
 
 // ---- pictures (FrameDraws.cpp, PictureCache.cpp)
+// Every picture's textures are destroyed, before the renderer that made
+// them goes; the frame's draws not run yet run first. A picture makes its
+// textures again at its next draw.
 void destroyAllTextures();
 // Runs the frame's draws, unless they and the fade are those of the frame
 // on the screen: true when something was drawn and must be shown.
