@@ -45,7 +45,7 @@ tsan:
 # FUZZ_TIME seconds each, side by side; see scripts/fuzz.sh.
 FUZZ_TIME ?= 300
 fuzz: build
-	FUZZ_TIME=$(FUZZ_TIME) BUILD=$(BUILD) bash scripts/fuzz.sh
+	FUZZ_TIME=$(FUZZ_TIME) BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/fuzz.sh
 
 # The acceptance runs once more, writing every screenshot region they check
 # as its new reference picture (tests/acceptance/references/): for a look

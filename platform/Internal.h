@@ -154,7 +154,10 @@ RendererChoice chooseRenderer();
 void setRendererSummary(const std::string& text);
 const std::string& rendererSummary();
 
-// ---- pictures (KGraphic.cpp)
+// ---- pictures (FrameDraws.cpp, PictureCache.cpp)
+// Every picture's textures are destroyed, before the renderer that made
+// them goes; the frame's draws not run yet run first. A picture makes its
+// textures again at its next draw.
 void destroyAllTextures();
 // Runs the frame's draws, unless they and the fade are those of the frame
 // on the screen: true when something was drawn and must be shown.
@@ -162,6 +165,8 @@ bool drawFrame(float fadeLevel);
 // The screen's contents are not known any more (exposed, resized, another
 // target): the next frame is drawn whatever it holds.
 void forgetShownFrame();
+
+// ---- picture files (PictureHeader.cpp, PictureDecode.cpp, PngTrial.cpp)
 // Pictures larger than this on a side are refused, before they are decoded.
 constexpr int kMaxPictureSide = 4096;
 enum class PictureType { PNG, JPEG, BMP, TGA };

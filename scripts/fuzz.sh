@@ -16,12 +16,14 @@
 #                      game and the platform that the corpus reaches (a
 #                      second clang build, build-fuzz-coverage/)
 #   BUILD=build        the normal build whose data tree seeds the fuzzers
+#   JOBS=N             compile jobs for the clang builds (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 time=${FUZZ_TIME:-300}
 forks=${FUZZ_FORKS:-1}
 parallel=${FUZZ_PARALLEL:-0}
+jobs=${JOBS:-$(nproc)}
 out=${FUZZ_BUILD:-build-fuzz}
 data=$(pwd)/${BUILD:-build}/data
 all=(screen style font animation script config maze)
@@ -35,7 +37,7 @@ if [ ! -f "$out/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORL_FUZZ=ON -DVORL_BUILD_TESTS=OFF -DVORL_BUILD_BENCH=OFF -DVORL_FUZZ_DATA_DIR="$data" > /dev/null
 fi
-cmake --build "$out" --target fuzzers -j "$(nproc)"
+cmake --build "$out" --target fuzzers -j "$jobs"
 
 # The shipped files of each kind seed its fuzzer, and the fuzzers' own
 # seeds in fuzz/seeds/ (the toolkit's widgets that no shipped screen uses;
@@ -117,7 +119,7 @@ if [ "${FUZZ_COVERAGE:-0}" = 1 ]; then
     CC=clang CXX=clang++ cmake -S . -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVORL_FUZZ_COVERAGE=ON -DVORL_BUILD_TESTS=OFF -DVORL_BUILD_BENCH=OFF -DVORL_FUZZ_DATA_DIR="$data" > /dev/null
   fi
-  cmake --build "$cov" --target fuzzers -j "$(nproc)" > /dev/null
+  cmake --build "$cov" --target fuzzers -j "$jobs" > /dev/null
   rm -rf "$cov/profiles" "$cov/tmp"
   mkdir -p "$cov/profiles" "$cov/tmp"
   objects=()

@@ -1,0 +1,133 @@
+// Picture files decoded by their formats' own decoders, after their headers
+// passed the check (PictureHeader.cpp), on any thread.
+#include "Pictures.h"
+
+#include "Headless.h"
+#include "Platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace plat::detail {
+
+namespace {
+
+// The file decoded by its format's own decoder, in the decoder's own pixel
+// format; null with the reason. With trial set, a PNG is only read through
+// for its size (null then for a success too, the size set).
+SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool trial, int& width, int& height) {
+    const plat::DataFileCheck check = plat::checkDataFile(path);
+    if (check.kind != plat::DataFileCheck::FINE) {
+        problem = check.problem;
+        return nullptr;
+    }
+    // TGA has no magic number, so it must be named; the others are
+    // recognised by their contents.
+    const bool tga = namedTga(path);
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    PictureType type = PictureType::PNG;
+    SDL_Surface* decoded = nullptr;
+    const bool checked = checkPictureHeader(rw, tga, type, problem);
+    if (checked && type == PictureType::PNG && !(rw = zeroPaddedReads(rw))) {
+        problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (checked) {
+        // Each format by its own decoder: nothing else may sniff the file
+        // and decode a size the check did not see.
+        if (trial && type == PictureType::PNG) {
+            std::string why;
+            const bool fine = pngDecodes(rw, width, height, why);
+            SDL_RWclose(rw);
+            if (!fine) problem = "it cannot be decoded (" + why + ")";
+            return nullptr;
+        }
+        switch (type) {
+        case PictureType::PNG: decoded = IMG_LoadPNG_RW(rw); break;
+        case PictureType::JPEG: decoded = IMG_LoadJPG_RW(rw); break;
+        case PictureType::BMP: decoded = IMG_LoadBMP_RW(rw); break;
+        case PictureType::TGA: decoded = IMG_LoadTGA_RW(rw); break;
+        }
+        if (!decoded) problem = std::string("it cannot be decoded (") + IMG_GetError() + ")";
+    }
+    SDL_RWclose(rw);
+    if (!decoded) return nullptr;
+    // A decoder that disagrees with the header gives nothing larger.
+    if (decoded->w > kMaxPictureSide || decoded->h > kMaxPictureSide) {
+        SDL_FreeSurface(decoded);
+        problem = "it decodes to more than " + std::to_string(kMaxPictureSide) + " pixels on a side";
+        return nullptr;
+    }
+    return decoded;
+}
+
+}  // namespace
+
+bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem) {
+    width = height = 0;
+    SDL_Surface* decoded = decodeAsStored(path, problem, true, width, height);
+    if (!decoded) return problem.empty() && width > 0;
+    width = decoded->w;
+    height = decoded->h;
+    SDL_FreeSurface(decoded);
+    return true;
+}
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
+    int width = 0, height = 0;
+    SDL_Surface* decoded = decodeAsStored(path, problem, false, width, height);
+    if (!decoded) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!argb) problem = std::string("it cannot be converted (") + SDL_GetError() + ")";
+    return argb;
+}
+
+void decodeSideBySide(std::vector<plat::PictureSource*>& fresh) {
+    struct Shared {
+        std::vector<plat::PictureSource*>* list;
+        std::atomic<std::size_t> next{0};
+    } shared;
+    shared.list = &fresh;
+    const auto work = [](void* data) {
+        auto& sh = *static_cast<Shared*>(data);
+        for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.list->size();) {
+            plat::PictureSource& s = *(*sh.list)[i];
+            s.frameDecoded = plat::detail::decodePictureFile(s.path, s.frameProblem);
+            s.decodedForFrame = true;
+        }
+        return 0;
+    };
+    // The decoders set themselves up once, here, rather than racing to.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
+    const std::size_t helpers = std::min<std::size_t>({cores, 8, fresh.size()}) - 1;
+    std::vector<SDL_Thread*> threads;
+    for (std::size_t i = 0; i < helpers; ++i)
+        if (SDL_Thread* t = SDL_CreateThread(work, "vorl-decode", &shared)) threads.push_back(t);
+    work(&shared);
+    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+}
+
+}  // namespace plat::detail
+
+namespace plat::test {
+
+bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem) {
+    SDL_Surface* pixels = plat::detail::decodePictureFile(path, problem);
+    if (!pixels) return false;
+    width = pixels->w;
+    height = pixels->h;
+    SDL_FreeSurface(pixels);
+    return true;
+}
+
+}  // namespace plat::test
