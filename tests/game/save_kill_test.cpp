@@ -169,7 +169,9 @@ TEST_F(SaveKills, EveryKillLeavesWholeFilesAndTheNextStartReadsTheLastSave)
         char launcher[64];
         std::snprintf(launcher, sizeof launcher, "timeout --foreground -s KILL %.3f", moment(random));
         const ProgramRun cut = runProgram(run, script.text(), "", launcher);
-        if (cut.status == 0) continue;  // it ended before its moment came
+        // It ended before its moment came, or on its own just as the moment
+        // came (timeout then says 124 instead of the signal's 137).
+        if (cut.status == 0 || cut.status == 124) continue;
         ASSERT_EQ(cut.status, 128 + SIGKILL) << readFile(run.file("out.txt"));
         ++killed;
         if (!temporaries(run).empty()) ++caughtSaving;
