@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Singleton.h"
+#include "tools/headless/HeadlessStart.h"
 
 namespace vorl::testkit {
 
@@ -9,11 +10,7 @@ void EngineTest::SetUp()
     startHeadless(dir.path());
     beforeEngineInit();
     logger.init();
-    Singleton<Engine>::create();
-    DisplaySettings display;
-    display.setTitle("Wendrath");
-    engine()->setDisplaySettings(display);
-    engine()->init();
+    headless::startEngine("Wendrath");
 }
 
 void EngineTest::TearDown()
