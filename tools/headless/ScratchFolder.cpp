@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace vorl::headless {
@@ -13,11 +14,14 @@ namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder(const std::string& prefix)
 {
-    const std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::error_code noTemporaryFolder;
+    const fs::path temporary = fs::temp_directory_path(noTemporaryFolder);
+    const std::string pattern = (temporary / (prefix + "-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    if (mkdtemp(name.data()) == nullptr) {
-        std::fprintf(stderr, "cannot make a scratch folder from %s: %s\n", pattern.c_str(), std::strerror(errno));
+    if (noTemporaryFolder || mkdtemp(name.data()) == nullptr) {
+        const std::string why = noTemporaryFolder ? noTemporaryFolder.message() : std::strerror(errno);
+        std::fprintf(stderr, "cannot make a scratch folder from %s: %s\n", pattern.c_str(), why.c_str());
         std::abort();
     }
     path_ = name.data();
