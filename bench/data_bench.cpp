@@ -8,6 +8,7 @@
 #include "KAppTools.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/ResourceManager.h"
+#include "game/core/DataFolders.h"
 #include "support_bench.h"
 
 namespace {
@@ -22,9 +23,8 @@ void WalkOfTheWholeDataTree(benchmark::State& state)
             bench::HeadlessEngine run(VORL_BENCH_BUILD_DIR);
             state.ResumeTiming();
             ResourceManager* resources = Singleton<ResourceManager>::instance();
-            for (const char* folder : {"data\\base\\", "data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\",
-                                       "data\\gui\\", "data\\mazes\\"})
-                resources->load(KAppTools::makeFilePath(folder), false);
+            headless::loadGameData();
+            resources->load(KAppTools::makeFilePath(kMazeFolder), false);
             benchmark::DoNotOptimize(resources->get("big_wheel.tga"));
             state.PauseTiming();
         }

@@ -11,7 +11,6 @@
 #include "KGameWindow.h"
 #include "engine/Engine.h"
 #include "engine/core/Singleton.h"
-#include "engine/resources/ResourceManager.h"
 #include "gui/GuiManager.h"
 #include "gui/Widget.h"
 #include "support_bench.h"
@@ -36,10 +35,7 @@ void MainMenuFrame(benchmark::State& state)
 {
     const bool pointerMoves = state.range(0) != 0;
     vorl::bench::HeadlessEngine run(VORL_BENCH_BUILD_DIR);
-    vorl::ResourceManager* resources = vorl::Singleton<vorl::ResourceManager>::instance();
-    for (const char* folder : {"data\\base\\", "data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\",
-                               "data\\gui\\"})
-        resources->load(KAppTools::makeFilePath(folder), false);
+    vorl::headless::loadGameData();
     vorl::GuiManager* gui = vorl::Singleton<vorl::GuiManager>::instance();
     gui->setCursor("normal.tga", "drag.tga");
     if (vorl::WidgetHolder* menu = gui->getHolder("MainMenu")) menu->show();
@@ -67,8 +63,8 @@ double threadCpuUs()
 // the wait itself takes (a sleeping wait takes next to none).
 void FrameCapWait(benchmark::State& state)
 {
-    char pattern[] = "/tmp/vorl-bench-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+    const vorl::headless::ScratchFolder scratch("vorl-bench");
+    const std::string& folder = scratch.path();
     plat::test::Options options;
     options.programDir = folder;
     options.appDataDir = folder;
@@ -103,8 +99,6 @@ void FrameCapWait(benchmark::State& state)
     back.programDir = folder;
     back.appDataDir = folder;
     plat::test::configure(back);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(FrameCapWait)->Unit(benchmark::kMillisecond)->Iterations(120);
 

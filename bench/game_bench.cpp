@@ -6,11 +6,7 @@
 // of a level.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <new>
 #include <string>
 
 #include "Headless.h"
@@ -29,75 +25,10 @@
 #include "game/core/Random.h"
 #include "game/modes/GameLogic.h"
 #include "support_bench.h"
+#include "tools/headless/AllocationCounter.h"
 
 namespace {
 
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void counted()
-{
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
-// Every allocation of the process while counting, the libraries' (SDL's
-// surfaces, say) as well as ours: malloc itself is counted, and new goes
-// through it.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* malloc(std::size_t size)
-{
-    counted();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size)
-{
-    counted();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size)
-{
-    counted();
-    return __libc_realloc(p, size);
-}
-}
-
-namespace {
-
-void* allocate(std::size_t size)
-{
-    if (size == 0) size = 1;
-    if (void* p = std::malloc(size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
-namespace fs = std::filesystem;
 using vorl::Singleton;
 
 // The Game started in a temporary program folder whose data folders are the
@@ -264,11 +195,10 @@ void quietFrames(benchmark::State& state, bool play)
     long allocations = 0;
     for (auto _ : state) {
         plat::test::advance(17);
-        g_allocations = 0;
-        g_counting = true;
+        vorl::headless::startCountingAllocations();
         HeadlessGame::game()->frame();
-        g_counting = false;
-        allocations += g_allocations.load();
+        vorl::headless::stopCountingAllocations();
+        allocations += vorl::headless::countedAllocations().all;
     }
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -317,13 +247,12 @@ void FortyGemExplosionFrame(benchmark::State& state)
         HeadlessGame::fill("y", "bgbrbg", "gpgbgp");
         castGameEvent(EVENT_TICK);
         const std::uint32_t now = Singleton<vorl::Engine>::instance()->getGameTimer()->getTime();
-        g_allocations = 0;
-        g_counting = true;
+        vorl::headless::startCountingAllocations();
         state.ResumeTiming();
         HeadlessGame::triggers()->update(now);
         state.PauseTiming();
-        g_counting = false;
-        allocations += g_allocations.load();
+        vorl::headless::stopCountingAllocations();
+        allocations += vorl::headless::countedAllocations().all;
         HeadlessGame::triggers()->release();
         HeadlessGame::triggers()->init();
         state.ResumeTiming();

@@ -5,17 +5,16 @@
 // one).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "Headless.h"
-#include "KAppTools.h"
 #include "Platform.h"
 #include "engine/core/Singleton.h"
 #include "game/Game.h"
 #include "game/maze/Maze.h"
+#include "support_bench.h"
 
 namespace {
 
@@ -52,21 +51,11 @@ std::string fullMaze(bool halfUnlocked)
 // maze folder of its own holding the full map as map 1 and as the save.
 class MazeGame {
 public:
-    MazeGame()
+    MazeGame() : folder_(true)
     {
-        char pattern[] = "/tmp/wendrath-maze-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        const fs::path data = fs::path(VORL_BENCH_BUILD_DIR) / "data";
-        fs::create_directories(fs::path(folder_) / "data" / "mazes");
-        for (const char* f : {"base", "sound", "gfx", "fonts", "anims", "gui"})
-            fs::create_directory_symlink(data / f, fs::path(folder_) / "data" / f);
-        std::ofstream(folder_ + "/data/mazes/maze1.maze.xml") << fullMaze(false);
-        std::ofstream(folder_ + "/data/mazes/save.maze.xml") << fullMaze(true);
-        plat::test::Options options;
-        options.programDir = folder_;
-        options.appDataDir = folder_ + "/appdata";
-        plat::test::configure(options);
-        KAppTools::init();
+        std::ofstream(folder() + "/data/mazes/maze1.maze.xml") << fullMaze(false);
+        std::ofstream(folder() + "/data/mazes/save.maze.xml") << fullMaze(true);
+        folder_.configure();
         Singleton<Game>::create();
         Singleton<Game>::instance()->init();
     }
@@ -74,14 +63,12 @@ public:
     {
         Singleton<Game>::destroy();
         plat::test::reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
     static Maze* maze() { return Singleton<Game>::instance()->getMaze(); }
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return folder_.path(); }
 
 private:
-    std::string folder_;
+    vorl::bench::GameFolder folder_;
 };
 
 void MazeLoadFullMap(benchmark::State& state)

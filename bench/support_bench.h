@@ -1,97 +1,67 @@
 #pragma once
-// A headless engine for benchmarks: a temporary program folder, a fake clock,
-// a logger and an initialised Engine, torn down in order.
-#include <cstdlib>
+// Headless runs for benchmarks, on the fake clock and torn down in order: a
+// bare engine on a program folder, and a program folder for the whole Game
+// whose data folders are the build's.
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 
-#include "Headless.h"
-#include "KAppTools.h"
 #include "engine/Engine.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
-#include "gui/GuiManager.h"
+#include "tools/headless/HeadlessStart.h"
+#include "tools/headless/ScratchFolder.h"
+#include "tools/headless/ShippedData.h"
 
 namespace vorl::bench {
 
+// A logger and an initialised Engine, the program folder also the per-user
+// folder.
 class HeadlessEngine {
 public:
     // programDir: the program folder; empty makes a temporary one, removed
     // afterwards.
     explicit HeadlessEngine(const std::string& programDir = "")
     {
-        if (programDir.empty()) {
-            char pattern[] = "/tmp/vorl-bench-XXXXXX";
-            folder_ = mkdtemp(pattern);
-            temporary_ = true;
-        } else {
-            folder_ = programDir;
-        }
-        plat::test::Options options;
-        options.programDir = folder_;
-        options.appDataDir = folder_;
-        plat::test::configure(options);
-        KAppTools::init();
+        if (programDir.empty()) scratch_ = std::make_unique<headless::ScratchFolder>("vorl-bench");
+        folder_ = programDir.empty() ? scratch_->path() : programDir;
+        headless::startPlatform(folder_, folder_);
         logger_.init();
-        Singleton<Engine>::create();
-        Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
-        DisplaySettings display;
-        display.setTitle("bench");
-        Singleton<Engine>::instance()->setDisplaySettings(display);
-        Singleton<Engine>::instance()->init();
+        headless::startEngine("bench");
     }
     ~HeadlessEngine()
     {
         Singleton<Engine>::destroy();
         logger_.release();
-        std::error_code ignored;
-        if (temporary_) std::filesystem::remove_all(folder_, ignored);
     }
     const std::string& folder() const { return folder_; }
 
 private:
+    std::unique_ptr<headless::ScratchFolder> scratch_;
     std::string folder_;
-    bool temporary_ = false;
     Logger logger_;
 };
 
-}  // namespace vorl::bench
-
-namespace vorl::bench {
-
-// A temporary program folder whose data folders are the build's, with the
-// platform headless on the fake clock and its per-user folder inside; the
-// folder goes when the object does.
+// A temporary program folder whose data folders are the build's, linked,
+// with its per-user folder inside; the folder goes when the object does.
 class GameFolder {
 public:
-    GameFolder()
+    // ownMazeFolder: an empty maze folder of its own for the benchmark to
+    // fill, instead of the build's.
+    explicit GameFolder(bool ownMazeFolder = false) : folder_("wendrath-bench")
     {
-        namespace fs = std::filesystem;
-        char pattern[] = "/tmp/wendrath-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        const fs::path data = fs::path(VORL_BENCH_BUILD_DIR) / "data";
-        fs::create_directories(fs::path(folder_) / "data");
-        for (const char* f : {"base", "sound", "gfx", "fonts", "anims", "gui", "mazes"})
-            fs::create_directory_symlink(data / f, fs::path(folder_) / "data" / f);
-    }
-    ~GameFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        std::set<std::string> leftOut;
+        if (ownMazeFolder) leftOut.insert("mazes");
+        headless::installShippedData(std::string(VORL_BENCH_BUILD_DIR) + "/data", folder_.path(), {}, leftOut);
+        if (ownMazeFolder) std::filesystem::create_directory(folder_.file("data/mazes"));
     }
     // The platform headless with this folder as program folder.
-    void configure() const
-    {
-        plat::test::Options options;
-        options.programDir = folder_;
-        options.appDataDir = folder_ + "/appdata";
-        plat::test::configure(options);
-        KAppTools::init();
-    }
-    const std::string& path() const { return folder_; }
+    void configure() const { headless::startPlatform(folder_.path(), folder_.file("appdata")); }
+    const std::string& path() const { return folder_.path(); }
 
 private:
-    std::string folder_;
+    headless::ScratchFolder folder_;
 };
 
 }  // namespace vorl::bench

@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <iterator>
+
 #include "KAppTools.h"
 #include "KGameWindow.h"
 #include "KInputDevices.h"
@@ -12,6 +14,7 @@
 #include "engine/variables/Variable.h"
 #include "game/config/ConfigWidgets.h"
 #include "game/core/Brand.h"
+#include "game/core/DataFolders.h"
 #include "game/core/Screens.h"
 #include "game/maze/Maze.h"
 #include "game/menus/GuiController.h"
@@ -76,7 +79,7 @@ void Game::init()
     vorl::ResourceManager* resources = Singleton<vorl::ResourceManager>::instance();
     vorl::GuiManager* gui = Singleton<vorl::GuiManager>::instance();
     Logger::log("\tLoading base files", 3);
-    resources->load(KAppTools::makeFilePath("data\\base\\"), false);
+    resources->load(KAppTools::makeFilePath(kBaseFolder), false);
     KInputDevices::hideCursor();
     showScreen("SplashScreen");
     engine->update(0);
@@ -85,8 +88,8 @@ void Game::init()
 
     Logger::log("\tLoading resources", 3);
     const std::size_t baseScreens = gui->holders().size();
-    for (const char* folder : {"data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\", "data\\gui\\"})
-        resources->load(KAppTools::makeFilePath(folder), false);
+    for (auto folder = std::begin(kDataFolders) + 1; folder != std::end(kDataFolders); ++folder)
+        resources->load(KAppTools::makeFilePath(*folder), false);
     requireScreens(gui->holders().size() - baseScreens);
     Logger::log("\tLoading resources .. OK", 3);
 

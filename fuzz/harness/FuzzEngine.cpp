@@ -27,6 +27,7 @@
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"
 #include "game/Game.h"
+#include "game/core/DataFolders.h"
 #include "game/core/Random.h"
 #include "gui/Button.h"
 #include "gui/Dialog.h"
@@ -34,6 +35,9 @@
 #include "gui/GuiScreen.h"
 #include "gui/Label.h"
 #include "gui/Widget.h"
+#include "tools/headless/HeadlessStart.h"
+#include "tools/headless/ScratchFolder.h"
+#include "tools/headless/ShippedData.h"
 
 #ifndef VORL_FUZZ_DATA_DIR
 #define VORL_FUZZ_DATA_DIR ""
@@ -80,10 +84,6 @@ void discardLog(const std::string& path)
     ::close(nowhere);
 }
 
-// The folders of the data tree in the order the game walks them.
-const char* const kGameFolders[] = {"data\\base\\", "data\\sound\\", "data\\gfx\\",
-                                    "data\\fonts\\", "data\\anims\\", "data\\gui\\"};
-
 bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -127,28 +127,15 @@ void FuzzEngine::start()
     if (!fs::is_directory(fs::path(seedsDir_) / "gui", ec)) fail("no fuzz seeds at \"" + seedsDir_ + "\"");
     seedsDir_ = fs::absolute(seedsDir_).string();
 
-    const char* tmp = std::getenv("TMPDIR");
-    std::string scratch = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vorl-fuzz-XXXXXX";
-    if (mkdtemp(scratch.data()) == nullptr) fail("cannot make a scratch folder from " + scratch);
-    programDir_ = scratch + "/";
+    scratch_ = std::make_unique<headless::ScratchFolder>("vorl-fuzz");
+    programDir_ = scratch_->path() + "/";
     fs::create_directory(programDir_ + "in");
     fs::create_directory(programDir_ + "appdata");
     // The folders the game only reads are shared; the maze folder, which
     // the game writes into, is its own.
-    fs::create_directory(programDir_ + "data");
-    for (const auto& entry : fs::directory_iterator(dataDir_)) {
-        const fs::path target = programDir_ + "data/" + entry.path().filename().string();
-        if (entry.path().filename() == "mazes") fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else if (entry.is_directory()) fs::create_directory_symlink(entry.path(), target);
-    }
+    headless::installShippedData(dataDir_, programDir_, {"mazes"});
 
-    plat::test::Options platform;
-    platform.programDir = programDir_;
-    platform.appDataDir = programDir_ + "appdata";
-    platform.headless = true;
-    platform.fakeClock = true;
-    plat::test::configure(platform);
-    KAppTools::init();
+    headless::startPlatform(programDir_, programDir_ + "appdata");
     plat::test::setMouse(-100, -100);
 
     // The game starts as it always does: the log, the engine with its
@@ -178,8 +165,7 @@ void FuzzEngine::stop()
         std::fprintf(stderr, "fuzz harness: shutting down: %s\n", e.getMessage().c_str());
     }
     plat::shutdown();
-    std::error_code ec;
-    fs::remove_all(programDir_, ec);
+    scratch_.reset();
 }
 
 void FuzzEngine::clearGui()
@@ -246,9 +232,8 @@ std::vector<std::string> FuzzEngine::shippedFiles(const std::string& suffix) con
 {
     std::vector<std::string> files;
     // The game's folders in its order, each folder's files by name.
-    for (const char* folder : kGameFolders) {
-        std::string relative = std::string(folder).substr(5);  // past "data\"
-        relative.pop_back();
+    for (const char* folder : kDataFolders) {
+        const std::string relative = headless::folderName(folder);
         std::vector<std::string> names;
         std::error_code ec;
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(dataDir_) / relative, ec)) {

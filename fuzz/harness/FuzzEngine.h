@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 namespace vorl {
 class Widget;
 class WidgetHolder;
+}
+namespace vorl::headless {
+class ScratchFolder;
 }
 
 namespace vorl::fuzz {
@@ -154,6 +158,7 @@ private:
 
     std::string dataDir_;
     std::string seedsDir_;
+    std::unique_ptr<headless::ScratchFolder> scratch_;
     std::string programDir_;   // native, ending with '/'
     bool keepLog_ = false;
     unsigned loaded_ = 0;

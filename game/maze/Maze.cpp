@@ -15,6 +15,7 @@
 #include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
 #include "game/Game.h"
+#include "game/core/DataFolders.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Screens.h"
 #include "game/maze/ComicTile.h"
@@ -101,11 +102,11 @@ void Maze::deleteTiles()
     selectable_.clear();
 }
 
-std::string Maze::savePath() { return KAppTools::makeFilePath("data\\mazes\\save.maze.xml"); }
+std::string Maze::savePath() { return KAppTools::makeFilePath(std::string(kMazeFolder) + "save.maze.xml"); }
 
 std::string Maze::mapPath(int n)
 {
-    return KAppTools::makeFilePath("data\\mazes\\maze") + std::to_string(n) + ".maze.xml";
+    return KAppTools::makeFilePath(std::string(kMazeFolder) + "maze") + std::to_string(n) + ".maze.xml";
 }
 
 // ---- drawing

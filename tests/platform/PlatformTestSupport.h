@@ -19,6 +19,7 @@
 #include "platform/KGraphic.h"
 #include "support/MediaFiles.h"
 #include "support/TestSupport.h"
+#include "tools/headless/HeadlessStart.h"
 
 namespace platform_test {
 
@@ -35,16 +36,7 @@ inline const std::string& programDir() {
 
 // Headless platform with the fake clock at 0, started once per process (and
 // again after a test shut it down).
-inline void ensurePlatform() {
-    plat::test::Options o;
-    o.programDir = programDir();
-    o.appDataDir = programDir() + "appdata";
-    o.headless = true;
-    o.fakeClock = true;
-    o.clockStart = 0;
-    plat::test::configure(o);
-    KAppTools::init();
-}
+inline void ensurePlatform() { vorl::headless::startPlatform(programDir(), programDir() + "appdata"); }
 
 // An uncompressed 32-bit TGA, top-left origin, from 0xAARRGGBB pixels.
 inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb) {

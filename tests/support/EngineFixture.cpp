@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Singleton.h"
-#include "gui/GuiManager.h"
+#include "tools/headless/HeadlessStart.h"
 
 namespace vorl::testkit {
 
@@ -10,12 +10,7 @@ void EngineTest::SetUp()
     startHeadless(dir.path());
     beforeEngineInit();
     logger.init();
-    Singleton<Engine>::create();
-    engine()->setGuiToolkit(GuiManager::toolkit());
-    DisplaySettings display;
-    display.setTitle("Wendrath");
-    engine()->setDisplaySettings(display);
-    engine()->init();
+    headless::startEngine("Wendrath");
 }
 
 void EngineTest::TearDown()

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "Headless.h"
 #include "KAppTools.h"
@@ -23,6 +24,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "gui/Label.h"
+#include "tools/headless/ShippedData.h"
 
 namespace vorl::testkit {
 
@@ -36,26 +38,19 @@ namespace {
 void installData(const TempDir& dir, const std::vector<std::string>& screenFilesLeftOut,
                  const std::vector<ScreenFileEdit>& screenFileEdits)
 {
-    const fs::path from = fs::path(VORL_TEST_BUILD_DIR) / "data";
-    const fs::path to = fs::path(dir.path()) / "data";
-    fs::create_directories(to);
-    for (const char* folder : {"base", "sound", "gfx", "fonts", "anims"})
-        fs::create_directory_symlink(from / folder, to / folder);
-    if (screenFilesLeftOut.empty() && screenFileEdits.empty()) {
-        fs::create_directory_symlink(from / "gui", to / "gui");
-    } else {
-        fs::copy(from / "gui", to / "gui", fs::copy_options::recursive);
-        for (const std::string& file : screenFilesLeftOut) ASSERT_TRUE(fs::remove(to / "gui" / file)) << file;
-        for (const ScreenFileEdit& edit : screenFileEdits) {
-            const std::string path = (to / "gui" / edit.file).string();
-            std::string text = readFile(path);
-            const std::size_t at = text.find(edit.from);
-            ASSERT_NE(at, std::string::npos) << edit.file << ": " << edit.from;
-            text.replace(at, edit.from.size(), edit.to);
-            writeFile(path, text);
-        }
+    std::set<std::string> copied = {"mazes"};
+    if (!screenFilesLeftOut.empty() || !screenFileEdits.empty()) copied.insert("gui");
+    headless::installShippedData(std::string(VORL_TEST_BUILD_DIR) + "/data", dir.path(), copied);
+    const fs::path screens = fs::path(dir.path()) / "data" / "gui";
+    for (const std::string& file : screenFilesLeftOut) ASSERT_TRUE(fs::remove(screens / file)) << file;
+    for (const ScreenFileEdit& edit : screenFileEdits) {
+        const std::string path = (screens / edit.file).string();
+        std::string text = readFile(path);
+        const std::size_t at = text.find(edit.from);
+        ASSERT_NE(at, std::string::npos) << edit.file << ": " << edit.from;
+        text.replace(at, edit.from.size(), edit.to);
+        writeFile(path, text);
     }
-    fs::copy(from / "mazes", to / "mazes", fs::copy_options::recursive);
 }
 
 }  // namespace

@@ -11,29 +11,11 @@
 #include <regex>
 #include <sstream>
 
-#include "Headless.h"
-#include "KAppTools.h"
+#include "tools/headless/HeadlessStart.h"
 
 namespace vorl::testkit {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir()
-{
-    std::string pattern = (fs::temp_directory_path() / "vorl-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) std::abort();
-    path_ = buffer.data();
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string TempDir::file(const std::string& relative) const { return path_ + "/" + relative; }
 
 std::string readFile(const std::string& path)
 {
@@ -54,14 +36,7 @@ bool fileExists(const std::string& path) { return fs::exists(path); }
 
 void startHeadless(const std::string& programDir, std::uint32_t clockStart)
 {
-    plat::test::Options options;
-    options.programDir = programDir;
-    options.appDataDir = programDir + "/appdata";
-    options.headless = true;
-    options.fakeClock = true;
-    options.clockStart = clockStart;
-    plat::test::configure(options);
-    KAppTools::init();
+    headless::startPlatform(programDir, programDir + "/appdata", clockStart);
 }
 
 namespace {

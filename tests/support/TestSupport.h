@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "engine/core/Exception.h"
+#include "tools/headless/ScratchFolder.h"
 
 namespace vorl::testkit {
 
 // A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
+class TempDir : public headless::ScratchFolder {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    // path() + "/" + relative
-    std::string file(const std::string& relative) const;
-
-private:
-    std::string path_;
+    TempDir() : ScratchFolder("vorl-test") {}
 };
 
 std::string readFile(const std::string& path);

@@ -20,7 +20,7 @@
 #include "engine/core/Singleton.h"
 #include "gui/GuiManager.h"
 #include "gui/Widget.h"
-#include "tools/HeadlessData.h"
+#include "tools/headless/HeadlessStart.h"
 
 using namespace vorl;
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     std::filesystem::create_directories(outDir);
 
-    tools::startHeadless(programDir);
+    headless::startPlatform(programDir, programDir);
     plat::test::setFrameCapture(true);
     plat::test::setMouse(-100, -100);  // no button lit by the pointer
 
@@ -44,7 +44,8 @@ int main(int argc, char** argv)
         Logger log;
         try {
             log.init();
-            Engine* engine = tools::startEngineWithData("Wendrath screens", true);
+            Engine* engine = headless::startEngine("Wendrath screens");
+            headless::loadGameData();
 
             GuiManager* gui = Singleton<GuiManager>::instance();
             for (const auto& [name, holder] : gui->holders()) {

@@ -31,7 +31,7 @@
 #include "gui/GuiManager.h"
 #include "gui/GuiScreen.h"
 #include "gui/Widget.h"
-#include "tools/HeadlessData.h"
+#include "tools/headless/HeadlessStart.h"
 
 using namespace vorl;
 
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    tools::startHeadless(programDir);
+    headless::startPlatform(programDir, programDir);
 
     int status = 0;
     std::vector<soak::Target> targets;
@@ -161,7 +161,8 @@ int main(int argc, char** argv)
         Logger log;
         try {
             log.init();
-            tools::startEngineWithData("Wendrath soak", true);
+            headless::startEngine("Wendrath soak");
+            headless::loadGameData();
             screenTargets(targets);
             dialogTargets(targets);
         } catch (const Exception& e) {
