@@ -22,11 +22,10 @@ void startPlatform(const std::string& programDir, const std::string& appDataDir,
 
 // Makes the Engine singleton, hands it the GUI toolkit and initialises it
 // with the display request's defaults (those of the game's window) under
-// that window title: the one
-// place where a headless program starts an engine of its own. After
-// startPlatform; a logger registered before opens the log first, as the
-// Game does. Throws what Engine::init throws; thrown or not, the Engine is
-// made, and the caller destroys it.
+// that window title: the one place where a headless program starts an
+// engine of its own. After startPlatform; a logger registered before opens
+// the log first, as the Game does. Throws what Engine::init throws; thrown
+// or not, the Engine is made, and the caller destroys it.
 Engine* startEngine(const std::string& title);
 
 // Walks the game's data folders in the order of its start-up, each with the
