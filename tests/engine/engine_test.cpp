@@ -14,6 +14,7 @@
 #include "support/CodeRecorder.h"
 #include "support/EngineFixture.h"
 #include "support/SceneFixture.h"
+#include "tools/headless/HeadlessStart.h"
 
 namespace {
 
@@ -250,9 +251,7 @@ TEST(ListenerLifetime, DestroyedAfterTheEngineWithoutThrowing)
     testkit::startHeadless(dir.path());
     Logger game;
     game.init();
-    Singleton<Engine>::create();
-    Singleton<Engine>::instance()->setGuiToolkit(GuiManager::toolkit());
-    Singleton<Engine>::instance()->init();
+    headless::startEngine("Wendrath");
     class Late : public KeyListener {
     public:
         Late() : KeyListener(2) {}
