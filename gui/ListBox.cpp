@@ -307,7 +307,8 @@ void ListBox::render()
     border_->render();
     if (selected_ >= 0) items_[static_cast<std::size_t>(selected_)]->render();
     Graphic* arrow = state_ == HEADER_PRESSED ? arrowDown_ : arrow_;
-    arrow->draw(toPixel(header.right - static_cast<float>(border_->getBorderWidth()) - arrow->getWidth()),
+    arrow->draw(toPixel(header.right - static_cast<float>(border_->getBorderWidth()) -
+                        static_cast<float>(arrow->getWidth())),
                 toPixel(header.top + static_cast<float>(border_->getBorderHeight())));
     if (state_ == CLOSED || items_.empty()) return;
 

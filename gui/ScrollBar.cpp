@@ -112,7 +112,7 @@ void ScrollBar::render()
     background_->drawTiled(area);
     (press_ == UP ? upDown_ : up_)->draw(toPixel(area.left), toPixel(area.top));
     Graphic* down = press_ == DOWN ? downDown_ : down_;
-    down->draw(toPixel(area.left), toPixel(area.bottom - down->getHeight()));
+    down->draw(toPixel(area.left), toPixel(area.bottom - static_cast<float>(down->getHeight())));
     facePicture_->drawTiled(absoluteFace());
     faceBorder_->render();
 }
@@ -132,8 +132,10 @@ bool ScrollBar::handleEvent(EventSender*, Event* event)
             press_ = NONE;
             acted = true;
         } else if (code == MouseEvent::LEFT_PRESSED && mouse->isLeftHeld() && press_ == NONE) {
-            const Rect upBox(area.left, area.top, area.left + up_->getWidth(), area.top + up_->getHeight());
-            const Rect downBox(area.left, area.bottom - down_->getHeight(), area.left + down_->getWidth(), area.bottom);
+            const Rect upBox(area.left, area.top, area.left + static_cast<float>(up_->getWidth()),
+                             area.top + static_cast<float>(up_->getHeight()));
+            const Rect downBox(area.left, area.bottom - static_cast<float>(down_->getHeight()),
+                               area.left + static_cast<float>(down_->getWidth()), area.bottom);
             const Rect face = absoluteFace();
             if (upBox.contains(p)) {
                 press_ = UP;

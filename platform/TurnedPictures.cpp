@@ -298,7 +298,7 @@ bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
         }
         reachOf(*s.turnable, w / 2.0, h / 2.0, s.reachInner, s.reachOuter);
     }
-    const float centreX = w / 2.0f, centreY = h / 2.0f;
+    const float centreX = static_cast<float>(w) / 2.0f, centreY = static_cast<float>(h) / 2.0f;
     if (!s.turnedValid || s.turnedAngle != d.angle || s.turnedFlip != d.flip || s.turnedSmooth != smooth) {
         if (!s.turned) {
             // Room for every turn: the diagonal and a pixel each side.
