@@ -323,7 +323,8 @@ void ListBox::render()
     if (scrollBar_->isActive()) scrollBar_->render();
     if (first_ < 0) return;
     for (int i = 0; i < page && first_ + i < count(); ++i) {
-        Label* item = items_[static_cast<std::size_t>(first_ + i)];
+        const int index = first_ + i;
+        Label* item = items_[static_cast<std::size_t>(index)];
         const Vector2 home = item->getPosition();
         item->setPosition(Vector2(1.0f, rect_.getHeight() + 1.0f + static_cast<float>(i * height)));
         item->render();
