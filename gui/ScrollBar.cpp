@@ -93,7 +93,9 @@ void ScrollBar::updateFace()
     if (position_ == total_ - rows_) {
         top = rect_.bottom - static_cast<float>(heightOf(down_)) - height;
     } else {
-        top = rect_.top + static_cast<float>(heightOf(up_) + static_cast<long long>(position_) * getTrack() / total_);
+        // The face moves down the track in whole pixels.
+        const long long offset = static_cast<long long>(position_) * getTrack() / total_;
+        top = rect_.top + static_cast<float>(heightOf(up_) + offset);
     }
     face_ = Rect(rect_.left, top, rect_.left + face_.getWidth(), top + height);
     faceBorder_->setPosition(0, static_cast<int>(top - rect_.top));
