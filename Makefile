@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan tsan bench figures screens fuzz references soak clean
+.PHONY: play test build deps asan tsan bench figures screens fuzz references soak tidy clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +19,12 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy with the root's .clang-tidy over the program and its tools,
+# from the build's compile_commands.json: fails on any finding
+# (scripts/tidy.sh; the output in $(BUILD)/tidy.log).
+tidy: deps $(BUILD)/build.ninja
+	BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/tidy.sh
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_FLAGS = -DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

@@ -81,8 +81,9 @@ Vector2 topLeftCorner(Vector2 point, int anchor, int width, int height)
     // and bottom rows; a half is in whole pixels.
     const int shiftX[] = {0, width / 2, width};
     const int shiftY[] = {0, height / 2, height};
-    point.x -= static_cast<float>(shiftX[anchor % 3]);
-    point.y -= static_cast<float>(shiftY[anchor / 3]);
+    const int column = anchor % 3, row = anchor / 3;
+    point.x -= static_cast<float>(shiftX[column]);
+    point.y -= static_cast<float>(shiftY[row]);
     return point;
 }
 
@@ -117,7 +118,8 @@ void Dialog::build(const std::string& title, const std::string& text, int button
     Vector2 anchorPoint(x, y);
     if (x == -1.0f && y == -1.0f) {
         // The display's centre in whole pixels.
-        anchorPoint = Vector2(static_cast<float>(display.width / 2), static_cast<float>(display.height / 2));
+        const int centreX = display.width / 2, centreY = display.height / 2;
+        anchorPoint = Vector2(static_cast<float>(centreX), static_cast<float>(centreY));
     }
     // The text's lines wrap within this width; the window then fits the text.
     const int startWidth = static_cast<int>(static_cast<float>(display.width) / 1.5f);

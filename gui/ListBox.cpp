@@ -307,7 +307,8 @@ void ListBox::render()
     border_->render();
     if (selected_ >= 0) items_[static_cast<std::size_t>(selected_)]->render();
     Graphic* arrow = state_ == HEADER_PRESSED ? arrowDown_ : arrow_;
-    arrow->draw(toPixel(header.right - static_cast<float>(border_->getBorderWidth()) - arrow->getWidth()),
+    arrow->draw(toPixel(header.right - static_cast<float>(border_->getBorderWidth()) -
+                        static_cast<float>(arrow->getWidth())),
                 toPixel(header.top + static_cast<float>(border_->getBorderHeight())));
     if (state_ == CLOSED || items_.empty()) return;
 
@@ -322,7 +323,8 @@ void ListBox::render()
     if (scrollBar_->isActive()) scrollBar_->render();
     if (first_ < 0) return;
     for (int i = 0; i < page && first_ + i < count(); ++i) {
-        Label* item = items_[static_cast<std::size_t>(first_ + i)];
+        const int index = first_ + i;
+        Label* item = items_[static_cast<std::size_t>(index)];
         const Vector2 home = item->getPosition();
         item->setPosition(Vector2(1.0f, rect_.getHeight() + 1.0f + static_cast<float>(i * height)));
         item->render();

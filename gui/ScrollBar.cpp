@@ -93,7 +93,9 @@ void ScrollBar::updateFace()
     if (position_ == total_ - rows_) {
         top = rect_.bottom - static_cast<float>(heightOf(down_)) - height;
     } else {
-        top = rect_.top + static_cast<float>(heightOf(up_) + static_cast<long long>(position_) * getTrack() / total_);
+        // The face moves down the track in whole pixels.
+        const long long offset = static_cast<long long>(position_) * getTrack() / total_;
+        top = rect_.top + static_cast<float>(heightOf(up_) + offset);
     }
     face_ = Rect(rect_.left, top, rect_.left + face_.getWidth(), top + height);
     faceBorder_->setPosition(0, static_cast<int>(top - rect_.top));
@@ -112,7 +114,7 @@ void ScrollBar::render()
     background_->drawTiled(area);
     (press_ == UP ? upDown_ : up_)->draw(toPixel(area.left), toPixel(area.top));
     Graphic* down = press_ == DOWN ? downDown_ : down_;
-    down->draw(toPixel(area.left), toPixel(area.bottom - down->getHeight()));
+    down->draw(toPixel(area.left), toPixel(area.bottom - static_cast<float>(down->getHeight())));
     facePicture_->drawTiled(absoluteFace());
     faceBorder_->render();
 }
@@ -132,8 +134,10 @@ bool ScrollBar::handleEvent(EventSender*, Event* event)
             press_ = NONE;
             acted = true;
         } else if (code == MouseEvent::LEFT_PRESSED && mouse->isLeftHeld() && press_ == NONE) {
-            const Rect upBox(area.left, area.top, area.left + up_->getWidth(), area.top + up_->getHeight());
-            const Rect downBox(area.left, area.bottom - down_->getHeight(), area.left + down_->getWidth(), area.bottom);
+            const Rect upBox(area.left, area.top, area.left + static_cast<float>(up_->getWidth()),
+                             area.top + static_cast<float>(up_->getHeight()));
+            const Rect downBox(area.left, area.bottom - static_cast<float>(down_->getHeight()),
+                               area.left + static_cast<float>(down_->getWidth()), area.bottom);
             const Rect face = absoluteFace();
             if (upBox.contains(p)) {
                 press_ = UP;

@@ -98,7 +98,7 @@ std::string perUserFolder() {
     else
         return "";
     while (!base.empty() && base.back() == '/') base.pop_back();
-    const std::string folder = base + "/" + name;
+    std::string folder = base + "/" + name;
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         const std::string part = folder.substr(0, end);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return "";

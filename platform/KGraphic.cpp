@@ -144,8 +144,9 @@ int pixelOf(float v) {
 // The tiles [first, end) of size `size` from `origin` that meet [low, high).
 void tilesWithin(int origin, double size, int count, long long low, long long high, int& first, int& end) {
     const double n = count;
-    first = static_cast<int>(std::clamp(std::floor((low - origin) / size), 0.0, n));
-    end = static_cast<int>(std::clamp(std::ceil((high - origin) / size), static_cast<double>(first), n));
+    first = static_cast<int>(std::clamp(std::floor(static_cast<double>(low - origin) / size), 0.0, n));
+    end = static_cast<int>(
+        std::clamp(std::ceil(static_cast<double>(high - origin) / size), static_cast<double>(first), n));
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ bool measureFile(const std::string& path, std::uint64_t& lengthMs) {
         const double seconds = ov_time_total(&vf, -1);
         ov_clear(&vf);
         if (seconds < 0) return false;
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): seconds >= 0, so + 0.5 rounds halves up as llround does
         lengthMs = static_cast<std::uint64_t>(seconds * 1000.0 + 0.5);
         return true;
     }

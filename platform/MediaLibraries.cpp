@@ -55,6 +55,10 @@ bool opened(const Library& library) { return library.handle != nullptr; }
 
 }  // namespace
 
+// NOLINTBEGIN(bugprone-macro-parentheses): PARAMS and ARGS come with their
+// own parentheses, "(int flags)" and "(flags)"; wrapped once more they would
+// no longer be a parameter list or a call.
+
 // The library's function, looked up once; FAIL when it is not there.
 #define VORL_FORWARD(LIB, RET, NAME, PARAMS, ARGS, FAIL)                                  \
     extern "C" RET SDLCALL NAME PARAMS                                                    \
@@ -74,6 +78,7 @@ bool opened(const Library& library) { return library.handle != nullptr; }
         static const Function function = reinterpret_cast<Function>(symbol(LIB, #NAME)); \
         if (function != nullptr) function ARGS;                                           \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 VORL_FORWARD(g_image, int, IMG_Init, (int flags), (flags), 0)
 VORL_FORWARD(g_image, SDL_Surface*, IMG_Load, (const char* file), (file), nullptr)

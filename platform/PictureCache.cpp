@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ SDL_ScaleMode scaleMode() { return g_smooth ? SDL_ScaleModeLinear : SDL_ScaleMod
 
 bool everyPixelOpaque(const SDL_Surface& argb) {
     for (int y = 0; y < argb.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) + y * argb.pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * argb.pitch);
         Uint32 all = 0xFF000000u;
         for (int x = 0; x < argb.w; ++x) all &= row[x];
         if ((all & 0xFF000000u) != 0xFF000000u) return false;
@@ -138,8 +140,9 @@ SDL_Texture* alphaTexture(SDL_Renderer* r, plat::PictureSource& s) {
     if (!argb) return nullptr;
     if (SDL_LockTexture(s.plain, nullptr, &pixels, &pitch) == 0) {
         for (int y = 0; y < h; ++y) {
-            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
-            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+            const std::ptrdiff_t line = y;
+            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + line * pitch);
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + line * argb->pitch);
             for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
         }
         SDL_UnlockTexture(s.plain);

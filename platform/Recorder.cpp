@@ -67,7 +67,7 @@ std::string openRecord(const std::string& path) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     record().file = fdopen(fd, "a");
     if (record().file == nullptr) {
-        const std::string why = std::strerror(errno);
+        std::string why = std::strerror(errno);
         close(fd);
         return why;
     }

@@ -99,18 +99,16 @@ void writeAll(int fd, const std::string& s) {
         dup2(null, 2);
     }
     std::string answer = "!";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        answer += SDL_GetError();
-    } else if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
-        if (SDL_GL_CreateContext(w) != nullptr) {
-            using GetString = const unsigned char* (*)(unsigned);
-            const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-            const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-            answer = name ? "R" + std::string(reinterpret_cast<const char*>(name)) : "!no renderer string";
-        } else {
-            answer += SDL_GetError();
-        }
+    SDL_Window* w = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0
+                        ? SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)
+                        : nullptr;
+    if (w != nullptr && SDL_GL_CreateContext(w) != nullptr) {
+        using GetString = const unsigned char* (*)(unsigned);
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+        answer = name ? "R" + std::string(reinterpret_cast<const char*>(name)) : "!no renderer string";
     } else {
+        // Whichever of the three steps failed left its reason.
         answer += SDL_GetError();
     }
     writeAll(fd, answer);

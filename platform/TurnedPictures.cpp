@@ -170,7 +170,8 @@ void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box
     const std::ptrdiff_t srcPitch = src.pitch;
     for (int y = reach.y0; y < reach.y1; ++y) {
         Uint8* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
-        std::memset(row + reach.x0 * 4, 0, static_cast<std::size_t>(reach.x1 - reach.x0) * 4);
+        std::memset(row + static_cast<std::ptrdiff_t>(reach.x0) * 4, 0,
+                    static_cast<std::size_t>(reach.x1 - reach.x0) * 4);
         const double srcX = box.x + 0 + 0.5 - centreX;
         const double srcY = box.y + y + 0.5 - centreY;
         const int rowX = static_cast<int>((icos * srcX - isin * srcY) + cx - half);
@@ -180,14 +181,14 @@ void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box
         for (int span = 0; span < 4; span += 2) {
             // Stepping from the row's start, as the whole row would be.
             int sdx = rowX + spans[span] * icos, sdy = rowY + spans[span] * isin;
-            Uint8* pc = row + spans[span] * 4;
+            Uint8* pc = row + static_cast<std::ptrdiff_t>(spans[span]) * 4;
             for (int x = spans[span]; x < spans[span + 1]; ++x, sdx += icos, sdy += isin, pc += 4) {
                 int dx = sdx >> 16, dy = sdy >> 16;
                 if (Smooth) {
                     if (FlipX) dx = sw - dx;
                     if (FlipY) dy = sh - dy;
                     if (!(dx > -1 && dy > -1 && dx < src.w - 1 && dy < src.h - 1)) continue;
-                    const Uint8* p00 = base + srcPitch * dy + dx * 4;
+                    const Uint8* p00 = base + srcPitch * dy + static_cast<std::ptrdiff_t>(dx) * 4;
                     const Uint8* p10 = p00 + srcPitch;
                     // Four clear pixels give a clear one, as the buffer holds.
                     std::uint64_t top = 0, bottom = 0;
@@ -215,7 +216,7 @@ void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box
                         continue;
                     if (FlipX) dx = sw - dx;
                     if (FlipY) dy = sh - dy;
-                    std::memcpy(pc, base + srcPitch * dy + dx * 4, 4);
+                    std::memcpy(pc, base + srcPitch * dy + static_cast<std::ptrdiff_t>(dx) * 4, 4);
                 }
             }
         }
@@ -298,7 +299,7 @@ bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
         }
         reachOf(*s.turnable, w / 2.0, h / 2.0, s.reachInner, s.reachOuter);
     }
-    const float centreX = w / 2.0f, centreY = h / 2.0f;
+    const float centreX = static_cast<float>(w) / 2.0f, centreY = static_cast<float>(h) / 2.0f;
     if (!s.turnedValid || s.turnedAngle != d.angle || s.turnedFlip != d.flip || s.turnedSmooth != smooth) {
         if (!s.turned) {
             // Room for every turn: the diagonal and a pixel each side.

@@ -15,6 +15,7 @@ HitObject::HitObject(int group, bool keepsContacts) : keepsContacts_(keepsContac
     }
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): release calls instance() only after isCreated()
 HitObject::~HitObject() { HitObject::release(); }
 
 void HitObject::init()

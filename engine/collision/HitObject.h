@@ -18,7 +18,7 @@ public:
 
     // Throws when the group is not 0..3.
     HitObject(int group, bool keepsContacts);
-    ~HitObject() override;
+    ~HitObject() override;  // NOLINT(bugprone-exception-escape): release calls instance() only after isCreated()
 
     // Registers with the CollisionManager.
     void init() override;

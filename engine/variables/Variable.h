@@ -46,20 +46,20 @@ public:
     ~VariableManager() override { release(); }
     void release() override;
 
-    void seti(std::string name, int value) { slot(name).seti(value); }
-    void setf(std::string name, float value) { slot(name).setf(value); }
-    void sets(std::string name, std::string value) { slot(name).sets(std::move(value)); }
-    void setb(std::string name, bool value) { slot(name).setb(value); }
-    void setv(std::string name, Vector2 value) { slot(name).setv(value); }
+    void seti(const std::string& name, int value) { slot(name).seti(value); }
+    void setf(const std::string& name, float value) { slot(name).setf(value); }
+    void sets(const std::string& name, std::string value) { slot(name).sets(std::move(value)); }
+    void setb(const std::string& name, bool value) { slot(name).setb(value); }
+    void setv(const std::string& name, Vector2 value) { slot(name).setv(value); }
 
-    int geti(std::string name) const { return find(name, "INT").geti(); }
-    float getf(std::string name) const { return find(name, "FLOAT").getf(); }
-    std::string gets(std::string name) const { return find(name, "STRING").gets(); }
-    bool getb(std::string name) const { return find(name, "BOOL").getb(); }
-    Vector2 getv(std::string name) const { return find(name, "VECTOR2").getv(); }
+    int geti(const std::string& name) const { return find(name, "INT").geti(); }
+    float getf(const std::string& name) const { return find(name, "FLOAT").getf(); }
+    std::string gets(const std::string& name) const { return find(name, "STRING").gets(); }
+    bool getb(const std::string& name) const { return find(name, "BOOL").getb(); }
+    Vector2 getv(const std::string& name) const { return find(name, "VECTOR2").getv(); }
 
     // A copy of the variable; an unknown name is first added untyped.
-    Variable getVariable(std::string name) { return slot(name); }
+    Variable getVariable(const std::string& name) { return slot(name); }
 
 private:
     Variable& slot(const std::string& name) { return variables_[name]; }

@@ -131,7 +131,9 @@ int Wheel::holeIndexAt(int angle) const
     // The ring's whole turn nearest its drawn angle.
     int k = c;
     if (c == 0 && rotationAngle_ > static_cast<float>(360 - step_)) {
-        k = rotationAngle_ < static_cast<float>(360 - step_ / 2) ? count - 1 : 0;
+        // Half a step in whole degrees: 4 on the outer ring's step of 9.
+        const int halfStep = step_ / 2;
+        k = rotationAngle_ < static_cast<float>(360 - halfStep) ? count - 1 : 0;
     } else {
         const float here = std::fabs(static_cast<float>(c * step_) - rotationAngle_);
         if (std::fabs(static_cast<float>((c + 1) * step_) - rotationAngle_) < here) k = c + 1;

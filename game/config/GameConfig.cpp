@@ -136,7 +136,7 @@ bool readConfigFiles(const std::string& perUserPath, const std::string& programP
                                  " and cannot be written (" + why + "): the settings are read from " +
                                  plat::nativePath(programPath) + ".");
         }
-    } else if (program.whole()) chosen = &program;
+    } else if (program.whole()) chosen = &program;  // NOLINT(bugprone-branch-clone): whole copies come first
     else if (perUser.opened) chosen = &perUser;
     else if (program.opened) chosen = &program;
     if (chosen == nullptr) return false;

@@ -96,9 +96,8 @@ std::string percentEncode(const std::string& value)
     std::string out;
     for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) != 0 && byte < 128) {
-            out += c;
-        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
+        // The unreserved characters of a URI go as they are.
+        if ((std::isalnum(byte) != 0 && byte < 128) || c == '-' || c == '.' || c == '_' || c == '~') {
             out += c;
         } else {
             out += '%';

@@ -35,7 +35,7 @@ CoinTrigger::~CoinTrigger() { vorl::safeDelete(sprite_); }
 
 void CoinTrigger::start(std::uint32_t now)
 {
-    vorl::Trigger::start(now);
+    vorl::Trigger::start(now);  // NOLINT(bugprone-parent-virtual-call): the mouse part listens before the game part
     vorl::MouseListener::init();
     vorl::GameListener::init();
     const float u1 = randomFloat(50.0f);

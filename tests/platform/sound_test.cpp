@@ -275,6 +275,20 @@ TEST_P(TimedVoices, ALoopSoundsUntilItIsStopped) {
 INSTANTIATE_TEST_SUITE_P(RecorderAndDevice, TimedVoices, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Recorder" : "Mixer"; });
 
+// 251 ms at 22050 Hz are 5534 samples, 250.975 ms: the voice lasts 251 ms,
+// the nearest whole millisecond, not the 250 that cutting off would give.
+TEST_F(RecordedSound, AnOggSampleLastsItsLengthToTheNearestMillisecond) {
+    const std::string ogg = dir.path() + "/beep.ogg";
+    vorl::testkit::writeOgg(ogg, 251);
+    KSound s;
+    ASSERT_TRUE(s.loadSample(ogg.c_str(), 100, false, 1));
+    s.playSample();
+    plat::test::advance(250);
+    EXPECT_TRUE(s.isPlaying());
+    plat::test::advance(1);
+    EXPECT_FALSE(s.isPlaying());
+}
+
 // ---- SDL_mixer on the dummy driver
 
 TEST(MixerSound, SamplesAndMusicPlayOnTheDummyDevice) {

@@ -37,6 +37,12 @@ constexpr int kFirstChar = 32;
 constexpr int kLastChar = 126;
 constexpr int kGap = 1;  // transparent pixels between boxes, for filtering
 
+// Pixel (x, y) of a buffer `width` pixels wide, counted in size_t so that the
+// product cannot overflow; x and y lie inside the buffer.
+size_t cell(int x, int y, int width) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
 struct Colour {
     float r = 0, g = 0, b = 0;
 };
@@ -60,7 +66,8 @@ Colour parseColour(const std::string& text, const std::string& where) {
     if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         throw Failure(where + ": colour \"" + text + "\" is not RRGGBB");
     unsigned long v = std::stoul(text, nullptr, 16);
-    return {((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
+    return {static_cast<float>((v >> 16) & 0xff) / 255.0f, static_cast<float>((v >> 8) & 0xff) / 255.0f,
+            static_cast<float>(v & 0xff) / 255.0f};
 }
 
 bool isFontName(const std::string& name) {
@@ -175,11 +182,10 @@ std::vector<RawGlyph> renderGlyphs(FT_Face face, const FontSpec& spec) {
         g.top = slot->bitmap_top;
         g.width = static_cast<int>(bm.width);
         g.rows = static_cast<int>(bm.rows);
-        g.coverage.assign(static_cast<size_t>(g.width * g.rows), 0.0f);
+        g.coverage.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0.0f);
         for (int y = 0; y < g.rows; ++y)
             for (int x = 0; x < g.width; ++x)
-                g.coverage[static_cast<size_t>(y * g.width + x)] =
-                    bm.buffer[y * bm.pitch + x] / 255.0f;
+                g.coverage[cell(x, y, g.width)] = static_cast<float>(bm.buffer[y * bm.pitch + x]) / 255.0f;
         if (g.advance <= 0) throw Failure("font " + spec.name + ": character " + std::to_string(code) + " has no advance");
         glyphs.push_back(std::move(g));
     }
@@ -197,7 +203,7 @@ Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline
     int width = originX + g.advance + pad + spec.shadow;
     if (g.width > 0) width = std::max(width, originX + g.left + g.width + pad + spec.shadow);
 
-    const size_t n = static_cast<size_t>(width * height);
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::vector<float> fill(n, 0.0f);
     const int inkX = originX + g.left;
     const int inkY = baseline - g.top;
@@ -206,12 +212,12 @@ Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline
             int bx = inkX + x, by = inkY + y;
             if (bx < 0 || by < 0 || bx >= width || by >= height)
                 throw Failure("font " + spec.name + ": ink of character " + std::to_string(g.code) + " falls outside its box");
-            fill[static_cast<size_t>(by * width + bx)] = g.coverage[static_cast<size_t>(y * g.width + x)];
+            fill[cell(bx, by, width)] = g.coverage[cell(x, y, g.width)];
         }
 
     auto at = [&](const std::vector<float>& layer, int x, int y) {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
-        return layer[static_cast<size_t>(y * width + x)];
+        return layer[cell(x, y, width)];
     };
 
     // Outline: the ink dilated by a disc of radius `pad`, antialiased at the rim.
@@ -226,7 +232,7 @@ Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline
                         float weight = std::clamp(radius + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
                         if (weight > 0.0f) best = std::max(best, at(fill, x + dx, y + dy) * weight);
                     }
-                ring[static_cast<size_t>(y * width + x)] = best;
+                ring[cell(x, y, width)] = best;
             }
     }
 
@@ -236,7 +242,7 @@ Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 float src = std::max(at(fill, x - spec.shadow, y - spec.shadow), at(ring, x - spec.shadow, y - spec.shadow));
-                shade[static_cast<size_t>(y * width + x)] = 0.55f * src;
+                shade[cell(x, y, width)] = 0.55f * src;
             }
     }
 
@@ -338,6 +344,7 @@ void makeFont(FT_Library lib, const FontSpec& spec, const std::string& fontDir, 
     const int height = pad + ascent + descent + pad + spec.shadow;
 
     std::vector<Box> boxes;
+    boxes.reserve(glyphs.size());
     for (const auto& g : glyphs) boxes.push_back(composeBox(g, spec, height, baseline));
 
     int atlasWidth = 128, atlasHeight = -1;
@@ -357,8 +364,8 @@ void makeFont(FT_Library lib, const FontSpec& spec, const std::string& fontDir, 
     for (const auto& b : boxes)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < b.width; ++x) {
-                size_t src = static_cast<size_t>(y * b.width + x);
-                size_t dst = static_cast<size_t>(((b.y + y) * atlasWidth + b.x + x) * 4);
+                size_t src = cell(x, y, b.width);
+                size_t dst = cell(b.x + x, b.y + y, atlasWidth) * 4;
                 bgra[dst] = toByte(b.b[src]);
                 bgra[dst + 1] = toByte(b.g[src]);
                 bgra[dst + 2] = toByte(b.r[src]);

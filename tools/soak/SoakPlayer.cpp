@@ -340,7 +340,8 @@ private:
     void dragWheel()
     {
         const int ring = below(3);
-        const float radius = static_cast<float>(kRingRadius[ring] - kGrabBand / 2 + between(-12, 12));
+        const int bandMiddle = kRingRadius[ring] - kGrabBand / 2;  // in whole pixels
+        const float radius = static_cast<float>(bandMiddle + between(-12, 12));
         float angle = static_cast<float>(below(360));
         const auto at = [&](float degrees) {
             const float t = degrees * 3.1415927f / 180.0f;

@@ -305,7 +305,7 @@ Mono gemBreak() {
     for (int k = 0; k < 7; ++k) {
         double when = 0.06 + 0.05 * k + 0.02 * shards.uniform();
         double hz = 2600.0 + 2400.0 * shards.uniform();
-        addAt(out, bell(hz, 0.01, 0.18f * (1.0f - 0.1f * k), 1.41, 0.5, 0.03), when, 1.0f);
+        addAt(out, bell(hz, 0.01, 0.18f * (1.0f - 0.1f * static_cast<float>(k)), 1.41, 0.5, 0.03), when, 1.0f);
     }
     closeTail(out, 0.08);
     normalise(out, 0.6f);

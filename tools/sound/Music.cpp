@@ -13,8 +13,8 @@ public:
     explicit Room(int spread) {
         const int combs[4] = {1116, 1188, 1277, 1356};
         const int passes[2] = {556, 441};
-        for (int i = 0; i < 4; ++i) comb_[i].assign(static_cast<size_t>(combs[i] + spread), 0.0f);
-        for (int i = 0; i < 2; ++i) pass_[i].assign(static_cast<size_t>(passes[i] + spread), 0.0f);
+        for (int i = 0; i < 4; ++i) comb_[i].assign(static_cast<size_t>(combs[i]) + static_cast<size_t>(spread), 0.0f);
+        for (int i = 0; i < 2; ++i) pass_[i].assign(static_cast<size_t>(passes[i]) + static_cast<size_t>(spread), 0.0f);
     }
     float process(float x) {
         float sum = 0.0f;

@@ -158,6 +158,23 @@ TEST_F(WheelPlay, ByRotationIndexTheLookupIgnoresWhereTheRingIsDrawn)
     }
 }
 
+TEST_F(WheelPlay, HalfAStepBackFromTheTopCountsTheHalfStepInWholeDegrees)
+{
+    Wheel* outer = wheel(0);
+    restAt(outer, 0);
+    // 4.5 degrees back from rotation index 0: past 360 - 4, the half step
+    // in whole degrees, so the ring counts as turned to index 39 and hole 1
+    // is at the top. A half step of 4.5 would leave it at hole 0.
+    for (int i = 0; i < 9; ++i) outer->nudge(true);
+    ASSERT_EQ(outer->getRotationIndex(), 0);
+    ASSERT_FLOAT_EQ(outer->getRotationAngle(), 355.5f);
+    EXPECT_EQ(outer->holeIndexAt(0), 1);
+    // Half a degree nearer the top, at 360 - 4: hole 0 again.
+    outer->nudge(false);
+    ASSERT_FLOAT_EQ(outer->getRotationAngle(), 356.0f);
+    EXPECT_EQ(outer->holeIndexAt(0), 0);
+}
+
 TEST_F(WheelPlay, NudgesStepOneHoleAfterAWholeStepOfThem)
 {
     struct Case {

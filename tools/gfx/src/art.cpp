@@ -293,6 +293,7 @@ void drawGem(cairo_t* cr, GemId id, double cx, double cy, double r) {
   } else if (id.kind == 1) {  // rainbow
     Points outline = regular(cx, cy, r, 16, 11.25);
     std::vector<Rgb> colours;
+    colours.reserve(16);
     for (int i = 0; i < 16; ++i) colours.push_back(mix(hue(i / 16.0 + 0.02), {1, 1, 1}, 0.1));
     facetedBody(cr, outline, cx, cy, hex(0x9a7ad8), &colours);
     sparkle(cr, cx + r * 0.35, cy - r * 0.45, r * 0.36, {1, 1, 1}, 0.95);

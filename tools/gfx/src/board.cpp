@@ -341,6 +341,7 @@ Anim makeSkull(Output& out) {
   a.sequence("idle", "loop",
              {{"skull_idle_0", 300}, {"skull_idle_1", 220}, {"skull_idle_2", 300}, {"skull_idle_3", 220}});
   std::vector<std::pair<std::string, int>> crunch;
+  crunch.reserve(6);
   for (int i = 0; i < 6; ++i) crunch.emplace_back(num("skull_crunch_%d", i), 70);
   a.sequence("crunch", "playidle", crunch);
   std::vector<std::pair<std::string, int>> smile, cry;

@@ -103,7 +103,7 @@ void boxPass(uint32_t* px, int count, int lines, int step, int lineStep, int rad
     for (int shift = 0; shift < 32; shift += 8) {
       auto at = [&](int i) -> int {
         i = std::clamp(i, 0, count - 1);
-        return (base[static_cast<size_t>(i) * step] >> shift) & 0xff;
+        return static_cast<int>((base[static_cast<size_t>(i) * step] >> shift) & 0xff);
       };
       int sum = 0;
       for (int i = -radius; i <= radius; ++i) sum += at(i);

@@ -7,6 +7,7 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
           const uint8_t* p = im.pixel(px, py);
           uint32_t a = p[3];
           uint32_t v = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
-          reinterpret_cast<uint32_t*>(data + py * stride)[px] = v;
+          reinterpret_cast<uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride)[px] = v;
         }
       cairo_surface_mark_dirty(c.surface());
       cairo_save(cr);
