@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps asan tsan bench figures screens fuzz references soak tidy clean
+.PHONY: play test build deps asan tsan bench figures screens fuzz references soak tidy format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,13 @@ test: build
 # (scripts/tidy.sh; the output in $(BUILD)/tidy.log).
 tidy: deps $(BUILD)/build.ninja
 	BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/tidy.sh
+
+# clang-format with the root's .clang-format over every C and C++ file:
+# format rewrites them, format-check (CI) fails on one it would change.
+format: deps
+	bash scripts/format.sh
+format-check: deps
+	bash scripts/format.sh --check
 
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_FLAGS = -DVORL_SANITIZE=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

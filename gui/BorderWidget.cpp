@@ -41,11 +41,13 @@ void BorderWidget::setStyle(BorderStyle* style)
     if (style == nullptr) return;
     style_ = style;
     ResourceManager* resources = Singleton<ResourceManager>::instance();
+    // clang-format off
     const std::pair<Graphic**, const std::string*> pictures[] = {
         {&left_, &style->left},         {&right_, &style->right},       {&top_, &style->top},
         {&bottom_, &style->bottom},     {&topLeft_, &style->topLeft},   {&bottomLeft_, &style->bottomLeft},
         {&topRight_, &style->topRight}, {&bottomRight_, &style->bottomRight},
     };
+    // clang-format on
     for (const auto& p : pictures) {
         Graphic* found = resources->getGraphic(*p.second);
         if (found == nullptr) throw Exception("Images for BorderStyle " + style->getName() + " could not be found.");

@@ -38,6 +38,7 @@ struct ButtonSet {
     int count;
 };
 
+// clang-format off
 const ButtonSet kButtonSets[] = {
     {{"OK"}, 1},
     {{"OK", "Cancel"}, 2},
@@ -45,6 +46,7 @@ const ButtonSet kButtonSets[] = {
     {{"Retry", "Cancel"}, 2},
     {{"Yes", "No", "Cancel"}, 3},
 };
+// clang-format on
 
 int resultOf(const std::string& caption)
 {

@@ -270,6 +270,7 @@ Builder builder()
 // The ten classes a style file can build, by "type".
 const std::map<std::string, Builder>& builders()
 {
+    // clang-format off
     static const std::map<std::string, Builder> table = {
         {LabelStyle::kType, builder<LabelStyle>()},       {WindowStyle::kType, builder<WindowStyle>()},
         {BorderStyle::kType, builder<BorderStyle>()},     {ListBoxStyle::kType, builder<ListBoxStyle>()},
@@ -277,6 +278,7 @@ const std::map<std::string, Builder>& builders()
         {SliderStyle::kType, builder<SliderStyle>()},     {ScrollBarStyle::kType, builder<ScrollBarStyle>()},
         {DialogStyle::kType, builder<DialogStyle>()},     {TextButtonStyle::kType, builder<TextButtonStyle>()},
     };
+    // clang-format on
     return table;
 }
 

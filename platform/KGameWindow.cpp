@@ -76,6 +76,7 @@ void destroySdlObjects(plat::WindowImpl& w, bool pictures) {
 // Input is read as state once a frame; only presses come as events, so that a
 // press let go within one frame is still seen (see notePress).
 void ignoreInputEvents() {
+    // clang-format off
     static const Uint32 ranges[][2] = {
         {SDL_KEYDOWN, SDL_TEXTEDITING_EXT},
         {SDL_MOUSEMOTION, SDL_MOUSEWHEEL},
@@ -84,6 +85,7 @@ void ignoreInputEvents() {
         {SDL_FINGERDOWN, SDL_FINGERMOTION},
         {SDL_DOLLARGESTURE, SDL_MULTIGESTURE},
     };
+    // clang-format on
     for (const auto& r : ranges)
         for (Uint32 type = r[0]; type <= r[1]; ++type)
             if (type != SDL_KEYMAPCHANGED && type != SDL_KEYDOWN && type != SDL_MOUSEBUTTONDOWN)

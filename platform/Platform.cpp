@@ -18,6 +18,7 @@
 
 namespace plat {
 
+// clang-format off
 const char* const kKeyNames[93] = {
     "left", "up", "down", "right", "space", "lshift", "rshift", "return", "rcontrol", "lcontrol",
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
@@ -30,6 +31,7 @@ const char* const kKeyNames[93] = {
     "numlock", "scroll", "oem1", "oemplus", "comma", "minus", "period",
     "oem2", "oem3", "oem4", "oem5", "oem6", "oem7",
 };
+// clang-format on
 
 int keyIndex(const std::string& name) {
     for (int i = 0; i < 93; ++i)

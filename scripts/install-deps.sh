@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the data tools, the tests and
-# clang-tidy need.
+# Installs the Debian packages the build, the data tools, the tests,
+# clang-tidy and clang-format need.
 # Idempotent: does nothing when every package is present.
 set -euo pipefail
 
@@ -11,7 +11,7 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libvorbis-dev libogg-dev zlib1g-dev libpng-dev
   xvfb xauth
-  clang libclang-rt-dev llvm clang-tidy-14
+  clang libclang-rt-dev llvm clang-tidy-14 clang-format-14
 )
 
 missing=()

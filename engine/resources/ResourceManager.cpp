@@ -104,10 +104,12 @@ void ResourceManager::listCurrentFolder(std::vector<ListedFile>& files)
 ResourceManager::Handling ResourceManager::handlingOf(const std::string& name)
 {
     // The first suffix in the table's order decides.
+    // clang-format off
     static const std::pair<const char*, Handling> kinds[] = {
         {".jpg", GRAPHIC}, {".tga", GRAPHIC},     {".png", GRAPHIC}, {".bmp", GRAPHIC},  {".wav", SOUND},
         {".ogg", SOUND},   {".anim.xml", ANIMATION}, {".gui.xml", GUI}, {".sty.xml", STYLE}, {".font.xml", FONT},
     };
+    // clang-format on
     for (const auto& kind : kinds)
         if (contains(name, kind.first)) return kind.second;
     return NONE;

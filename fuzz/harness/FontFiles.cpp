@@ -64,11 +64,13 @@ void writeProbe(const std::string& folder, const std::string& font)
         int x, y, width;
         const char* style;
     };
+    // clang-format off
     const Line lines[] = {
         {"Label", "left", 10, 10, 0, "probe0"},       {"Label", "center", 400, 50, 0, "probe2"},
         {"Label", "right", 790, 90, 0, "probe0"},     {"TextArea", "justify", 10, 130, 300, "probe0"},
         {"TextArea", "center", 420, 130, 1, "probe2"}, {"TextArea", "right", 0, 400, 800, "probe2"},
     };
+    // clang-format on
     int n = 0;
     for (const Line& line : lines) {
         TiXmlElement* widget = child(*screen, "widget");

@@ -250,6 +250,7 @@ const std::vector<GuiController::Action>& GuiController::actions()
 {
     using C = GuiController;
     using S = vorl::EventSender;
+    // clang-format off
     static const std::vector<Action> rows = {
         {{"mm/quit"}, 1, [](C&, S*, int) { engine()->quit(); }, {}},
         {{"mm/play"}, 1, [](C&, S*, int) { openPlayMenu(); }, kPanels},
@@ -318,6 +319,7 @@ const std::vector<GuiController::Action>& GuiController::actions()
         {{"MenuTip"}, kAnyCode, [](C&, S*, int) { Singleton<vorl::GuiManager>::instance()->closeDialog(); }, {}},
         {{"ig/quit"}, 1, [](C&, S*, int) { pressEscapeInPlay(); }, {}},
     };
+    // clang-format on
     return rows;
 }
 

@@ -25,6 +25,7 @@ std::string makerSite()
 
 const std::array<std::string, kTipRows>& tipTexts()
 {
+    // clang-format off
     static const std::array<std::string, kTipRows> rows = {
         "RIGHT-CLICK or press SPACE to make gems fall faster in Arcade and Maze mode!",
         "Instead of breaking same-colored gems in groups of 3, try doing groups of 4 or 5. You'll get a score bonus!",
@@ -50,10 +51,13 @@ const std::array<std::string, kTipRows>& tipTexts()
         "you can disable the tips from the Options panel.",
         "RIGHT-CLICK or press SPACE to make new gems fall so you can explode all the remaining gems.",
     };
+    // clang-format on
     return rows;
 }
 
+// clang-format off
 const std::array<std::string, kTipImageRows> tipImages = {
     "", "tip_match5", "tip_rainbow", "", "tip_coin", "", "tip_bomb", "", "tip_randspin", "tip_verticalexp", "",
     "tip_slowdown", "tip_movealot", "tip_feedback", "tip_disabletips",
 };
+// clang-format on

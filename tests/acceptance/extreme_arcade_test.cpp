@@ -428,11 +428,13 @@ TEST_F(ExtremeArcade, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
     std::vector<std::string> menus;
     for (const auto& [frame, line] : record)
         if (line.rfind("sound ", 0) != 0) menus.push_back(line);
+    // clang-format off
     const std::vector<std::string> opening = {
         "show SplashScreen", "hide SplashScreen", "show MainMenu", "music menu.music.ogg 100", "show PlayMenu",
         "show ArcadeExplanation", "show DifficultyMenu", "hide ArcadeExplanation", "hide PlayMenu",
         "hide DifficultyMenu", "hide MainMenu", "show InGame", "dialog Tip", "show ReadyGo", "hide ReadyGo",
         "music game.music.ogg 100"};
+        // clang-format on
     ASSERT_GE(menus.size(), opening.size());
     EXPECT_EQ(std::vector<std::string>(menus.begin(), menus.begin() + static_cast<long>(opening.size())), opening);
 

@@ -160,11 +160,13 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
     // No save file: Normal goes straight to the difficulties, the click
     // sounding twice.
     const std::vector<std::string> menu = menuRecord(record);
+    // clang-format off
     const std::vector<std::string> opening = {
         "show SplashScreen", "hide SplashScreen",        "show MainMenu", "music menu.music.ogg 100",
         "show PlayMenu",     "click",                    "show NormalExplanation", "click",
         "click",             "show DifficultyMenu",      "hide NormalExplanation", "hide PlayMenu",
         "hide DifficultyMenu", "show Maze",              "dialog MenuTip", "hide MainMenu"};
+        // clang-format on
     ASSERT_GE(menu.size(), opening.size());
     EXPECT_EQ(std::vector<std::string>(menu.begin(), menu.begin() + static_cast<long>(opening.size())), opening);
     EXPECT_TRUE(inOrder(recordLines(record),

@@ -154,6 +154,7 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
     // The volume is the stored one from the start; no tip before the
     // ready-go; No leaves the page as it was; Yes first puts the game in a
     // window, then opens the exact address.
+    // clang-format off
     const std::vector<std::string> expected = {
         "show SplashScreen", "hide SplashScreen", "volume 40 40", "show MainMenu", "music menu.music.ogg 100",
         "show PlayMenu", "click", "show ArcadeExplanation", "click", "show DifficultyMenu",
@@ -165,6 +166,7 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
         "url https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
         "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G",
         "show Options", "hide HighScores", "click", "show PlayMenu", "hide Options", "click"};
+        // clang-format on
     EXPECT_EQ(lines, expected);
     saved.fullScreen = 0;
     EXPECT_EQ(readFile(run.file("config.cfg")), bytesOf(saved));

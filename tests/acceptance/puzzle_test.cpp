@@ -168,11 +168,13 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     const auto count = [&](const std::string& text) { return std::count(texts.begin(), texts.end(), text); };
     // A tip before each game, and the rest of the way.
     EXPECT_EQ(count("dialog Tip"), 2);
+    // clang-format off
     const std::vector<std::string> landmarks = {
         "show PlayMenu", "hide MainMenu", "show InGame", "dialog Tip", "show ReadyGo", "hide ReadyGo",
         "music game.music.ogg 100", "sound skullstunt.ogg 100", "sound gemfix.ogg 100",
         "sound winmelody.ogg 100", "hide InGame", "show PuzzleWin", "hide PuzzleWin", "show InGame",
         "dialog Tip", "show ReadyGo", "hide ReadyGo"};
+        // clang-format on
     EXPECT_TRUE(inOrder(texts, landmarks));
 
     // Each Space lets one gem go, fast: it is at rest a few frames after

@@ -102,6 +102,7 @@ TEST_F(GeneratedTree, PicturesHaveTheSizesTheGameReliesOn) {
     const char* name;
     int width, height;
   };
+  // clang-format off
   const Row rows[] = {
       {"gfx", "gem_blue.tga", 24, 24},       {"gfx", "gem_green.tga", 24, 24},     {"gfx", "gem_yellow.tga", 24, 24},
       {"gfx", "gem_pink.tga", 24, 24},       {"gfx", "gem_red.tga", 24, 24},       {"gfx", "gem_rainbow.tga", 24, 24},
@@ -112,6 +113,7 @@ TEST_F(GeneratedTree, PicturesHaveTheSizesTheGameReliesOn) {
       {"gfx", "bg_menu.png", 800, 600},      {"gfx", "bg_game.png", 800, 600},     {"gfx", "bg_maze.png", 800, 600},
       {"gfx", "bg_shade.png", 800, 600},     {"base", "splash.png", 800, 600},
   };
+  // clang-format on
   for (auto& r : rows) {
     fs::path p = *root_ / r.folder / r.name;
     ASSERT_TRUE(fs::exists(p)) << p;
@@ -194,6 +196,7 @@ TEST_F(GeneratedTree, AnimationsHaveTheSequencesAndEndModesTheGameNeeds) {
   struct Row {
     std::string anim, sequence, atend;  // atend "" = stop on the last frame
   };
+  // clang-format off
   std::vector<Row> rows = {
       {"ig/skull", "idle", "loop"},    {"ig/skull", "crunch", "playidle"}, {"ig/skull", "smile", ""},
       {"ig/skull", "cry", ""},         {"ig/coin", "idle", "loop"},        {"ig/coin", "pick", ""},
@@ -204,6 +207,7 @@ TEST_F(GeneratedTree, AnimationsHaveTheSequencesAndEndModesTheGameNeeds) {
       {"checkbox", "idle", ""},        {"checkbox", "over", ""},           {"checkbox", "down", ""},
       {"arrow_left", "idle", ""},      {"readygo", "idle", ""},            {"comics", "idle", ""},
   };
+  // clang-format on
   for (const char* code : {"01", "02", "03", "04", "05", "10", "20", "30", "40"}) {
     rows.push_back({std::string("explosion") + code, "explosion", ""});
     rows.push_back({std::string("break") + code, "break", ""});
@@ -335,6 +339,7 @@ TEST(VignetteTable, RejectsBadNames) {
     const char* text;
     bool ok;
   };
+  // clang-format off
   const Row rows[] = {
       {"story01 sea ship@10,20\n", true},
       {"# comment\nstory02 cave torch@1,2*0.5~\n", true},
@@ -345,6 +350,7 @@ TEST(VignetteTable, RejectsBadNames) {
       {"s1\n", false},                  // no backdrop
       {"s1 sea ship\n", false},         // prop without position
   };
+  // clang-format on
   for (auto& r : rows) {
     fs::path p = dir / "t.txt";
     std::ofstream(p) << r.text;

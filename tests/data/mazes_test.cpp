@@ -281,6 +281,7 @@ Grid broken(void (*change)(Grid&)) {
 }
 
 TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason) {
+    // clang-format off
     const BrokenCase cases[] = {
         {"no start tile", broken([](Grid& g) { g.set(7, 0, '.').set(7, 1, '.').set(6, 2, 'e').set(6, 1, 'e').set(6, 0, 'e'); }),
          "the start tile (7, 0) must be a game tile"},
@@ -309,6 +310,7 @@ TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason) {
         {"a save file name", broken([](Grid& g) { g.number = "save"; }), "one map number from 1 to 10"},
         {"no goals", broken([](Grid& g) { g.goals = ""; }), "\"goals\" takes the first and the last goal"},
     };
+    // clang-format on
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -342,12 +344,14 @@ TEST(MazeConverter, RefusesMapsThatBreakTheRulesBetweenMaps) {
     sharedVignette.number = "2";
     sharedVignette.comics = "story03 story01";
     sharedVignette.goals = "200 750";
+    // clang-format off
     const SetCase cases[] = {
         {"two maps with one number", sameNumber, "map number 1 is also used by"},
         {"a later map starting lower", lowerGoals, "goals must grow with the map number: map 2 runs 100..900, map 1 runs 150..600"},
         {"a later map ending lower", lowerEnd, "goals must grow with the map number: map 2 runs 200..550"},
         {"a story told twice", sharedVignette, "vignette \"story01\" is already used by"},
     };
+    // clang-format on
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;

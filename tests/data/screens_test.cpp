@@ -444,6 +444,7 @@ TEST_F(GameScreens, ScreensLieAtTheDepthsTheBoardAndTheMazeNeed)
         int below;  // ... and smaller
         const char* why;
     };
+    // clang-format off
     const Row rows[] = {
         {"InGame", -1, 80, "the gems of the preview queue lie at 80, the wheels above"},
         {"Maze", -1, 75, "the maze paints its tiles at 75"},
@@ -451,6 +452,7 @@ TEST_F(GameScreens, ScreensLieAtTheDepthsTheBoardAndTheMazeNeed)
         {"NormalModeCompleted", 200, 32767, "above the tiles and their cover"},
         {"ReadyGo", 1001, 32767, "above the skull (1000) and the coins (1001)"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         WidgetHolder* h = holder(row.screen);
         if (!h) continue;
@@ -491,10 +493,12 @@ TEST_F(GameScreens, TheArrowsSwingNextToWhatTheyPointAt)
         Rect target;  // screen coordinates; empty: the widget named below
         const char* targetWidget;
     };
+    // clang-format off
     const Row rows[] = {
         {"PlayMenu", "pm/arrow", 700, 725, Rect(), "pm/tutorial"},
         {"Maze", "m/arrow", 428, 453, Rect(380, 80, 420, 120), nullptr},  // the start tile (7, 0)
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.arrow);
         WidgetHolder* h = holder(row.screen);
@@ -625,6 +629,7 @@ TEST_F(GameScreens, ScreensUpTogetherKeepTheirButtonsApart)
     loadLikeTheGame();
     // Every visible screen sees every mouse event, so the buttons of screens
     // up at the same time must not overlap.
+    // clang-format off
     const std::pair<const char*, const char*> together[] = {
         {"MainMenu", "PlayMenu"},          {"MainMenu", "MazeMenu"},
         {"MainMenu", "DifficultyMenu"},    {"MainMenu", "Options"},
@@ -635,6 +640,7 @@ TEST_F(GameScreens, ScreensUpTogetherKeepTheirButtonsApart)
         {"PlayMenu", "TutorialExplanation"}, {"InGame", "ReadyGo"},
         {"Maze", "Comic"},
     };
+    // clang-format on
     for (const auto& [first, second] : together)
         for (const auto& [a, ra] : inputAreas(first))
             for (const auto& [b, rb] : inputAreas(second))
@@ -644,6 +650,7 @@ TEST_F(GameScreens, ScreensUpTogetherKeepTheirButtonsApart)
     // Screens get an event in name order, each while it is visible then. A
     // click that shows a screen later in that order is seen by that screen's
     // buttons too: none of them may lie under the button clicked.
+    // clang-format off
     const std::pair<const char*, const char*> shows[] = {
         {"mm/play", "PlayMenu"},   {"mm/options", "Options"},   {"em/play", "InGame"},
         {"em/quit", "MainMenu"},   {"al/tomenu", "MainMenu"},   {"al/retry", "InGame"},
@@ -651,6 +658,7 @@ TEST_F(GameScreens, ScreensUpTogetherKeepTheirButtonsApart)
         {"dm/extreme", "InGame"},  {"nw/tomenu", "MainMenu"},   {"pw/retry", "InGame"},
         {"pm/arcademode", "DifficultyMenu"}, {"pm/tutorial", "Tutorial"},
     };
+    // clang-format on
     for (const auto& [button, shown] : shows) {
         Widget* b = gui()->getWidget(button);
         ASSERT_NE(b, nullptr) << button;

@@ -203,12 +203,14 @@ TEST(GeneratedSounds, AnyEffectOverTheLoudestMomentOfTheMusicStaysUnderFullScale
 // three picked. All of it starts at the loudest moment of the loudest piece.
 TEST(GeneratedSounds, TheLoudestPileUpOfPlayReachesTheDeviceUnderFullScale) {
     const auto& sounds = loadedSounds();
+    // clang-format off
     const std::pair<const char*, int> pileUp[] = {
         {"roll.ogg", 3},      {"roll2.ogg", 3},          {"roll3.ogg", 3},  {"roll4.ogg", 3},
         {"roce.loop.ogg", 1}, {"skullstunt.ogg", 3},     {"bonus.ogg", 3},  {"gemfix.ogg", 1},
         {"gemexplode.ogg", 1}, {"specialgemexplode.ogg", 1}, {"coin.ogg", 3}, {"getcoin.ogg", 3},
         {"counterincrease.ogg", 1},
     };
+    // clang-format on
     std::vector<float> effects;
     for (const auto& [name, voices] : pileUp) {
         const std::vector<float>& s = sounds.at(name).pcm.pcm[0];

@@ -26,6 +26,7 @@ class EngineRun : public testkit::EngineTest {};
 TEST_F(EngineRun, InitLogsItsStepsAndPublishesTheWindowSize)
 {
     const std::vector<std::string> entries = logEntries(logText());
+    // clang-format off
     const std::vector<std::string> expected = {
         "3:New Logger Registered",           // the test's logger
         "3:Initialising Misc Tools",
@@ -48,6 +49,7 @@ TEST_F(EngineRun, InitLogsItsStepsAndPublishesTheWindowSize)
         "3:Initialising Animation Manager",
         "3:Initialising GUI Manager",
     };
+    // clang-format on
     std::vector<std::string> steps;
     std::copy_if(entries.begin(), entries.end(), std::back_inserter(steps),
                  [](const std::string& e) { return e.rfind("3:Renderer", 0) != 0; });
@@ -282,6 +284,7 @@ TEST_F(EngineShutdown, ReleaseLogsEachStepInOrder)
     Singleton<Engine>::destroy();
     std::vector<std::string> entries = logEntries(logText());
     entries.erase(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(before));
+    // clang-format off
     const std::vector<std::string> expected = {
         "3:Deleting InputManager",
         "3:Deleting OverlayManager",
@@ -298,6 +301,7 @@ TEST_F(EngineShutdown, ReleaseLogsEachStepInOrder)
         "3:Deleting EventManager",   // the Engine's own dispatcher part
         "3:Logger Released",         // the Engine's logger part
     };
+    // clang-format on
     EXPECT_EQ(entries, expected);
 }
 

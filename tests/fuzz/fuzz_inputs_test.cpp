@@ -108,6 +108,7 @@ struct Kept {
     const char* said;
 };
 
+// clang-format off
 const std::vector<Kept> kKept = {
     // The dialog style names an icons animation that is not loaded: the tip
     // dialog cannot be built; the log names the dialog and its style.
@@ -120,6 +121,7 @@ const std::vector<Kept> kKept = {
     // continued from that save saves the same file.
     {"maze", "map-comic-unlocked-on-continuing.maze.xml", true, "the tile at (5, 6) replaces an earlier one."},
 };
+// clang-format on
 
 TEST_F(FuzzInputs, EveryKeptInputGetsItsAnswer)
 {

@@ -64,10 +64,12 @@ TEST(ProgramEnvironment, OutputNobodyReadsDoesNotEndTheProgramBySignal)
     ASSERT_EQ(pipe(pipeEnds), 0);
     close(pipeEnds[0]);
     const std::string program = std::string(VORL_TEST_BUILD_DIR) + "/wendrath";
+    // clang-format off
     const std::vector<std::string> environment = {
         "HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"), "VORL_PROGRAM_DIR=" + dir.path(),
         "VORL_SCRIPT=" + dir.file("script.txt"), "SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software",
         "SDL_AUDIODRIVER=dummy"};
+        // clang-format on
     std::vector<char*> envp;
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
@@ -115,10 +117,12 @@ TEST(ProgramEnvironment, RelativeAndBackslashedFoldersAreUsedAsTheyAreNamed)
         const char* xdg;          // relative, or below the start folder when it begins with '/'
         const char* perUserCopy;  // relative to the start folder
     };
+    // clang-format off
     const Case cases[] = {
         {"relative", "r1", "relative/share", "home/.local/share/Wendrath/wdr_config.cfg"},
         {"backslashes", "back\\slash", "/x\\dg", "x\\dg/Wendrath/wdr_config.cfg"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir start;

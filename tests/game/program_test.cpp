@@ -36,6 +36,7 @@ TEST(Program, StartsAndClosesWithACompleteLog)
     EXPECT_NE(run.log.find("= SYSTEM SPECS"), std::string::npos);
     const auto entries = vorl::testkit::logEntries(run.log);
     // The landmarks in order, with anything between them.
+    // clang-format off
     const std::vector<std::string> landmarks = {
         "3:New Logger Registered", "3:Initialising game", "3:\tLoading config file", "3:\tLoading config file .. OK",
         "3:\tInitialising engine", "3:Initialising Misc Tools", "3:Creating window .. OK",
@@ -44,6 +45,7 @@ TEST(Program, StartsAndClosesWithACompleteLog)
         "3:\tCreating maze .. OK", "3:Initialising game .. OK",
         "3:" + dir.path() + "/", "3:Deleting Game", "3:Logger Released", "3:Logger Released",
     };
+    // clang-format on
     std::size_t at = 0;
     for (const std::string& mark : landmarks) {
         while (at < entries.size() && entries[at] != mark) ++at;
@@ -170,6 +172,7 @@ TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
         std::function<void(const TempDir&)> make;
         const char* message;  // FOLDER: the program folder
     };
+    // clang-format off
     const Case cases[] = {
         {"no data folder", [](const TempDir&) {}, "The folder FOLDER/data/ is missing: the game has no screens to show."},
         {"data is a file", [](const TempDir& d) { vorl::testkit::writeFile(d.file("data"), "x"); },
@@ -181,6 +184,7 @@ TEST(Program, ADataTreeWithoutScreensStopsNamingTheFolder)
          [](const TempDir& d) { std::filesystem::create_directories(d.file("data/gui")); },
          "The folder FOLDER/data/gui/ holds no screen files: the game has no screens to show."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -312,6 +316,7 @@ TEST(Program, AQuitSignalEndsAnyRunThroughTheUsualShutdown)
         const char* script;   // empty: no script
         const char* ready;    // the record line after which the signal comes
     };
+    // clang-format off
     const Case cases[] = {
         {SIGTERM, "SIGTERM (Terminated)", "0 clock fake\n", "show MainMenu"},
         {SIGINT, "SIGINT (Interrupt)", "0 clock fake\n", "show MainMenu"},
@@ -320,6 +325,7 @@ TEST(Program, AQuitSignalEndsAnyRunThroughTheUsualShutdown)
         // second: the activation is hours away.
         {SIGTERM, "SIGTERM (Terminated)", "5 deactivate\n6 census\n100000 activate\n", "census frame"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (*c.script ? " with the script " + std::string(c.script) : " unscripted"));
         TempDir dir;

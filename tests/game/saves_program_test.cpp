@@ -94,6 +94,7 @@ TEST_F(SavesProgram, APerUserCopyThatCannotTakeASaveBringsNoOldSettingsBack)
         bool needsMount;
         const char* warning;   // of the run that toggles; {W}: the per-user folder, {PROGRAM}: config.cfg
     };
+    // clang-format off
     const Case cases[] = {
         {"the folder and the copy belong to someone else",
          [&](const TempDir&, const std::string& W) {
@@ -130,6 +131,7 @@ TEST_F(SavesProgram, APerUserCopyThatCannotTakeASaveBringsNoOldSettingsBack)
          "1:The settings could not be saved to {W}/wdr_config.cfg: it could not be written whole (No space left on "
          "device); the older copy there was removed, so the next start reads {PROGRAM}."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.needsMount && !mounts) {
@@ -174,6 +176,7 @@ TEST_F(SavesProgram, APipeInPlaceOfAFileIsSkippedOrRefusedWithoutWaiting)
         int status;
         std::string line;       // of the log; or, for status 1, of the output. {DIR}: the program folder
     };
+    // clang-format off
     const Case cases[] = {
         {"xdg/Wendrath/wdr_config.cfg", false, 0, "1:{DIR}/xdg/Wendrath/wdr_config.cfg is not read: it is not a regular file."},
         {"config.cfg", false, 0, "1:{DIR}/config.cfg is not read: it is not a regular file."},
@@ -182,6 +185,7 @@ TEST_F(SavesProgram, APipeInPlaceOfAFileIsSkippedOrRefusedWithoutWaiting)
          "Wendrath: Trying to log a message to a null (probably could not be opened) file: {DIR}/VORL.log.html cannot be "
          "opened for writing (it is not a regular file)."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pipe);
         TempDir dir;

@@ -58,11 +58,13 @@ TEST_F(UploadSession, YesSendsTheExactEncodedAddressToTheBrowser)
     const ProgramRun result = runProgram(run, s.text(), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
 
+    // clang-format off
     const std::vector<std::string> expected = {
         "show SplashScreen", "hide SplashScreen", "show MainMenu", "music menu.music.ogg 100",
         "show HighScores", "click", "dialog UploadScore", "click",
         "url https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
         "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G"};
+        // clang-format on
     EXPECT_EQ(menuRecord(record), expected);
     if (HasFailure()) keepScreenshots(run, "score-upload");
 }

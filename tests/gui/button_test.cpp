@@ -46,6 +46,7 @@ struct Step {
 };
 
 // The ImageButton's and the TextButton's shared table, as gestures.
+// clang-format off
 const Step kGestures[] = {
     {MOVE_IN, 2, BUTTON_OVER},    // the pointer enters
     {PRESS, 0, BUTTON_DOWN},      // press: down, no event
@@ -60,6 +61,7 @@ const Step kGestures[] = {
     {RELEASE, 1, BUTTON_OVER},    // and releasing clicks
     {MOVE_OUT, 4, BUTTON_IDLE},
 };
+// clang-format on
 
 struct Subject {
     const char* name;
@@ -322,6 +324,7 @@ TEST_F(Buttons, ATextButtonsHitAreaFollowsItsAlignment)
         bool inside;
     };
     // "AB" is 11 wide: from 400, centred on 400, ending at 400; edges count.
+    // clang-format off
     const Row rows[] = {
         {"t/left", 100, 400.0f, true},     {"t/left", 100, 411.0f, true},      {"t/left", 100, 399.5f, false},
         {"t/left", 100, 411.5f, false},    {"t/center", 200, 394.5f, true},    {"t/center", 200, 405.5f, true},
@@ -329,6 +332,7 @@ TEST_F(Buttons, ATextButtonsHitAreaFollowsItsAlignment)
         {"t/right", 300, 400.0f, true},    {"t/right", 300, 388.5f, false},    {"t/right", 300, 400.5f, false},
         {"t/center", 207, 400.0f, true},   {"t/center", 207.5f, 400.0f, false},
     };
+    // clang-format on
     for (const Row& r : rows) {
         auto* button = widget<TextButton>(r.name);
         button->setState(BUTTON_IDLE);
@@ -426,6 +430,7 @@ TEST_F(Buttons, InitFailuresNameTheWidgetAndWhatIsMissing)
       </style>
       <style type="Button" name="btnNoDown"><textLabel>lbl</textLabel><bkg>btnbg.tga</bkg><outborder>brd</outborder><downborder>holes</downborder></style>)");
     loadTree();
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {R"(<widget type="Image" name="w/x" x="1"/>)", "animation parameter missing in Image widget w/x"},
         {R"(<widget type="ImageButton" name="w/x"><animation/></widget>)", "animation parameter missing in Image widget w/x"},
@@ -441,6 +446,7 @@ TEST_F(Buttons, InitFailuresNameTheWidgetAndWhatIsMissing)
         {R"(<widget type="Image" name="w/x"><animation><!-- btn --></animation></widget>)",
          "animation parameter missing in Image widget w/x"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(loadFailure(c.first), c.second) << c.first;
 }
 

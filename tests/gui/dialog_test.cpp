@@ -73,6 +73,7 @@ TEST_F(Dialogs, TheLayoutFollowsTheStyleTheTextTheTitleTheIconAndTheAnchor)
         for (int i = 0; i < 50; ++i) t += "AB";
         return t;
     }();
+    // clang-format off
     const Row rows[] = {
         {"centred Yes/No", DIALOG_YES_NO, "", "", -1, -1, ANCHOR_CENTER, "134,268,667,332",
          {{"Yes", "164,39,190,52"}, {"No", "342,39,368,52"}}, "266,22", ""},
@@ -96,6 +97,7 @@ TEST_F(Dialogs, TheLayoutFollowsTheStyleTheTextTheTitleTheIconAndTheAnchor)
         {"x only -1", DIALOG_YES_NO, "", "", -1, 300, ANCHOR_TOP_LEFT, "-1,300,532,364",
          {{"Yes", "164,39,190,52"}, {"No", "342,39,368,52"}}, "266,22", ""},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         gui()->showDialog("Q", &listener, r.title, "AB", "dlg", r.buttons, r.icon, r.x, r.y, r.anchor);

@@ -268,6 +268,7 @@ TEST_F(Manager, ASecondCursorReplacesTheFirst)
 
 TEST_F(Manager, MalformedScreenFilesNameWhatIsMissing)
 {
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {R"(<gui><overlay name="X"/></gui>)", "An overlay element in screen file PATH has no \"type\" attribute."},
         {R"(<gui><overlay type="Window"/></gui>)",
@@ -285,6 +286,7 @@ TEST_F(Manager, MalformedScreenFilesNameWhatIsMissing)
         {R"(<gui><overlay type="GuiScreen" name="S">)", "Screen file PATH could not be read: *"},
         {"", "Screen file PATH could not be read: Error document empty."},
     };
+    // clang-format on
     writeStyles(R"(<styles><style type="Window" name="nobkg"><titleBkg>hdr.tga</titleBkg><titleLabel>lbl</titleLabel>
         <bkg>gone.tga</bkg><border>brd</border></style><style type="Window" name="nohdr"><titleBkg>gone.tga</titleBkg>
         <titleLabel>lbl</titleLabel><bkg>wbg.tga</bkg><border>brd</border></style></styles>)",

@@ -203,6 +203,7 @@ TEST_F(Labels, JustificationPadsTheLinesBrokenForWidth)
         const char* text;
         std::vector<std::string> lines;
     };
+    // clang-format off
     const Case cases[] = {
         // extra = (30 - 27) / 3 = 1 over three gaps: the first gets it.
         {"tight", 30, "A B A B A B A B", {"A  B A B", "A B A B"}},
@@ -216,6 +217,7 @@ TEST_F(Labels, JustificationPadsTheLinesBrokenForWidth)
         // No space glyph: nothing to pad with.
         {"ns", 12, "A B A B", {"A B", "A B"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto a = area(c.style, c.width, "justify");
         a->setText(c.text);

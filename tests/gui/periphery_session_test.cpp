@@ -61,6 +61,7 @@ TEST_F(FormsSession, TypeChooseAndScroll)
     // rows 108-110. List header 300-380 x 100-115, list rows from 116. Combo
     // 500-580 x 100-125, rows from 102, its bar's face under the up arrow at
     // 566, 107 and on the down arrow at 566, 113.
+    // clang-format off
     const Step steps[] = {
         {"mouse 700 500", {}, {{110, 110, kBoxBackground}, {304, 104, kGlyph}, {514, 102, kGlyph}, {566, 107, kTopLeft}}},
         {"mouse 120 110", {}, {{103, 109, kBoxBackground}}},
@@ -101,6 +102,7 @@ TEST_F(FormsSession, TypeChooseAndScroll)
         {"press left", {}, {}},
         {"release left", {}, {{514, 202, kGlyph}, {504, 209, kGlyph}}},
     };
+    // clang-format on
     std::ostringstream script;
     for (std::size_t i = 0; i < std::size(steps); ++i)
         if (steps[i].command != nullptr) script << i << ' ' << steps[i].command << '\n';
@@ -133,6 +135,7 @@ TEST_F(FormsSession, AQuickGrabOfTheListAndTheBar)
                                "3 mouse 570 109\n"
                                "4 press left\n4 mouse 570 300\n"
                                "5 release left\n";
+    // clang-format off
     const Step steps[] = {
         {"over the list's header", {}, {{300, 115, kClear}}},
         {"pressed there, moved onto the second row", {}, {{300, 115, kListBorder}, {372, 102, kArrowDown}, {301, 130, kGlyph}}},
@@ -141,6 +144,7 @@ TEST_F(FormsSession, AQuickGrabOfTheListAndTheBar)
         {"pressed there, moved far below", {}, {{566, 113, kTopLeft}, {566, 107, kTrack}, {504, 102, kGlyph}}},
         {"released", {}, {{566, 113, kTopLeft}}},
     };
+    // clang-format on
     std::string error;
     ASSERT_TRUE(plat::test::loadScriptText(script, "quick.txt", error)) << error;
 

@@ -45,6 +45,7 @@ TEST_F(Styles, EveryMissingValueHasItsMessage)
         const char* message;
     };
     const std::string border = kBorder;
+    // clang-format off
     const Case cases[] = {
         {R"(<style type="Label" name="L"><spacing>2</spacing></style>)", "Font name missing in LabelStyle L"},
         {R"(<style type="Label" name="L"><font/></style>)", "Font name missing in LabelStyle L"},
@@ -101,6 +102,7 @@ TEST_F(Styles, EveryMissingValueHasItsMessage)
         {R"(<style type="Label"><font>f</font></style>)",
          "A style element of type Label in style file FILE has no \"name\" attribute."},
     };
+    // clang-format on
     int n = 0;
     for (const Case& c : cases) {
         const std::string file = "data/gui/case" + std::to_string(n++) + ".sty.xml";
@@ -182,10 +184,12 @@ TEST_F(Styles, SixteenBitNumbersAreHeldAtTheirEndsNotWrapped)
     std::string styles = kBorder;
     styles += R"(<style type="ScrollBar" name="sb"><face>f</face><bkg>b</bkg><arrUp>u</arrUp><arrUpDown>ud</arrUpDown>
         <arrDown>d</arrDown><arrDownDown>dd</arrDownDown><border>brd</border></style>)";
+    // clang-format off
     const std::pair<const char*, int> cases[] = {
         {"3", 3}, {"-1", 0}, {"65535", 65535}, {"65536", 65535}, {"70000", 65535}, {"99999999999", 65535},
         {"-99999999999", 0}, {"12px", 12},
     };
+    // clang-format on
     int n = 0;
     for (const auto& c : cases) {
         const std::string id = std::to_string(n++);

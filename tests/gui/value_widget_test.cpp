@@ -79,11 +79,13 @@ TEST_F(Values, TheArrowsStepThroughTheOptionsBothWaysAndWrapAtTheEnds)
         int index;
         const char* text;
     };
+    // clang-format off
     const Click clicks[] = {
         {533, 1, "AB"}, {533, 2, "BA B"}, {533, 0, "A"},  // right wraps to the first
         {503, 2, "BA B"},                                // left on the first: the last
         {503, 1, "AB"},   {503, 0, "A"},
     };
+    // clang-format on
     for (const Click& c : clicks) {
         SCOPED_TRACE(std::to_string(c.x) + " -> " + c.text);
         recorder.heard.clear();
@@ -123,6 +125,7 @@ TEST_F(Values, TheSettersWrapAtTheEndsIgnoreIndicesPastThemAndStepOn)
         int index, previous;
         bool casts;
     };
+    // clang-format off
     const Row rows[] = {
         {"index", 0, "", 0, 2, false},       // the current one
         {"index", -5, "", 2, 0, true},       // negative: the last
@@ -138,6 +141,7 @@ TEST_F(Values, TheSettersWrapAtTheEndsIgnoreIndicesPastThemAndStepOn)
         {"step", 0, "", 2, 1, true},
         {"step", 0, "", 0, 2, true},         // and wraps
     };
+    // clang-format on
     int i = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE("row " + std::to_string(i++));
@@ -163,11 +167,13 @@ TEST_F(Values, TheAlignmentPlacesTheWholeSelector)
         int leftArrow, rightArrow, option, y;
     };
     // total = 2 x 8 + 21 = 37.
+    // clang-format off
     const Row rows[] = {
         {"w/mode", 500, 529, 508, 100},     // starts at its position
         {"v/right", 663, 692, 692, 200},    // ends at it; options end at 700 - 8
         {"v/center", 682, 710, 700, 250},   // centred: -18 and trunc(18.5 - 8) = 10
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         auto* s = widget<Selector>(r.name);
@@ -246,6 +252,7 @@ TEST_F(Values, TheKnobDragsAlongTheTrackAndTheValueFollowsThePointersX)
     struct Move {
         int x, y, value;
     };
+    // clang-format off
     const Move moves[] = {
         {200, 100, 50},  // far above the track: only x counts
         {137, 400, 18},  // 37 / 200 x 100 = 18.5, truncated
@@ -253,6 +260,7 @@ TEST_F(Values, TheKnobDragsAlongTheTrackAndTheValueFollowsThePointersX)
         {299, 400, 99},  {300, 400, 100}, {790, 400, 100},  // right of the end
         {250, 590, 75},
     };
+    // clang-format on
     std::size_t changes = 0;
     int before = 25;
     for (const Move& m : moves) {
@@ -290,10 +298,12 @@ TEST_F(Values, APressStartsADragWithinTheKnobsPictureEdgesIncluded)
         int dx, dy;
         bool grabs;
     };
+    // clang-format off
     const Probe probes[] = {
         {-3, -5, true}, {3, -5, true}, {-3, 5, true}, {3, 5, true}, {0, 0, true},
         {-4, 0, false}, {4, 0, false}, {0, -6, false}, {0, 6, false},
     };
+    // clang-format on
     for (int value : {25, 0, 100}) {
         volume->setValue(value);
         const int centre = 100 + value * 2;

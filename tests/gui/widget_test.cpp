@@ -137,11 +137,13 @@ TEST_F(Widgets, TheFactoryBuildsKnownTypesInOrderAndSkipsOthers)
     for (Widget* w : s->getChildren()) EXPECT_TRUE(w->isInitialised());
     EXPECT_FALSE(s->isVisible());
 
+    // clang-format off
     const std::pair<const char*, const char*> failures[] = {
         {R"(<overlay name="S"><widget name="x"/></overlay>)", "A widget element of holder S has no \"type\" attribute."},
         {R"(<overlay name="S"><widget type="TestAll"/></overlay>)",
          "A widget element of type TestAll in holder S has no \"name\" attribute."},
     };
+    // clang-format on
     for (const auto& f : failures) EXPECT_EQ(messageOf([&] { screen(f.first); }), f.second) << f.first;
 }
 
@@ -160,12 +162,14 @@ TEST_F(Widgets, AHolderRoutesByMaskToEveryVisibleWidget)
         Event* event;
         bool handled;
     };
+    // clang-format off
     const Row rows[] = {
         {new MouseEvent(1, at, false, false, at), false}, {new MouseEvent(2, at, true, false, at), true},
         {new MouseEvent(4, at, false, false, at), false}, {new MouseEvent(8, at, false, true, at), false},
         {new MouseEvent(16, at, true, false, at), false}, {new KeyEvent(2, 4), true},
         {new KeyEvent(1, 4), false},                      {new GuiEvent(2), false},
     };
+    // clang-format on
     for (const Row& r : rows) {
         EXPECT_EQ(s->handleEvent(nullptr, r.event), r.handled) << r.event->getType() << ":" << r.event->getCode();
         delete r.event;

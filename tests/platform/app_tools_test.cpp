@@ -125,6 +125,7 @@ TEST(AppTools, MakeFilePathAndNativePath) {
         std::string path;     // makeFilePath
         std::string native;   // nativePath of that
     };
+    // clang-format off
     const Case cases[] = {
         {"/", dir, dir},
         {"\\", dir, dir},
@@ -137,6 +138,7 @@ TEST(AppTools, MakeFilePathAndNativePath) {
         {"d:x", "d:x", "d:x"},
         {"", dir, dir},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string made = KAppTools::makeFilePath(c.name);
@@ -188,11 +190,13 @@ TEST(AppTools, EnumerateFilesSortsLikeWindowsAndFlagsFolders) {
     ASSERT_EQ(symlink("sub", (tree + "/link").c_str()), 0);
     ASSERT_EQ(symlink("B.png", (tree + "/flink.png").c_str()), 0);
 
+    // clang-format off
     const std::vector<Listed> expected = {
         {".", 0x10},           {"..", 0x10},      {".git", 0x10},    {"a.PNG", 0},
         {"a.png", 0},          {"B.png", 0},      {"flink.png", 0x400}, {"link", 0x410},
         {"sub", 0x10},         {"Zed.wav", 0},    {"_x.png", 0},
     };
+    // clang-format on
     // The walk's own pattern: backslashes and "*.*".
     EXPECT_EQ(list(root + "\\tree\\*.*"), expected);
     EXPECT_EQ(list(tree + "/"), expected);

@@ -9,12 +9,14 @@ namespace {
 constexpr std::uint32_t R = 0xFF0000, G = 0x00FF00, K = 0x000000;
 
 // A 4 x 2 picture: columns 0-1 red, 2-3 green.
+// clang-format off
 const KGlyph kOutside[] = {
     {'a', 0, 2, -1, 5, 1, 4, 3},    // columns 2..5, rows -1..1: only 2-3 and 0-1 exist
     {'b', 0, -2, 0, 0, 1, 3, 2},    // columns -2..0: only column 0
     {'c', 0, 9, 0, 11, 1, 3, 2},    // wholly outside: nothing
     {0, 0, 0, 0, 0, 0, 0, 0},
 };
+// clang-format on
 
 class FontClipping : public FontWindowTest {
 protected:

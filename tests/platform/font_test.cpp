@@ -8,6 +8,7 @@ namespace {
 
 // Picture columns: 0-1 red "A", 2-4 green "B", 5 blue for code 0xE9, 6-7
 // white for a record that stands after the end of the table.
+// clang-format off
 const KGlyph kTable[] = {
     {'A', 0, 0, 0, 1, 3, 2, 4},
     {'B', 0, 2, 0, 4, 3, 3, 4},
@@ -16,6 +17,7 @@ const KGlyph kTable[] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
     {'C', 0, 6, 0, 7, 3, 2, 4},   // after the end: never found
 };
+// clang-format on
 
 constexpr std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, K = 0x000000;
 
@@ -65,10 +67,12 @@ TEST_F(Fonts, Widths) {
         int spacing;
         int width;
     };
+    // clang-format off
     const Case cases[] = {
         {"", 1, -1}, {nullptr, 1, -1}, {"xyz", 1, 0}, {"C", 0, 0}, {"AB", 1, 7},
         {"AB", 0, 5}, {"A", -2, 0}, {"A\xE9", 0, 3}, {"AAA", 2, 12},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(font->getStringWidth(c.text, c.spacing), c.width) << (c.text ? c.text : "null");
     font->freeGraphic();
     EXPECT_EQ(font->getStringWidth("AB", 1), -1);

@@ -219,6 +219,7 @@ TEST(PictureFiles, LoadingByNameAndContents) {
         bool loads;
         float width, height;
     };
+    // clang-format off
     const Case cases[] = {
         {dir + "pic.tga", true, 2, 2},
         {dir + "pic.tga.old", true, 2, 2},
@@ -228,6 +229,7 @@ TEST(PictureFiles, LoadingByNameAndContents) {
         {dir + "wide.tga", false, 0, 0},
         {dir + "edge.tga", true, 4096, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         KGraphic g;
@@ -310,6 +312,7 @@ TEST(PictureFiles, SizesAreCheckedFromTheHeaderBeforeDecoding) {
         const char* problem;
     };
     const std::string tooBig = "its header gives 65535 x 65535 pixels, and a picture must have 1 to 4096 on each side";
+    // clang-format off
     const Case cases[] = {
         {"huge.png", hugePng, 0, 0, tooBig.c_str()},
         {"huge.tga", tgaHeader(65535, 65535) + std::string(64, '\xff'), 0, 0, tooBig.c_str()},
@@ -326,6 +329,7 @@ TEST(PictureFiles, SizesAreCheckedFromTheHeaderBeforeDecoding) {
         {"small.bmp", bmp(2, 2, white2x2), 2, 2, ""},
         {"upside.bmp", bmp(2, -2, white2x2), 2, 2, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         writeFile(dir + c.file, c.bytes);

@@ -57,6 +57,7 @@ TEST(KeyTable, EveryKeyHasItsOwnScancodes) {
 
     // Scancodes are USB usage numbers; the default layout here is US. SDL
     // orders the digit row and the keypad 1..9 then 0.
+    // clang-format off
     const std::pair<int, std::vector<int>> fixed[] = {
         {0, {80}},       // left arrow
         {7, {40, 88}},   // Return and keypad Enter
@@ -74,6 +75,7 @@ TEST(KeyTable, EveryKeyHasItsOwnScancodes) {
         {82, {51}},      // ;
         {92, {52}},      // '
     };
+    // clang-format on
     for (const auto& [index, codes] : fixed) EXPECT_EQ(plat::test::keyScancodes(index), codes) << plat::kKeyNames[index];
 }
 
@@ -86,6 +88,7 @@ TEST(KeyTable, TheKeypadsNumbersCountOnlyWithNumLock) {
         std::vector<int> held;
         bool withNumLock, withoutNumLock;
     };
+    // clang-format off
     const Case cases[] = {
         {"num0", {98}, true, false},
         {"num8", {96}, true, false},
@@ -97,6 +100,7 @@ TEST(KeyTable, TheKeypadsNumbersCountOnlyWithNumLock) {
         {"multiply", {85}, true, true},  // the operators do not depend on it
         {"num5", {}, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const int key = plat::keyIndex(c.key);
         EXPECT_EQ(plat::test::keyHeldWith(key, c.held, true), c.withNumLock) << c.key;
@@ -109,6 +113,7 @@ TEST(Joystick, AxisThresholds) {
         int sdlX, sdlY;
         bool up, down, left, right;
     };
+    // clang-format off
     const Case cases[] = {
         {0, -32768, true, false, false, false},    // raw 0
         {0, -32758, true, false, false, false},    // raw 10
@@ -123,6 +128,7 @@ TEST(Joystick, AxisThresholds) {
         {32732, 0, false, false, false, false},
         {-32768, 32767, false, true, true, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const plat::test::StickDirections d = plat::test::stickDirections(c.sdlX, c.sdlY);
         EXPECT_EQ(d.up, c.up) << c.sdlX << "," << c.sdlY;
@@ -172,10 +178,12 @@ TEST(ScriptedInput, KeysButtonsAndSixteenBitMouse) {
     EXPECT_TRUE(KInputDevices::isRightButtonDown());
     EXPECT_FALSE(KInputDevices::isLeftButtonDown());
 
+    // clang-format off
     const std::pair<int, int> positions[][2] = {
         {{400, 300}, {400, 300}}, {{-20, -1}, {-20, -1}}, {{40000, -40000}, {-25536, 25536}},
         {{65535, 32768}, {-1, -32768}},
     };
+    // clang-format on
     for (const auto& p : positions) {
         plat::test::setMouse(p[0].first, p[0].second);
         EXPECT_EQ(KInputDevices::getMouseX(), p[1].first);

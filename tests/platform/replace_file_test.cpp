@@ -154,6 +154,7 @@ TEST_F(ClosedFolder, WhatStandsInTheWayIsNamed) {
         plat::FileWrite::Cause cause;
         std::string problem;
     };
+    // clang-format off
     const Case cases[] = {
         {"a file that may not be written either",
          [&] {
@@ -167,6 +168,7 @@ TEST_F(ClosedFolder, WhatStandsInTheWayIsNamed) {
         {"a folder in the file's place", [&] { fs::create_directory(path); }, plat::FileWrite::NOT_A_FILE,
          "it is a folder, not a file"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::permissions(dir.path(), fs::perms::owner_all);
@@ -233,12 +235,14 @@ TEST(RegularFiles, APipeOrAFolderIsRefusedWithoutWaiting) {
         bool missing;
         std::string problem;
     };
+    // clang-format off
     const Case cases[] = {
         {pipe, false, false, "it is not a regular file"},
         {dir.file("folder"), false, false, "it is a folder, not a regular file"},
         {dir.file("nothing"), false, true, "it cannot be found (No such file or directory)"},
         {dir.file("file"), true, false, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         const plat::OpenedFile opened = plat::openRegularFile(c.path);

@@ -110,6 +110,7 @@ TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {
         int x, y;
         bool escape, left, a;
     };
+    // clang-format off
     const Expect frames[] = {
         {10, 20, true, false, false},
         {10, 20, true, false, false},
@@ -117,6 +118,7 @@ TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {
         {-3, 700, false, false, true},
         {-3, 700, false, false, true},
     };
+    // clang-format on
     for (const Expect& e : frames) {
         window->processEvents();
         EXPECT_EQ(KInputDevices::getMouseX(), e.x);

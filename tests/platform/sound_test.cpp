@@ -37,10 +37,12 @@ protected:
 };
 
 TEST(HeardVolume, IsVolumeTimesMasterOnTheMixersScale) {
+    // clang-format off
     const int cases[][3] = {
         {100, 100, 128}, {50, 100, 64}, {100, 50, 64}, {50, 50, 32}, {33, 100, 42},
         {0, 100, 0},     {100, 0, 0},   {150, 100, 128}, {-5, 100, 0}, {1, 1, 0}, {10, 10, 1},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(plat::test::heardVolume(c[0], c[1]), c[2]) << c[0] << " x " << c[1];
 }
 

@@ -77,6 +77,7 @@ TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime) {
         bool flipX, flipY;
         int x, y;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {&fromArray, 16.0f, 1.0f, false, false, 300, 200},  {&fromArray, 29.5f, 1.0f, false, false, 301, 203},
         {&fromArray, -7.3f, 0.5f, false, false, 10, 10},    {&fromArray, 45.0f, 1.0f, true, false, 400, 300},
@@ -89,6 +90,7 @@ TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime) {
         {&wheel, -133.3f, 0.6f, true, false, 100, 100},     {&wheel, 200.1f, 1.0f, false, true, 700, 500},
         {&wheel, 31.7f, 1.0f, true, true, -60, 480},
     };
+    // clang-format on
     auto frame = [&](const Case& c, float angle) {
         KGraphic::setView(0, 0, 0, 1, true);
         back.blitRect(0, 0, 800, 600, 0, 0);

@@ -215,11 +215,13 @@ TEST_F(WindowTest, FadeDarkensTheShownFrameAndIsClamped) {
         std::uint32_t white;   // white frame as shown
         int tolerance;
     };
+    // clang-format off
     const Case cases[] = {
         {1.0f, 1.0f, 0xFFFFFF, 0}, {0.5f, 0.5f, 0x808080, 2}, {0.25f, 0.25f, 0x404040, 2},
         {0.0f, 0.0f, 0x000000, 0}, {2.0f, 1.0f, 0xFFFFFF, 0}, {-1.0f, 0.0f, 0x000000, 0},
         {std::nanf(""), 0.0f, 0x000000, 0},   // NaN keeps the level before
     };
+    // clang-format on
     KGraphic::setClearColor(1, 1, 1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

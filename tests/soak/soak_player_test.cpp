@@ -34,11 +34,13 @@ std::vector<Step> stepsOf(const std::string& text)
 
 std::vector<soak::Target> someTargets()
 {
+    // clang-format off
     std::vector<soak::Target> targets = {
         {"mm/play", 200, 196, 5}, {"pm/arcademode", 600, 271, 5}, {"dm/easy", 600, 225, 5},
         {"t/next", 400, 422, 6},  {"dialog/OK", 400, 347, 2},      {"dialog/OK", 400, 380, 2},
         {"em/quit", 400, 357, 1},
     };
+    // clang-format on
     soak::Target quit{"mm/quit", 200, 364, 0};
     quit.avoid = true;
     quit.left = 150;

@@ -42,12 +42,14 @@ namespace {
 // headless; leaving a game by its menu cuts the game short.
 int weightOf(const std::string& name)
 {
+    // clang-format off
     static const std::map<std::string, int> weights = {
         {"mm/quit", 0},       {"options/fullscreen", 1}, {"hs/upload", 1}, {"hs/others", 1},
         {"al/addtoranking", 1}, {"em/quit", 1},          {"ig/quit", 2},   {"t/next", 6},
         {"mm/play", 5},       {"pm/normalmode", 5},     {"pm/arcademode", 5}, {"pm/puzzlemode", 5},
         {"dm/easy", 5},       {"dm/normal", 4},          {"dm/hard", 3},   {"dm/extreme", 2},
     };
+    // clang-format on
     const auto at = weights.find(name);
     return at != weights.end() ? at->second : 3;
 }

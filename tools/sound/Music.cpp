@@ -173,14 +173,18 @@ std::vector<float> menuMusic() {
 
 namespace {
 
+// clang-format off
 const double kMelodyA[][2] = {
     {E5, 1.5}, {D5, .5}, {C5, 1}, {A4, 1},  {C5, 1},   {D5, 1},  {C5, 1},  {A4, 1},  {G4, 1.5}, {C5, .5}, {E5, 1},
     {D5, 1},   {D5, 3},  {B4, 1}, {E5, 1.5}, {D5, .5}, {C5, 1},  {E5, 1},  {F5, 1.5}, {E5, .5},  {D5, 1}, {C5, 1},
     {E5, 1},   {D5, 1},  {C5, 1}, {G4, 1},  {B4, 2},   {D5, 2}};
+    // clang-format on
+// clang-format off
 const double kMelodyB[][2] = {
     {A5, 1.5}, {G5, .5}, {E5, 1}, {C5, 1},  {F5, 1.5}, {E5, .5}, {C5, 1},  {A4, 1},  {G5, 1.5}, {E5, .5}, {C5, 1},
     {E5, 1},   {D5, 2},  {G5, 1}, {D5, 1},  {C5, 1},   {E5, 1},  {A5, 1},  {G5, 1},  {F5, 1.5}, {E5, .5}, {D5, 1},
     {C5, 1},   {E5, 1.5}, {D5, .5}, {C5, 1}, {B4, 1},  {B4, 1},  {D5, 1},  {G4, 2}};
+    // clang-format on
 
 Mono glockenspiel(double hz, double dur, float vel) { return bell(hz, dur, vel, 3.5, 1.0, 0.3); }
 

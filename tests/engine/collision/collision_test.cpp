@@ -77,6 +77,7 @@ TEST_F(Collision, ShapesTouchByTheirOwnRules)
         std::function<HitObject*()> b;
         bool touch;
     };
+    // clang-format off
     const ShapeCase cases[] = {
         {"overlapping boxes", [] { return new Box(0, 0, 10, 10); }, [] { return new Box(9, 0, 10, 10); }, true},
         {"boxes sharing an edge", [] { return new Box(0, 0, 10, 10); }, [] { return new Box(10, 0, 10, 10); }, false},
@@ -100,6 +101,7 @@ TEST_F(Collision, ShapesTouchByTheirOwnRules)
         {"a shape that knows boxes, outside", [] { return new Point(8, 8); }, [] { return new Box(0, 0, 10, 10); },
          false},
     };
+    // clang-format on
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<HitObject> a(c.a()), b(c.b());

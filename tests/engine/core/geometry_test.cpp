@@ -12,16 +12,19 @@ using vorl::Vector2;
 TEST(Rect, ContainsIsInclusiveOnEveryEdge)
 {
     const Rect r(10, 20, 30, 40);
+    // clang-format off
     struct Case { float x, y; bool inside; } cases[] = {
         {10, 20, true}, {30, 40, true}, {10, 40, true}, {30, 20, true}, {20, 30, true},
         {9.99f, 30, false}, {30.01f, 30, false}, {20, 19.99f, false}, {20, 40.01f, false},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(r.contains({c.x, c.y}), c.inside) << c.x << "," << c.y;
 }
 
 TEST(Rect, IntersectsOnHalfOpenIntervals)
 {
     const Rect r(0, 0, 10, 10);
+    // clang-format off
     struct Case { Rect other; bool meets; } cases[] = {
         {Rect(10, 0, 20, 10), false},   // shares the right edge only
         {Rect(0, 10, 10, 20), false},   // shares the bottom edge only
@@ -31,6 +34,7 @@ TEST(Rect, IntersectsOnHalfOpenIntervals)
         {Rect(-5, -5, 15, 15), true},   // around
         {Rect(20, 20, 30, 30), false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(r.intersects(c.other), c.meets) << c.other.left << "," << c.other.top;
         EXPECT_EQ(c.other.intersects(r), c.meets) << "symmetric " << c.other.left;
@@ -40,6 +44,7 @@ TEST(Rect, IntersectsOnHalfOpenIntervals)
 TEST(Rect, CircleTouchingDoesNotCount)
 {
     const Rect r(0, 0, 10, 10);
+    // clang-format off
     struct Case { Vector2 c; float radius; bool meets; } cases[] = {
         {{15, 5}, 5, false},                 // touches the right edge
         {{15, 5}, 5.01f, true},
@@ -49,6 +54,7 @@ TEST(Rect, CircleTouchingDoesNotCount)
         {{10, 5}, 0.001f, true},             // centre on the edge
         {{5, 5}, 0, true},                   // centre inside
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(r.intersectsCircle(c.c, c.radius), c.meets) << c.c.x << "," << c.c.y;
 }
 
@@ -169,11 +175,13 @@ TEST(OrientedRect, TurnedCornersFollowBothAxes)
         float angle;
         vorl::Vector2 corners[4];
     };
+    // clang-format off
     const Case cases[] = {
         {static_cast<float>(M_PI / 2), {{9, 18}, {9, 22}, {11, 22}, {11, 18}}},
         {static_cast<float>(M_PI / 6),
          {{7.7679492f, 19.8660254f}, {11.2320508f, 21.8660254f}, {12.2320508f, 20.1339746f}, {8.7679492f, 18.1339746f}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         vorl::OrientedRect r({10, 20}, {2, 1});
         r.setAngle(c.angle);

@@ -130,6 +130,7 @@ TEST(XmlFile, RefusesWhatTheParserCannotTakeAndSaysWhy)
 
 TEST(XmlNumbers, ReadAsAtoiWouldButHeldWithinAnInt)
 {
+    // clang-format off
     const std::pair<const char*, int> cases[] = {
         {"12", 12},
         {"  -7", -7},
@@ -143,6 +144,7 @@ TEST(XmlNumbers, ReadAsAtoiWouldButHeldWithinAnInt)
         {"-2147483648", INT_MIN},
         {"-99999999999999999999999", INT_MIN},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(xml::toInt(c.first), c.second) << c.first;
     EXPECT_EQ(xml::toInt(nullptr), 0);
     TiXmlElement element("e");

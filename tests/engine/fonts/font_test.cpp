@@ -200,6 +200,7 @@ TEST_F(Fonts, MalformedFontFilesNameTheFile)
         const char* contents;  // null: no file at all
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {"nopic.font.xml", R"(<font name="lost"/>)",
          "Font lost defined in file PATH needs its associated PNG bitmap."},
@@ -209,6 +210,7 @@ TEST_F(Fonts, MalformedFontFilesNameTheFile)
         {"deep.font.xml", nullptr, "Font file PATH could not be read: its elements nest deeper than 256 levels"},
         {"folder.font.xml", nullptr, "Font file PATH could not be read: it is a folder, not a regular file"},
     };
+    // clang-format on
     // 257 levels are refused before TinyXML's recursive parser sees them.
     std::string deep = "<font name=\"deep\">";
     for (int i = 0; i < 256; ++i) deep += "<a>";

@@ -186,6 +186,7 @@ struct Scenario {
 
 TEST_F(SpaceStrings, PressDoubleAndLongOnTheEngineClock)
 {
+    // clang-format off
     const Scenario scenarios[] = {
         // The end of the last short press starts at 0.
         {"a short press before the clock reaches 500 ms", {{0, true, "down"}, {100, false, "double press up"}}},
@@ -211,6 +212,7 @@ TEST_F(SpaceStrings, PressDoubleAndLongOnTheEngineClock)
          {{5000, true, "down"}, {1999, true, ""}, {1, true, "long"}, {100, true, "long"}, {0, true, "long"},
           {100, false, "up"}, {5000, false, ""}}},
     };
+    // clang-format on
     for (const Scenario& s : scenarios) {
         for (std::size_t n = 0; n < s.taps.size(); ++n) {
             const Tap& t = s.taps[n];

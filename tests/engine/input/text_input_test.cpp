@@ -20,6 +20,7 @@ struct Typed {
 
 TEST(KeyToChar, TypesWhatTheTextBoxShows)
 {
+    // clang-format off
     const Typed rows[] = {
         {"space", false, ' '},    {"a", false, 'a'},       {"a", true, 'A'},        {"z", false, 'z'},
         {"z", true, 'Z'},         {"0", false, '0'},       {"0", true, '0'},        {"9", true, '9'},
@@ -28,6 +29,7 @@ TEST(KeyToChar, TypesWhatTheTextBoxShows)
         {"period", false, '\0'},  {"comma", false, '\0'},  {"oem1", false, '\0'},   {"return", false, '\0'},
         {"lshift", true, '\0'},   {"back", false, '\0'},   {"clear", false, '\0'},  {"oem7", false, '\0'},
     };
+    // clang-format on
     for (const Typed& row : rows) {
         const int key = plat::keyIndex(row.key);
         ASSERT_GE(key, 0) << row.key;

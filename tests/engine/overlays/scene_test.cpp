@@ -83,6 +83,7 @@ class Scene : public SceneTest {};
 TEST_F(Scene, OverlappingRotatedAndFadedPicturesInZOrder)
 {
     const std::uint32_t red = 0xFFE02020u, green = 0xFF20C040u, blue = 0xFF3040E0u, yellow = 0xFFF0E030u;
+    // clang-format off
     std::vector<Layer> layers = {
         {"bg.png", Picture::generate(220, 160,
                                      [](int x, int y) {
@@ -99,6 +100,7 @@ TEST_F(Scene, OverlappingRotatedAndFadedPicturesInZOrder)
          1},
         {"turnedfaded.png", quarters(30, green, red, yellow, blue), 200, 150, 25, 1, 90, 0.75f},
     };
+    // clang-format on
     for (const Layer& l : layers) {
         const std::string path = data(std::string("data/gfx/") + (l.z % 2 ? "a/" : "") + l.file);
         if (std::string(l.file).find(".tga") != std::string::npos)

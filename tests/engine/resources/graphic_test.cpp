@@ -68,6 +68,7 @@ TEST_F(GraphicDrawing, DrawingStateShowsInThePixels)
     const std::uint32_t halfRed = argb(255, 128, 0, 0);
     // The picture's top-left corner is at (100, 100); the quarters' middles
     // are at 103/112.
+    // clang-format off
     const Case cases[] = {
         {"plain", false, false, 1, 0, 1, nullptr,
          {{103, 103, kRed}, {112, 103, kGreen}, {103, 112, kBlue}, {112, 112, kWhite}, {99, 99, kBlack},
@@ -97,6 +98,7 @@ TEST_F(GraphicDrawing, DrawingStateShowsInThePixels)
         {"source", false, false, 1, 0, 1, &topRight,
          {{103, 103, kGreen}, {106, 106, kGreen}, {112, 103, kBlack}, {103, 112, kBlack}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         paint([&] {

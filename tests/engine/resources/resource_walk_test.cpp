@@ -202,6 +202,7 @@ TEST_F(ResourceWalk, NamesChooseWhatIsDone)
         const char* file;
         const char* kind;  // what get() finds, or who gets the file
     };
+    // clang-format off
     const Case cases[] = {
         {"Theme.JPG", "nothing"},            // case-sensitive suffixes
         {"notes.txt", "nothing"},
@@ -222,6 +223,7 @@ TEST_F(ResourceWalk, NamesChooseWhatIsDone)
         {"s.sty.xml", "style"},
         {"an.anim.xml", "animation"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string path = data(std::string("data/k/") + c.file);
         const std::string kind = c.kind;
@@ -316,6 +318,7 @@ TEST_F(ResourceWalk, FailuresNameThePathAsTheWalkBuiltIt)
         const char* folder;
         std::string message;
     };
+    // clang-format off
     const Case cases[] = {
         {"data\\f1\\",
          "Failed to load " + walkPath("data\\f1\\") + "bad.png graphic: it is not a PNG, JPEG or BMP picture."},
@@ -325,6 +328,7 @@ TEST_F(ResourceWalk, FailuresNameThePathAsTheWalkBuiltIt)
                              "on each side."},
         {"data\\f3\\", "Stream file " + walkPath("data\\f3\\") + "gone.music.ogg could not be opened."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         EXPECT_EQ(messageOf([&] { walk(c.folder); }), c.message);

@@ -105,6 +105,7 @@ TEST_F(Animations, EndModesOverTime)
         const char* frames;   // shown at 0, 101, 202, ... ms
         const char* playing;  // isPlaying at the same times
     };
+    // clang-format off
     const Case cases[] = {
         {"loop", true, 0, "abcabca", "TTTTTTT"},
         {"reverse", true, 0, "abccbaab", "TTTTTTTT"},
@@ -116,6 +117,7 @@ TEST_F(Animations, EndModesOverTime)
         {"loop", true, 2, "abccc", "TTFFF"},
         {"loop", false, 4, "cbaabcc", "TTTTTTT"},
     };
+    // clang-format on
     AnimatedSprite* s = makeSprite();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sequence) + (c.forward ? " forward" : " backward") + " mode " +

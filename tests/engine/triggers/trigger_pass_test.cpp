@@ -92,6 +92,7 @@ TEST_P(TriggerPass, RunsInOrder)
     EXPECT_EQ(manager()->getTriggerCount(), c.left);
 }
 
+// clang-format off
 const PassCase kPassCases[] = {
     {"DelayZeroRunsWholeInOnePass", [] { add("a", 10, 10); }, {9, 10},
      {"a:start@10", "a:update@10", "a:finish@10", "a:delete"}, 0},
@@ -182,6 +183,7 @@ const PassCase kPassCases[] = {
      },
      {1}, {"a:start@1", "a:update@1", "a:finish@1", "b:finish@1", "a:delete", "b:delete"}, 0},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerPass, ::testing::ValuesIn(kPassCases),
                          [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });

@@ -289,6 +289,7 @@ TEST_F(Triggers, AVariableToggleSetsItsVariableAtItsEndAndRefusesAMismatchedValu
         std::string error;                           // empty: accepted
         std::function<bool(VariableManager*)> check;  // after the end
     };
+    // clang-format off
     const ToggleCase cases[] = {
         {1, [](Variable& v) { v.seti(7); }, "", [](VariableManager* m) { return m->geti("t1") == 7; }},
         {2, [](Variable& v) { v.setf(0.5f); }, "", [](VariableManager* m) { return m->getf("t2") == 0.5f; }},
@@ -302,6 +303,7 @@ TEST_F(Triggers, AVariableToggleSetsItsVariableAtItsEndAndRefusesAMismatchedValu
         {5, [](Variable& v) { v.sets("x"); }, "VariableToggleTrigger: the value for variable t5 is not of type VECTOR2.",
          nullptr},
     };
+    // clang-format on
     for (const ToggleCase& c : cases) {
         const std::string name = "t" + std::to_string(c.type);
         SCOPED_TRACE(name + (c.error.empty() ? "" : " mismatched"));

@@ -26,6 +26,7 @@ TEST(Variables, TypedFailuresOfEveryType)
     VariableManager m;
     m.setb("flag", true);
     m.sets("text", "hello");
+    // clang-format off
     struct Case { std::function<void()> call; const char* message; } cases[] = {
         {[&] { m.geti("flag"); }, "Variable::seti() variable is not of type INT."},
         {[&] { m.getf("flag"); }, "Variable::setf() variable is not of type FLOAT."},
@@ -38,6 +39,7 @@ TEST(Variables, TypedFailuresOfEveryType)
         {[&] { m.getb("nope"); }, "VariableManager: BOOL variable nope does not exist."},
         {[&] { m.getv("nope"); }, "VariableManager: VECTOR2 variable nope does not exist."},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(messageOf(c.call), c.message);
     // A failed get does not create the name.
     EXPECT_EQ(messageOf([&] { m.getb("nope"); }), "VariableManager: BOOL variable nope does not exist.");

@@ -49,6 +49,7 @@ TEST(GemRules, TheMatchingTableIsSymmetric)
 {
     // Rows and columns: blue, red, Rainbow, Bomb, Slowdown, RandomSpin.
     const std::string kinds = "brRBSX";
+    // clang-format off
     const char* const table[] = {
         "+-++--",
         "-+++--",
@@ -57,6 +58,7 @@ TEST(GemRules, TheMatchingTableIsSymmetric)
         "---+--",
         "---+--",
     };
+    // clang-format on
     Ring gems(kinds);
     for (std::size_t a = 0; a < kinds.size(); ++a) {
         for (std::size_t b = 0; b < kinds.size(); ++b) {
@@ -121,6 +123,7 @@ TEST(RunSearch, ByTheStartingHole)
         unsigned j;
         const char* run;
     };
+    // clang-format off
     const Case cases[] = {
         // Three alike in a row, the explosion from the middle one.
         {"...bbb..............", 3, "3 4 5 @1"},
@@ -153,6 +156,7 @@ TEST(RunSearch, ByTheStartingHole)
         {"b.................bb", 18, "18 19 0 @1"},
         {"b.................bb", 0, "-"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(runAt(c.ring, c.j), c.run) << c.ring << " at " << c.j;
 }
 
@@ -171,11 +175,13 @@ TEST(ColumnTest, ByTheGemsAcrossTheRings)
         const char* column;   // outer, middle, inner
         bool crunched;
     };
+    // clang-format off
     const Case cases[] = {
         {"bbb", true},  {"Rbb", true},  {"bRr", false}, {"bRb", true},  {"Bbr", true},  {"bBr", true},
         {"brB", false}, {"bbB", true},  {"RRp", true},  {"bb.", false}, {".bb", false}, {"b.b", false},
         {"SBb", true}, {"BSb", true},  {"ggr", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Ring column(c.column);
         EXPECT_EQ(columnMatches(column.holes[0], column.holes[1], column.holes[2]), c.crunched) << c.column;

@@ -276,10 +276,12 @@ TEST_F(TipsBeforeALevel, TheNextTipShowsAndTheIndexMovesOn)
         bool icon;
         std::uint8_t after;
     };
+    // clang-format off
     const Case cases[] = {
         {0x00, 0, false, 0x01}, {0x02, 2, true, 0x03}, {0x0A, 10, false, 0x0B},
         {0x0E, 14, true, 0x40}, {0xC5, 5, false, 0xC6},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         game()->getConfig().progress = c.progress;

@@ -103,6 +103,7 @@ TEST(StackMix, CountsByTipReachedAndMode)
         bool all, puzzle;
         int perColour, bombs, rainbows, spins, slowdowns;
     };
+    // clang-format off
     const Case cases[] = {
         {500, 0, false, false, 90, 0, 0, 0, 0},    {500, 2, false, false, 90, 0, 25, 0, 0},
         {500, 4, false, false, 90, 0, 25, 0, 0},   {500, 6, false, false, 90, 5, 25, 0, 0},
@@ -111,6 +112,7 @@ TEST(StackMix, CountsByTipReachedAndMode)
         {500, 2, false, true, 90, 0, 50, 0, 0},    {100, 14, false, false, 18, 1, 5, 2, 2},
         {100, 0, true, true, 18, 1, 10, 2, 0},     {100, 1, false, false, 18, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         int colours[6] = {}, kinds[5] = {};
         const auto mix = stackMix(c.n, c.tip, c.all, c.puzzle);

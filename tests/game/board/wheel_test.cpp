@@ -148,10 +148,12 @@ TEST_F(WheelPlay, ByRotationIndexTheLookupIgnoresWhereTheRingIsDrawn)
     struct Case {
         int ring, angle, rotationIndex, hole;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 0, 0},  {0, 9, 0, 1},   {0, 0, 39, 1},  {0, 351, 0, 39}, {0, -9, 1, 38},
         {0, 378, 1, 1}, {0, 180, 20, 0}, {2, 0, 19, 1}, {2, 342, 0, 19}, {1, 90, 5, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(wheel(c.ring)->holeIndexAt(c.angle, c.rotationIndex), c.hole)
             << "ring " << c.ring << " at " << c.angle << ", turned " << c.rotationIndex;
@@ -229,11 +231,13 @@ TEST_F(WheelPlay, AQuickGrabTakesTheRingWhereThePressWentDown)
         int ring;    // grabbed
         int holes;   // turned counter-clockwise by the move
     };
+    // clang-format off
     const Case cases[] = {
         {200, 0, 200, 10, 0, 1},   // along the outer ring, more than its step of 9
         {160, 0, 205, 0, 1, 0},    // from the middle ring out onto the outer one
         {120, 0, 120, 40, 2, 2},   // round the inner ring, two steps of 18
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ring);
         Wheel* w = wheel(c.ring);

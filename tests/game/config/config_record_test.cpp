@@ -77,6 +77,7 @@ TEST(ConfigRecord, ValuesTheGameCannotUseAreClamped)
         std::uint8_t progress, difficulty, volume;
         std::uint8_t wantProgress, wantDifficulty, wantVolume;
     };
+    // clang-format off
     const Case cases[] = {
         {0x0E, 4, 100, 0x0E, 4, 100},   // tip 14, Extreme, full volume: kept
         {0x0F, 0, 101, 0x00, 1, 100},   // tip 15 (the Puzzle row) is no next tip
@@ -84,6 +85,7 @@ TEST(ConfigRecord, ValuesTheGameCannotUseAreClamped)
         {0xFF, 9, 0, 0xE0, 1, 0},       // the other progress bits stay
         {0xC3, 2, 80, 0xC3, 2, 80},
     };
+    // clang-format on
     for (const Case& c : cases) {
         GameConfig config;
         config.progress = c.progress;
@@ -149,6 +151,7 @@ TEST(ConfigFiles, ReadingTheCopies)
         int volume;
         int difficulty;
     };
+    // clang-format off
     const Case cases[] = {
         {"both: the per-user copy wins", bytesOf(perUser), bytesOf(program), true, 10, 1},
         {"only the program folder's", none, bytesOf(program), true, 20, 3},
@@ -161,6 +164,7 @@ TEST(ConfigFiles, ReadingTheCopies)
          10, 1},
         {"a stored difficulty of 0 reads as 1", bytesOf(zeroDifficulty), none, true, 30, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -201,12 +205,14 @@ TEST(ConfigFiles, APerUserCopyLeftBehindByTheSavesGivesWayToTheNewerOne)
         bool same;
         int volume;
     };
+    // clang-format off
     const Case cases[] = {
         {"older and not writable: left behind", true, false, false, 20},
         {"older but writable: the per-user copy, as always", true, true, false, 10},
         {"not writable but newer: the per-user copy", false, false, false, 10},
         {"not writable, older, but the same bytes", true, false, true, 10},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;

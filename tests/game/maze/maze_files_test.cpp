@@ -440,6 +440,7 @@ TEST_F(MazeFiles, ALaterTileInTheSameCellTakesItsPlace)
 TEST_F(MazeFiles, AMazeWithoutItsStartTileOrThatCannotBeReadIsNotPlayed)
 {
     const std::string file = dir.path() + "/data\\mazes\\maze1.maze.xml";
+    // clang-format off
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"<maze>\n<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n</maze>\n",
          "0:" + file + " has no tile at the start position (7, 0); the maze is not played."},
@@ -453,6 +454,7 @@ TEST_F(MazeFiles, AMazeWithoutItsStartTileOrThatCannotBeReadIsNotPlayed)
         {std::string(300, '<') , ""},
         {"<a>" + std::string(3000, ' ') + "</b>", ""},
     };
+    // clang-format on
     for (const auto& [text, line] : cases) {
         SCOPED_TRACE(text.substr(0, 60));
         writeFile(mazeFile("maze1.maze.xml"), text);

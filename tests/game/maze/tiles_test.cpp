@@ -171,6 +171,7 @@ TEST_F(Tiles, WriteOneLineWithTheirAttributesInOrder)
 
 TEST_F(Tiles, AnyVignetteIsWrittenEscapedAndReadBackAsItWas)
 {
+    // clang-format off
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"story01", R"(vignette="story01")"},
         {"a&b<c>d", R"(vignette="a&amp;b&lt;c&gt;d")"},
@@ -179,6 +180,7 @@ TEST_F(Tiles, AnyVignetteIsWrittenEscapedAndReadBackAsItWas)
         {"two\nlines\tand a tab", R"(vignette="two&#x0A;lines&#x09;and a tab")"},
         {"\" /><tile x=\"0\" y=\"0\" type=\"treasure\" status=\"unlocked", ""},
     };
+    // clang-format on
     for (const auto& [vignette, written] : cases) {
         auto* made = new ComicTile(vorl::Vector2(2, 3), vignette);
         made->init();

@@ -117,6 +117,7 @@ TEST_F(MenuRows, EveryRowShowsHidesAndPlaysWhatItShould)
                   "<maze>\n<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
                   "</maze>\n");
     };
+    // clang-format off
     const Case cases[] = {
         {"play", {"MainMenu", "Options"}, nullptr, "mm/play", 1, {"show PlayMenu", "hide Options", "click"}, false,
          kNoMode, 1},
@@ -175,6 +176,7 @@ TEST_F(MenuRows, EveryRowShowsHidesAndPlaysWhatItShould)
         {"the comic's OK has no row", {"Comic"}, nullptr, "mc/ok", 1, {}, false, kNoMode, 0},
         {"a code no row takes", {"MainMenu"}, nullptr, "mm/play", 2, {}, false, kNoMode, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         quietMenus(c.shown);

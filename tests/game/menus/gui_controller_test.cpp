@@ -111,11 +111,13 @@ TEST_F(Controller, TheResultScreensRetryOrGoToTheMenu)
         int mode;
         bool retried;
     };
+    // clang-format off
     const Case cases[] = {
         {"al/retry", "ArcadeLose", Game::kArcade, true},  {"al/tomenu", "ArcadeLose", Game::kArcade, false},
         {"pw/retry", "PuzzleWin", Game::kPuzzle, true},   {"pw/tomenu", "PuzzleWin", Game::kPuzzle, false},
         {"nl/retry", "NormalLose", 1, true},
     };
+    // clang-format on
     game()->getConfig().tips = 0;
     Singleton<vorl::VariableManager>::instance()->seti("goal", 1000);
     for (const Case& c : cases) {

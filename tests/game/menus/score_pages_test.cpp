@@ -85,6 +85,7 @@ TEST(ScoreAddresses, TheTableAndTheUploadFromFixedSettingsAndRecords)
         GameConfig config;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"never a score: 0, 0 and the difficulty 50", defaults, GameConfig(),
          "https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=0&time=0&class=WDR7K2M9Q4X8B3N6"
@@ -105,6 +106,7 @@ TEST(ScoreAddresses, TheTableAndTheUploadFromFixedSettingsAndRecords)
          "https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=4294967295&time=4294967295"
          "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=ECJEJGHCJF&u=ecjejghcjf&z=H"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(scoreUploadAddress(c.settings, c.config), c.expected) << c.what;
 }
 

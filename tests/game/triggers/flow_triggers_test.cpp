@@ -159,6 +159,7 @@ TEST_F(Flow, ExplosionsByTheSizeOfTheRun)
         std::uint8_t progress;
         int bonus, coins, base;
     };
+    // clang-format off
     const Case cases[] = {
         {"bbb", 0x04, 0, 0, 6},    // three: no bonus, no coins
         {"ggggg", 0x04, 1, 4, 20},  // five, coins allowed from tip 4 on
@@ -166,6 +167,7 @@ TEST_F(Flow, ExplosionsByTheSizeOfTheRun)
         {"rrrr", 0x40, 1, 3, 12},   // every tip shown
         {"B", 0x40, 0, 0, 0},       // a special gem alone
     };
+    // clang-format on
     arcade();
     GameEventLog events(EVENT_EXPLOSION_OVER);
     for (const Case& c : cases) {

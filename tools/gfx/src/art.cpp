@@ -59,6 +59,7 @@ const Fonts& fonts() { return g_fonts; }
 void setFonts(const Fonts& f) { g_fonts = f; }
 
 const std::vector<GemInfo>& gems() {
+  // clang-format off
   static const std::vector<GemInfo> table = {
       {{0, 1}, "gem_blue.tga", "01", 0x2f7bff},    {{0, 2}, "gem_green.tga", "02", 0x1fc25a},
       {{0, 3}, "gem_yellow.tga", "03", 0xffc61a},  {{0, 4}, "gem_pink.tga", "04", 0xff5fc8},
@@ -66,6 +67,7 @@ const std::vector<GemInfo>& gems() {
       {{2, 0}, "gem_hexp.tga", "20", 0xff8a1a},    {{3, 0}, "gem_slowdown.tga", "30", 0x38c8f0},
       {{4, 0}, "gem_randspin.tga", "40", 0xc040e0},
   };
+  // clang-format on
   return table;
 }
 

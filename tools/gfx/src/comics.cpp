@@ -451,6 +451,7 @@ void moon(cairo_t* cr) {
 }
 
 const std::map<std::string, std::function<void(cairo_t*)>>& propTable() {
+  // clang-format off
   static const std::map<std::string, std::function<void(cairo_t*)>> table = {
       {"explorer", explorer},
       {"parrot", parrot},
@@ -478,6 +479,7 @@ const std::map<std::string, std::function<void(cairo_t*)>>& propTable() {
       {"rock", rock},
       {"bat", bat},
   };
+  // clang-format on
   return table;
 }
 

@@ -133,6 +133,7 @@ void makeTips(Output& out, AnimFiles& anims) {
   const GemId rainbow{1, 0}, bomb{2, 0}, slow{3, 0}, spin{4, 0};
   Arc arc;
 
+  // clang-format off
   std::vector<TipSpec> tips = {
       {"idle", 1, 1000,
        [&](Canvas& c, int) {
@@ -358,6 +359,7 @@ void makeTips(Output& out, AnimFiles& anims) {
          cairo_stroke(cr);
        }},
   };
+  // clang-format on
 
   Anim a(out, "tips");
   for (auto& t : tips) {
