@@ -24,10 +24,24 @@ using namespace vorl;
 void writeTga(const std::string& path, int width, int height, std::uint32_t colour)
 {
     std::ofstream out(path, std::ios::binary);
-    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      static_cast<unsigned char>(width), static_cast<unsigned char>(width >> 8),
-                                      static_cast<unsigned char>(height), static_cast<unsigned char>(height >> 8),
-                                      32, 0x28};
+    const unsigned char header[18] = {0,
+                                      0,
+                                      2,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      static_cast<unsigned char>(width),
+                                      static_cast<unsigned char>(width >> 8),
+                                      static_cast<unsigned char>(height),
+                                      static_cast<unsigned char>(height >> 8),
+                                      32,
+                                      0x28};
     out.write(reinterpret_cast<const char*>(header), sizeof(header));
     for (int i = 0; i < width * height; ++i) out.write(reinterpret_cast<const char*>(&colour), 4);
 }
@@ -46,8 +60,10 @@ void writeDialogTree(const std::string& root)
     writeTga(root + "fonts/plain.font.tga", 160, 9, 0xFFFFFFFFu);
     std::ofstream font(root + "fonts/plain.font.xml");
     font << "<font name=\"plain\">";
-    for (int c = 'A'; c <= 'Z'; ++c) font << "<char id=\"" << c << "\" x=\"" << (c - 'A') * 6 << "\" y=\"0\" width=\"6\" height=\"9\"/>";
-    for (int c = 'a'; c <= 'z'; ++c) font << "<char id=\"" << c << "\" x=\"" << (c - 'a') * 6 << "\" y=\"0\" width=\"5\" height=\"9\"/>";
+    for (int c = 'A'; c <= 'Z'; ++c)
+        font << "<char id=\"" << c << "\" x=\"" << (c - 'A') * 6 << "\" y=\"0\" width=\"6\" height=\"9\"/>";
+    for (int c = 'a'; c <= 'z'; ++c)
+        font << "<char id=\"" << c << "\" x=\"" << (c - 'a') * 6 << "\" y=\"0\" width=\"5\" height=\"9\"/>";
     font << "<char id=\"32\" x=\"156\" y=\"0\" width=\"4\" height=\"9\"/></font>";
     font.close();
     std::ofstream(root + "anims/icons.anim.xml")

@@ -86,7 +86,8 @@ void FrameCapWait(benchmark::State& state)
             ++flips;
             // The deadline of flip n is n periods after the first one returned.
             const double due = flips * 1e6 / 60.0;
-            const double now = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const double now =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             const double late = now - due;
             lateUs += late;
             if (late > worstUs) worstUs = late;

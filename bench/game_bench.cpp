@@ -214,8 +214,7 @@ void QuietPlayFrame(benchmark::State& state) { quietFrames(state, true); }
 BENCHMARK(QuietPlayFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 // One tick's settle of the three rings and the 20 column tests.
-void SettleTick(benchmark::State& state, const std::string& outer, const std::string& middle,
-                const std::string& inner)
+void SettleTick(benchmark::State& state, const std::string& outer, const std::string& middle, const std::string& inner)
 {
     HeadlessGame run;
     for (auto _ : state) {

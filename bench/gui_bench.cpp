@@ -24,10 +24,24 @@ using namespace vorl;
 void writeTga(const std::string& path, int width, int height, std::uint32_t (*colour)(int x))
 {
     std::ofstream out(path, std::ios::binary);
-    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      static_cast<unsigned char>(width & 0xff), static_cast<unsigned char>(width >> 8),
-                                      static_cast<unsigned char>(height & 0xff), static_cast<unsigned char>(height >> 8),
-                                      32, 0x28};
+    const unsigned char header[18] = {0,
+                                      0,
+                                      2,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      static_cast<unsigned char>(width & 0xff),
+                                      static_cast<unsigned char>(width >> 8),
+                                      static_cast<unsigned char>(height & 0xff),
+                                      static_cast<unsigned char>(height >> 8),
+                                      32,
+                                      0x28};
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -48,9 +62,8 @@ public:
     {
         std::filesystem::create_directories(root_ + "/fonts");
         std::filesystem::create_directories(root_ + "/gui");
-        writeTga(root_ + "/fonts/bench.font.tga", 95 * 6, 8, [](int x) -> std::uint32_t {
-            return x % 6 < 5 ? 0xFFFFFFFFu : 0x00000000u;
-        });
+        writeTga(root_ + "/fonts/bench.font.tga", 95 * 6, 8,
+                 [](int x) -> std::uint32_t { return x % 6 < 5 ? 0xFFFFFFFFu : 0x00000000u; });
         std::string font = "<font name=\"bench\">";
         for (int c = 32; c < 127; ++c) {
             font += "<char id=\"" + std::to_string(c) + "\" x=\"" + std::to_string((c - 32) * 6) +
@@ -66,8 +79,8 @@ public:
         std::string xml = "<gui>";
         for (int h = 0; h < holders; ++h) {
             const std::string name = prefix + std::to_string(h);
-            xml += "<overlay type=\"GuiScreen\" name=\"" + name + "\" x=\"" + std::to_string(h * 20) +
-                   "\" zorder=\"" + std::to_string(h) + "\">";
+            xml += "<overlay type=\"GuiScreen\" name=\"" + name + "\" x=\"" + std::to_string(h * 20) + "\" zorder=\"" +
+                   std::to_string(h) + "\">";
             for (int w = 0; w < widgets; ++w) {
                 xml += "<widget type=\"Label\" name=\"" + name + "/" + std::to_string(w) + "\" x=\"" +
                        std::to_string((w % 4) * 180) + "\" y=\"" + std::to_string((w / 4) * 14) +
@@ -143,8 +156,9 @@ void LoadLongLists(benchmark::State& state)
     const std::string pictures[] = {"topLeft", "topRight", "bottomLeft", "bottomRight"};
     std::string border = "<style type=\"Border\" name=\"b\"><corners>";
     for (const std::string& corner : pictures) border += "<" + corner + ">p.tga</" + corner + ">";
-    border += "</corners><sides><left>p.tga</left><right>p.tga</right><top>p.tga</top><bottom>p.tga</bottom></sides>"
-              "</style>";
+    border +=
+        "</corners><sides><left>p.tga</left><right>p.tga</right><top>p.tga</top><bottom>p.tga</bottom></sides>"
+        "</style>";
     data.write("lists.sty.xml",
                "<styles>" + border +
                    "<style type=\"ScrollBar\" name=\"sb\"><face>p.tga</face><bkg>p.tga</bkg><arrUp>p.tga</arrUp>"
@@ -163,12 +177,13 @@ void LoadLongLists(benchmark::State& state)
         items += "<text>Item " + std::to_string(i) + "</text>";
         options += "<option>Option " + std::to_string(i) + "</option>";
     }
-    data.write("long.gui.xml", "<gui><overlay type=\"GuiScreen\" name=\"Long\">"
-                               "<widget type=\"ListBox\" name=\"long/list\" width=\"200\" height=\"20\" style=\"lb\">" +
-                                   items +
-                                   "</widget><widget type=\"Selector\" name=\"long/sel\" style=\"l\">"
-                                   "<animation>arrow</animation>" +
-                                   options + "</widget></overlay></gui>");
+    data.write("long.gui.xml",
+               "<gui><overlay type=\"GuiScreen\" name=\"Long\">"
+               "<widget type=\"ListBox\" name=\"long/list\" width=\"200\" height=\"20\" style=\"lb\">" +
+                   items +
+                   "</widget><widget type=\"Selector\" name=\"long/sel\" style=\"l\">"
+                   "<animation>arrow</animation>" +
+                   options + "</widget></overlay></gui>");
     GuiManager* gui = Singleton<GuiManager>::instance();
     for (auto _ : state) gui->loadGuiFile(data.path("long.gui.xml"));
     state.counters["entries"] = 2 * n;

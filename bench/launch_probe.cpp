@@ -283,8 +283,7 @@ private:
     // As subreaper the probe inherits whatever the program left behind.
     static void reapOthers()
     {
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {}
     }
 
     std::string mark_;
@@ -410,7 +409,7 @@ void writeMappedFiles(const std::vector<pid_t>& pids, const std::string& out)
             if (slash == std::string::npos) continue;
             std::string path = line.substr(slash);
             if (path.size() > 10 && path.compare(path.size() - 10, 10, " (deleted)") == 0) continue;
-            struct stat st{};
+            struct stat st {};
             if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.insert(path);
         }
         char exe[4096];
@@ -423,7 +422,7 @@ void writeMappedFiles(const std::vector<pid_t>& pids, const std::string& out)
 
 struct Options {
     double settle = 3, idle = 3, waitExit = 0;
-    double timeout = 120;   // for a window to come (menu: 30 s), or for the play or the run
+    double timeout = 120;  // for a window to come (menu: 30 s), or for the play or the run
     bool oneCore = false;
     pid_t server = 0;
     std::string shot, files, driver, frameLog, record;
@@ -692,7 +691,7 @@ int evictMode(const std::string& list)
     for (std::string path; std::getline(in, path);) {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
-        struct stat st{};
+        struct stat st {};
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
             ++files;
             total += static_cast<double>(st.st_size) / (1024.0 * 1024.0);
@@ -735,8 +734,7 @@ int main(int argc, char** argv)
         else if (opt == "--timeout") {
             o.timeout = std::atof(value);
             timeoutGiven = true;
-        }
-        else if (opt == "--xserver") o.server = static_cast<pid_t>(std::atoi(value));
+        } else if (opt == "--xserver") o.server = static_cast<pid_t>(std::atoi(value));
         else if (opt == "--shot") o.shot = value;
         else if (opt == "--files") o.files = value;
         else if (opt == "--driver") o.driver = value;

@@ -96,7 +96,8 @@ BENCHMARK(MazeContinueFullSave)->Unit(benchmark::kMillisecond);
 void MazeContinueLargestSave(benchmark::State& state)
 {
     MazeGame run;
-    const std::string start = "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n";
+    const std::string start =
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n";
     const std::string again = "<tile x=\"1\" y=\"1\" type=\"treasure\"/>\n";
     std::string text = "<maze>\n" + start;
     while (text.size() + again.size() + 8 < Maze::kMaxFileBytes) text += again;

@@ -34,9 +34,13 @@ void StartToMainMenuAndExit(benchmark::State& state)
     const std::string script = folder.path() + "/script.txt";
     std::ofstream(script) << "0 close\n";
     const std::string program = std::string(VORL_BENCH_BUILD_DIR) + "/wendrath";
-    std::vector<std::string> env = {"VORL_PROGRAM_DIR=" + folder.path(), "VORL_SCRIPT=" + script,
-                                    "HOME=" + folder.path(), "XDG_DATA_HOME=" + folder.path() + "/xdg",
-                                    "SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software", "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> env = {"VORL_PROGRAM_DIR=" + folder.path(),
+                                    "VORL_SCRIPT=" + script,
+                                    "HOME=" + folder.path(),
+                                    "XDG_DATA_HOME=" + folder.path() + "/xdg",
+                                    "SDL_VIDEODRIVER=dummy",
+                                    "SDL_RENDER_DRIVER=software",
+                                    "SDL_AUDIODRIVER=dummy"};
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

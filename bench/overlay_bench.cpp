@@ -58,8 +58,9 @@ BENCHMARK(FrameOf200QueuedOverlays)->Unit(benchmark::kMicrosecond);
 void writeTga(const std::string& path, int size, std::uint32_t colour)
 {
     std::ofstream out(path, std::ios::binary);
-    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(size), 0,
-                                      static_cast<unsigned char>(size), 0, 32, 0x28};
+    const unsigned char header[18] = {
+        0, 0,  2,   0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(size), 0, static_cast<unsigned char>(size),
+        0, 32, 0x28};
     out.write(reinterpret_cast<const char*>(header), sizeof(header));
     for (int i = 0; i < size * size; ++i) out.write(reinterpret_cast<const char*>(&colour), 4);
 }
@@ -70,8 +71,7 @@ void WalkOf300SmallPictures(benchmark::State& state)
     // 30 folders of 10 pictures, three levels deep.
     const std::string root = run.folder() + "/tree/";
     for (int folder = 0; folder < 30; ++folder) {
-        const std::string dir =
-            root + "g" + std::to_string(folder / 10) + "/f" + std::to_string(folder) + "/";
+        const std::string dir = root + "g" + std::to_string(folder / 10) + "/f" + std::to_string(folder) + "/";
         std::filesystem::create_directories(dir);
         for (int i = 0; i < 10; ++i)
             writeTga(dir + "p" + std::to_string(folder * 10 + i) + ".tga", 8, 0xFF000000u | static_cast<unsigned>(i));
@@ -103,9 +103,9 @@ void FrameOf120SpritesIn3Groups60Animated(benchmark::State& state)
         steps += "<s name=\"" + name + "\" delay=\"50\"/>";
     }
     writeTga(tree + "gem.tga", 32, 0xFFC03030u);
-    std::ofstream(tree + "coin.anim.xml") << "<a><animation name=\"coin\"><frames>" << frames
-                                          << "</frames><sequences><q name=\"idle\" atend=\"loop\">" << steps
-                                          << "</q></sequences></animation></a>";
+    std::ofstream(tree + "coin.anim.xml")
+        << "<a><animation name=\"coin\"><frames>" << frames << "</frames><sequences><q name=\"idle\" atend=\"loop\">"
+        << steps << "</q></sequences></animation></a>";
     Singleton<ResourceManager>::instance()->load(tree, false);
 
     SpriteManager* sprites = Singleton<SpriteManager>::instance();

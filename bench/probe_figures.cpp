@@ -121,7 +121,7 @@ FrameFigures frameFigures(const FrameLog& log, double framesPerSecond)
 
 std::string lastShownBefore(std::istream& record, std::size_t frame)
 {
-    std::vector<std::string> shown;   // on that frame, in the record's order
+    std::vector<std::string> shown;  // on that frame, in the record's order
     std::size_t shownFrame = 0;
     for (std::string line; std::getline(record, line);) {
         std::istringstream words(line);

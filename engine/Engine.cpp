@@ -7,10 +7,10 @@
 #include "KGameWindow.h"
 #include "KGraphic.h"
 #include "Platform.h"
+#include "engine/collision/CollisionManager.h"
 #include "engine/core/Exception.h"
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
-#include "engine/collision/CollisionManager.h"
 #include "engine/fonts/FontManager.h"
 #include "engine/input/InputManager.h"
 #include "engine/overlays/OverlayManager.h"
@@ -318,8 +318,8 @@ void Engine::removeJoypadListener(EventListener* listener, int mask)
 bool Engine::toggleFullscreen()
 {
     checkInit();
-    Logger::log(display_.windowed != 0 ? "Toggling from windowed to fullscreen" : "Toggling from fullscreen to windowed",
-                3);
+    Logger::log(
+        display_.windowed != 0 ? "Toggling from windowed to fullscreen" : "Toggling from fullscreen to windowed", 3);
     display_.windowed = display_.windowed == 0 ? 1 : 0;
     return window_->setFullscreen(display_.windowed == 0);
 }

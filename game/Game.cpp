@@ -28,8 +28,7 @@ using vorl::Engine;
 using vorl::Logger;
 using vorl::Singleton;
 
-Game::Game()
-    : vorl::AppListener(kAppMask), vorl::GameListener(kGameMask), arrowIpol_(&arrowOffset_, 0.0f, -25.0f, 1.0)
+Game::Game() : vorl::AppListener(kAppMask), vorl::GameListener(kGameMask), arrowIpol_(&arrowOffset_, 0.0f, -25.0f, 1.0)
 {
 }
 
@@ -232,8 +231,10 @@ void Game::loadLevel(int mode)
     else if (mode > 0) logic_ = new NormalGameLogic();
     else logic_ = new PuzzleGameLogic();
     if (plat::isTakingCensus())
-        plat::recordEvent("game", std::string(mode == 0 ? "arcade" : mode > 0 ? "normal" : "puzzle") + " difficulty " +
-                                  std::to_string(config_.difficulty));
+        plat::recordEvent("game", std::string(mode == 0  ? "arcade"
+                                              : mode > 0 ? "normal"
+                                                         : "puzzle") +
+                                      " difficulty " + std::to_string(config_.difficulty));
     logic_->init();
     Logger::log("Creating game logic .. OK", 3);
     Singleton<vorl::SoundManager>::instance()->stop("menu.music.ogg");
@@ -282,14 +283,14 @@ void Game::saveConfig()
         // else is named as it is.
         if (programWrite.cause == plat::FileWrite::FILE_PERMISSION)
             KAppTools::messageBox(
-                "Could not write config file, make sure you have read and write permission on the file config.cfg",
-                "");
+                "Could not write config file, make sure you have read and write permission on the file config.cfg", "");
         else KAppTools::messageBox("Could not write config file config.cfg", why);
     }
     const std::string perUser = perUserConfigPath();
     const plat::FileWrite perUserWrite = plat::replaceFile(perUser, bytes.data(), bytes.size());
     if (!perUserWrite) {
-        std::string why = "The settings could not be saved to " + plat::nativePath(perUser) + ": " + perUserWrite.problem;
+        std::string why =
+            "The settings could not be saved to " + plat::nativePath(perUser) + ": " + perUserWrite.problem;
         // The copy left there is older than the one just written, and the
         // next start reads it first.
         if (programWrite && plat::removeFile(perUser))

@@ -31,7 +31,7 @@ public:
                                      EVENT_UNUSED_32 | EVENT_GEM_AT_REST | EVENT_GAME_OVER;
 
     // Game modes by the argument of loadLevel.
-    static constexpr int kArcade = 0;    // above 0: Normal (a maze tile's game); below 0: Puzzle
+    static constexpr int kArcade = 0;  // above 0: Normal (a maze tile's game); below 0: Puzzle
     static constexpr int kPuzzle = -1;
 
     Game();

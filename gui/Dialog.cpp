@@ -210,7 +210,8 @@ Dialog::Size Dialog::fitBody(TextArea& area, Image* icon)
     if (width < titleRoom) {
         width = titleRoom + 20;
         if (icon == nullptr) {
-            area.setPosition(static_cast<int>(static_cast<float>(width) * 0.5f), static_cast<int>(area.getPosition().y));
+            area.setPosition(static_cast<int>(static_cast<float>(width) * 0.5f),
+                             static_cast<int>(area.getPosition().y));
         }
     }
     if (icon != nullptr) {

@@ -88,8 +88,8 @@ private:
     // Runs the steps below in their order. Lengths are in pixels, the
     // parts' positions relative to the window; the icon and the text belong
     // to build until it adds them to the window.
-    void build(const std::string& title, const std::string& text, int buttons, const std::string& iconSequence,
-               float x, float y, int anchor);
+    void build(const std::string& title, const std::string& text, int buttons, const std::string& iconSequence, float x,
+               float y, int anchor);
     struct Size {
         int width;
         int height;

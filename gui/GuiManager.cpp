@@ -109,7 +109,8 @@ void GuiManager::loadGuiFile(const std::string& path)
         const TiXmlElement* element = node->ToElement();
         if (element == nullptr || element->ValueStr() != "overlay") continue;
         const char* type = element->Attribute("type");
-        if (type == nullptr) throw Exception("An overlay element in screen file " + path + " has no \"type\" attribute.");
+        if (type == nullptr)
+            throw Exception("An overlay element in screen file " + path + " has no \"type\" attribute.");
         const std::string kind = type;
         if (kind != "GuiScreen" && kind != "Window") continue;
         const char* nameAttribute = element->Attribute("name");
@@ -131,8 +132,8 @@ void GuiManager::loadGuiFile(const std::string& path)
             throw;
         }
         if (WidgetHolder* old = put(name, holder)) {
-            Logger::log("There are two WidgetHolders with the name " + name + ", one of them will be overridden: " + name,
-                        1);
+            Logger::log(
+                "There are two WidgetHolders with the name " + name + ", one of them will be overridden: " + name, 1);
             if (modal_ == old) modal_ = nullptr;
             delete old;
         }

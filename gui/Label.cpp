@@ -92,8 +92,7 @@ void Label::render()
 
 // ---------------------------------------------------------------- TextArea
 
-TextArea::TextArea(const std::string& name, const TiXmlElement* element, Widget* parent)
-    : Label(name, element, parent)
+TextArea::TextArea(const std::string& name, const TiXmlElement* element, Widget* parent) : Label(name, element, parent)
 {
 }
 

@@ -145,7 +145,8 @@ void ItemListWidget::removeItem(const std::string& text)
 {
     checkInit();
     if (items_.empty()) return;
-    const auto it = std::find_if(items_.begin(), items_.end(), [&](const Label* item) { return item->getText() == text; });
+    const auto it =
+        std::find_if(items_.begin(), items_.end(), [&](const Label* item) { return item->getText() == text; });
     if (it != items_.end()) {
         Label* doomed = *it;
         items_.erase(it);
@@ -307,9 +308,9 @@ void ListBox::render()
     border_->render();
     if (selected_ >= 0) items_[static_cast<std::size_t>(selected_)]->render();
     Graphic* arrow = state_ == HEADER_PRESSED ? arrowDown_ : arrow_;
-    arrow->draw(toPixel(header.right - static_cast<float>(border_->getBorderWidth()) -
-                        static_cast<float>(arrow->getWidth())),
-                toPixel(header.top + static_cast<float>(border_->getBorderHeight())));
+    arrow->draw(
+        toPixel(header.right - static_cast<float>(border_->getBorderWidth()) - static_cast<float>(arrow->getWidth())),
+        toPixel(header.top + static_cast<float>(border_->getBorderHeight())));
     if (state_ == CLOSED || items_.empty()) return;
 
     const int height = itemHeight();

@@ -38,9 +38,9 @@ void ScrollBar::init()
         const std::string* file;
         const char* what;
     } pictures[] = {
-        {&background_, &style_->bkg, "background"},      {&facePicture_, &style_->face, "face"},
-        {&up_, &style_->arrUp, "arrow up"},              {&upDown_, &style_->arrUpDown, "arrow up down"},
-        {&down_, &style_->arrDown, "arrow down"},        {&downDown_, &style_->arrDownDown, "arrow down down"},
+        {&background_, &style_->bkg, "background"}, {&facePicture_, &style_->face, "face"},
+        {&up_, &style_->arrUp, "arrow up"},         {&upDown_, &style_->arrUpDown, "arrow up down"},
+        {&down_, &style_->arrDown, "arrow down"},   {&downDown_, &style_->arrDownDown, "arrow down down"},
     };
     for (const auto& p : pictures) *p.picture = requirePicture(*p.file, p.what, "ScrollBar");
 

@@ -164,8 +164,7 @@ ScrollBarStyle::ScrollBarStyle(const std::string& name, const TiXmlElement* elem
     border = r.reference<BorderStyle>("border", "BorderStyle for ScrollBarStyle ");
 }
 
-ListBoxStyle::ListBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent,
-                           const StyleSheet& sheet)
+ListBoxStyle::ListBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
     inheritLooks<ListBoxLooks>(*this, parentAs<ListBoxStyle>(parent, name));
@@ -188,8 +187,7 @@ ListBoxStyle::ListBoxStyle(const std::string& name, const TiXmlElement* element,
     r.required("bkg", bkg, "bkg image filename missing in ListBoxStyle ");
 }
 
-TextBoxStyle::TextBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent,
-                           const StyleSheet& sheet)
+TextBoxStyle::TextBoxStyle(const std::string& name, const TiXmlElement* element, Style* parent, const StyleSheet& sheet)
     : Style(name, parent)
 {
     inheritLooks<TextBoxLooks>(*this, parentAs<TextBoxStyle>(parent, name));
@@ -319,9 +317,8 @@ void StyleSheet::add(Style* style)
 {
     Style*& slot = styles_[style->getName()];
     if (slot != nullptr) {
-        Logger::log("There are two widget styles with the same name, one of them will be overridden: " +
-                        style->getName(),
-                    1);
+        Logger::log(
+            "There are two widget styles with the same name, one of them will be overridden: " + style->getName(), 1);
         replaced_.push_back(slot);
     }
     slot = style;

@@ -155,8 +155,8 @@ void TextBox::render()
     const float cy = position.y + h * 0.5f - label_->getRect().getHeight() * 0.5f;
     const float fontHeight = static_cast<float>(label_->getFont()->getHeight());
     const Colour& c = style_->pointer;
-    KGraphic::drawRect(cx, cy + 2.0f, cx + 1.0f, cy + fontHeight - 2.0f, static_cast<float>(c.r), static_cast<float>(c.g),
-                       static_cast<float>(c.b), 1.0f);
+    KGraphic::drawRect(cx, cy + 2.0f, cx + 1.0f, cy + fontHeight - 2.0f, static_cast<float>(c.r),
+                       static_cast<float>(c.g), static_cast<float>(c.b), 1.0f);
 }
 
 }  // namespace vorl

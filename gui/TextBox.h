@@ -21,8 +21,15 @@ class TextBoxStyle;
 class TextBox : public InteractiveWidget {
 public:
     // Key-table indices of the keys the box acts on.
-    enum Keys { KEY_LEFT = 0, KEY_RIGHT = 3, KEY_LSHIFT = 5, KEY_RSHIFT = 6, KEY_RETURN = 7, KEY_BACK = 22,
-                KEY_CLEAR = 76 };
+    enum Keys {
+        KEY_LEFT = 0,
+        KEY_RIGHT = 3,
+        KEY_LSHIFT = 5,
+        KEY_RSHIFT = 6,
+        KEY_RETURN = 7,
+        KEY_BACK = 22,
+        KEY_CLEAR = 76
+    };
 
     TextBox(const std::string& name, const TiXmlElement* element, Widget* parent);
     ~TextBox() override;

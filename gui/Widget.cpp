@@ -73,7 +73,8 @@ Vector2 Widget::getAbsolutePosition() const
 {
     checkInit();
     Vector2 position(rect_.left, rect_.top);
-    for (const Widget* p = parent_; p != nullptr; p = p->parent_) position = position + Vector2(p->rect_.left, p->rect_.top);
+    for (const Widget* p = parent_; p != nullptr; p = p->parent_)
+        position = position + Vector2(p->rect_.left, p->rect_.top);
     return position;
 }
 
@@ -236,10 +237,7 @@ void WidgetHolder::draw()
     Overlay::draw();
 }
 
-void WidgetHolder::setPosition(int x, int y)
-{
-    setPosition(Vector2(static_cast<float>(x), static_cast<float>(y)));
-}
+void WidgetHolder::setPosition(int x, int y) { setPosition(Vector2(static_cast<float>(x), static_cast<float>(y))); }
 
 void WidgetHolder::show()
 {

@@ -6,9 +6,9 @@
 #include "gui/Image.h"
 #include "gui/ImageButton.h"
 #include "gui/Label.h"
+#include "gui/ListBox.h"
 #include "gui/Selector.h"
 #include "gui/Slider.h"
-#include "gui/ListBox.h"
 #include "gui/TextBox.h"
 #include "gui/Widget.h"
 

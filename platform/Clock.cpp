@@ -14,13 +14,15 @@ namespace {
 // The real clock: CLOCK_MONOTONIC from the first use on, in nanoseconds.
 // The frame cap sleeps on the same clock to an absolute deadline, so the
 // wait needs no spinning to land on it.
-std::int64_t monotonicNs() {
+std::int64_t monotonicNs()
+{
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-std::int64_t realOriginNs() {
+std::int64_t realOriginNs()
+{
     static const std::int64_t origin = monotonicNs();
     return origin;
 }
@@ -29,13 +31,13 @@ std::uint64_t realNowMs() { return static_cast<std::uint64_t>((monotonicNs() - r
 
 // Sleeps until the real clock reads deadlineMs (fractions included); the
 // kernel wakes the thread within its timer slack (50 us by default).
-void sleepUntilReal(double deadlineMs) {
+void sleepUntilReal(double deadlineMs)
+{
     const std::int64_t target = realOriginNs() + static_cast<std::int64_t>(std::ceil(deadlineMs * 1e6));
     timespec t{};
     t.tv_sec = static_cast<time_t>(target / 1000000000);
     t.tv_nsec = static_cast<long>(target % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {}
 }
 
 struct ClockState {
@@ -45,7 +47,8 @@ struct ClockState {
     unsigned generation = 0;
 };
 
-ClockState& clockState() {
+ClockState& clockState()
+{
     static ClockState state;
     return state;
 }
@@ -54,12 +57,14 @@ ClockState& clockState() {
 
 namespace plat::detail {
 
-std::uint64_t nowMs() {
+std::uint64_t nowMs()
+{
     const ClockState& c = clockState();
     return c.fake ? c.fakeNow : realNowMs();
 }
 
-void waitUntil(double deadlineMs) {
+void waitUntil(double deadlineMs)
+{
     ClockState& c = clockState();
     if (c.fake) {
         if (c.pacing == plat::test::Pacing::AdvanceToDeadline && static_cast<double>(c.fakeNow) < deadlineMs)
@@ -69,19 +74,22 @@ void waitUntil(double deadlineMs) {
     sleepUntilReal(deadlineMs);
 }
 
-bool manualPacing() {
+bool manualPacing()
+{
     const ClockState& c = clockState();
     return c.fake && c.pacing == plat::test::Pacing::Manual;
 }
 
-void idleTick(std::uint32_t ms) {
+void idleTick(std::uint32_t ms)
+{
     ClockState& c = clockState();
     if (c.fake && c.pacing == plat::test::Pacing::AdvanceToDeadline) c.fakeNow += ms;
 }
 
 unsigned clockGeneration() { return clockState().generation; }
 
-void resetClock() {
+void resetClock()
+{
     ClockState& c = clockState();
     c.pacing = plat::test::Pacing::AdvanceToDeadline;
     ++c.generation;
@@ -91,14 +99,16 @@ void resetClock() {
 
 namespace plat::test {
 
-void useFakeClock(std::uint32_t startMs) {
+void useFakeClock(std::uint32_t startMs)
+{
     ClockState& c = clockState();
     c.fake = true;
     c.fakeNow = startMs;
     ++c.generation;
 }
 
-void useRealClock() {
+void useRealClock()
+{
     ClockState& c = clockState();
     c.fake = false;
     ++c.generation;
@@ -108,7 +118,8 @@ bool isFakeClock() { return clockState().fake; }
 
 void setTime(std::uint32_t ms) { useFakeClock(ms); }
 
-void advance(std::uint32_t ms) {
+void advance(std::uint32_t ms)
+{
     ClockState& c = clockState();
     if (!c.fake) {
         c.fake = true;

@@ -11,7 +11,7 @@ namespace plat {
 
 // A file opened for reading, or why it was not.
 struct OpenedFile {
-    std::FILE* file = nullptr;   // the caller closes it
+    std::FILE* file = nullptr;  // the caller closes it
     std::uint64_t size = 0;
     // Time of the last change, in nanoseconds since the epoch.
     std::int64_t modified = 0;
@@ -50,10 +50,10 @@ struct FileWrite {
     // What stood in the way of a failed save.
     enum Cause {
         NONE,
-        NOT_A_FILE,        // a folder has the file's name
-        FILE_PERMISSION,   // neither the folder nor the file may be written
-        FOLDER,            // the folder cannot take a new file, and there is no file to write over
-        WRITING,           // the bytes could not be written out (a full disk, say)
+        NOT_A_FILE,       // a folder has the file's name
+        FILE_PERMISSION,  // neither the folder nor the file may be written
+        FOLDER,           // the folder cannot take a new file, and there is no file to write over
+        WRITING,          // the bytes could not be written out (a full disk, say)
     };
     Result result = FAILED;
     Cause cause = NONE;

@@ -14,14 +14,15 @@ namespace plat::detail {
 namespace {
 
 struct FrameDraws {
-    std::vector<Draw> pending;   // this frame's, not yet run
-    std::vector<Draw> shown;     // the frame on the screen
-    std::size_t ran = 0;         // pending draws already run (a picture went mid-frame)
-    bool shownKnown = false;     // shown is what the screen holds
+    std::vector<Draw> pending;  // this frame's, not yet run
+    std::vector<Draw> shown;    // the frame on the screen
+    std::size_t ran = 0;        // pending draws already run (a picture went mid-frame)
+    bool shownKnown = false;    // shown is what the screen holds
     float shownFade = 1.0f;
 };
 
-FrameDraws& frameDraws() {
+FrameDraws& frameDraws()
+{
     static FrameDraws& f = *new FrameDraws;
     return f;
 }
@@ -29,11 +30,11 @@ FrameDraws& frameDraws() {
 // Whether d, drawn next, puts a pixel of its own on every pixel of the
 // frame: an opaque picture (known once it has its texture), whole, unturned,
 // unscaled, undimmed, over all the frame, nothing clipped.
-bool coversFrame(SDL_Renderer* r, const Draw& d) {
+bool coversFrame(SDL_Renderer* r, const Draw& d)
+{
     if (d.op != Draw::COPY || !d.source || !(d.source->texture || d.source->plain) || !d.source->opaque ||
-        d.alpha != 255 ||
-        d.angle != 0.0 || (d.blend != SDL_BLENDMODE_NONE && d.blend != SDL_BLENDMODE_BLEND) || d.src.x < 0 ||
-        d.src.y < 0 || d.src.x + d.src.w > static_cast<int>(d.source->width) ||
+        d.alpha != 255 || d.angle != 0.0 || (d.blend != SDL_BLENDMODE_NONE && d.blend != SDL_BLENDMODE_BLEND) ||
+        d.src.x < 0 || d.src.y < 0 || d.src.x + d.src.w > static_cast<int>(d.source->width) ||
         d.src.y + d.src.h > static_cast<int>(d.source->height) || d.src.w != d.dst.w || d.src.h != d.dst.h ||
         d.dst.x > 0 || d.dst.y > 0 || SDL_RenderIsClipEnabled(r))
         return false;
@@ -48,7 +49,8 @@ bool coversFrame(SDL_Renderer* r, const Draw& d) {
 }
 
 // Runs d; next is the draw that follows it, if any.
-void run(const Draw& d, const Draw* next) {
+void run(const Draw& d, const Draw* next)
+{
     SDL_Renderer* r = plat::detail::renderer();
     switch (d.op) {
     case Draw::CLEAR:
@@ -58,10 +60,8 @@ void run(const Draw& d, const Draw* next) {
     case Draw::FILL:
         SDL_SetRenderDrawBlendMode(r, d.op == Draw::CLEAR ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, d.colour[0], d.colour[1], d.colour[2], d.colour[3]);
-        if (d.op == Draw::CLEAR)
-            SDL_RenderClear(r);
-        else
-            SDL_RenderFillRect(r, &d.dst);
+        if (d.op == Draw::CLEAR) SDL_RenderClear(r);
+        else SDL_RenderFillRect(r, &d.dst);
         return;
     case Draw::CLIP: SDL_RenderSetClipRect(r, &d.dst); return;
     case Draw::UNCLIP: SDL_RenderSetClipRect(r, nullptr); return;
@@ -94,7 +94,8 @@ void run(const Draw& d, const Draw* next) {
 // screen's first frame decodes its pictures at once rather than in turn.
 // Their failures are told by the draws, in order, as when each decodes its
 // own.
-void decodeNewPictures() {
+void decodeNewPictures()
+{
     FrameDraws& f = frameDraws();
     std::vector<plat::PictureSource*> fresh;
     for (std::size_t i = f.ran; i < f.pending.size(); ++i) {
@@ -109,7 +110,8 @@ void decodeNewPictures() {
 }
 
 // Runs the pending draws not run yet.
-void runPending() {
+void runPending()
+{
     FrameDraws& f = frameDraws();
     for (; f.ran < f.pending.size(); ++f.ran)
         run(f.pending[f.ran], f.ran + 1 < f.pending.size() ? &f.pending[f.ran + 1] : nullptr);
@@ -117,12 +119,14 @@ void runPending() {
 
 }  // namespace
 
-void recordDraw(const Draw& d) {
+void recordDraw(const Draw& d)
+{
     if (plat::detail::renderer()) frameDraws().pending.push_back(d);
 }
 
 void recordCopy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, double angle, SDL_RendererFlip flip,
-                SDL_BlendMode blend, Uint8 alpha) {
+                SDL_BlendMode blend, Uint8 alpha)
+{
     if (!p.source || !plat::detail::renderer()) return;
     Draw d;
     d.op = Draw::COPY;
@@ -138,7 +142,8 @@ void recordCopy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, 
     plat::detail::countCopy();
 }
 
-bool drawFrame(float fadeLevel) {
+bool drawFrame(float fadeLevel)
+{
     FrameDraws& f = frameDraws();
     // Only a frame that starts by clearing the whole frame is the same
     // picture whatever it is drawn over.
@@ -158,13 +163,15 @@ bool drawFrame(float fadeLevel) {
     return !same;
 }
 
-void forgetShownFrame() {
+void forgetShownFrame()
+{
     FrameDraws& f = frameDraws();
     f.shownKnown = false;
     f.shown.clear();
 }
 
-void finishDrawsOf(const PictureSource& s) {
+void finishDrawsOf(const PictureSource& s)
+{
     FrameDraws& f = frameDraws();
     for (std::size_t i = f.ran; i < f.pending.size(); ++i)
         if (f.pending[i].source == &s) {
@@ -175,7 +182,8 @@ void finishDrawsOf(const PictureSource& s) {
         if (d.source == &s) d.source = nullptr;
 }
 
-void flushDraws() {
+void flushDraws()
+{
     runPending();
     frameDraws().pending.clear();
     frameDraws().ran = 0;

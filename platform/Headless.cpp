@@ -17,7 +17,8 @@ struct Recorders {
     std::string urlProblem;
 };
 
-Recorders& recorders() {
+Recorders& recorders()
+{
     static Recorders r;
     return r;
 }
@@ -33,7 +34,8 @@ struct Capture {
     std::vector<std::string> screenshots;
 };
 
-Capture& capture() {
+Capture& capture()
+{
     static Capture c;
     return c;
 }
@@ -43,18 +45,21 @@ struct TestClock {
     std::uint32_t start = 0;
 };
 
-TestClock& configuredClock() {
+TestClock& configuredClock()
+{
     static TestClock c;
     return c;
 }
 
 // As the platform takes the system's folders: a backslash is part of a name.
-std::string withTrailingSlash(std::string dir) {
+std::string withTrailingSlash(std::string dir)
+{
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
 
-std::string withoutTrailingSlash(std::string dir) {
+std::string withoutTrailingSlash(std::string dir)
+{
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
@@ -63,42 +68,49 @@ std::string withoutTrailingSlash(std::string dir) {
 
 namespace plat::detail {
 
-Config& config() {
+Config& config()
+{
     static Config c;
     return c;
 }
 
 bool recordOnly() { return config().headless || scriptActive(); }
 
-void recordMessageBox(const std::string& caption, const std::string& text) {
+void recordMessageBox(const std::string& caption, const std::string& text)
+{
     recorders().messageBoxes.emplace_back(caption, text);
 }
 
-std::string recordUrl(const std::string& url, bool maximise) {
+std::string recordUrl(const std::string& url, bool maximise)
+{
     if (recorders().urlProblem.empty()) recorders().urls.emplace_back(url, maximise);
     return recorders().urlProblem;
 }
 
-ScriptedInput& scriptedInput() {
+ScriptedInput& scriptedInput()
+{
     static ScriptedInput input;
     return input;
 }
 
-std::deque<PostedEvent>& postedEvents() {
+std::deque<PostedEvent>& postedEvents()
+{
     static std::deque<PostedEvent> events;
     return events;
 }
 
 bool captureWanted() { return capture().on || !capture().screenshots.empty(); }
 
-void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height) {
+void storeFrame(std::vector<std::uint32_t>&& pixels, int width, int height)
+{
     Capture& c = capture();
     c.pixels = std::move(pixels);
     c.width = width;
     c.height = height;
 }
 
-void countFlip(bool drawn) {
+void countFlip(bool drawn)
+{
     ++capture().flips;
     if (drawn) ++capture().drawnFlips;
 }
@@ -113,7 +125,8 @@ namespace plat::test {
 
 void failOpeningPages(const std::string& reason) { recorders().urlProblem = reason; }
 
-void configure(const Options& options) {
+void configure(const Options& options)
+{
     detail::Config& c = detail::config();
     c.configured = true;
     c.headless = options.headless;
@@ -123,7 +136,8 @@ void configure(const Options& options) {
     reset();
 }
 
-void reset() {
+void reset()
+{
     recorders() = Recorders{};
     capture() = Capture{};
     detail::scriptedInput() = detail::ScriptedInput{};
@@ -136,37 +150,40 @@ void reset() {
     clearAudioCalls();
     detail::resetSoundMasters();
     detail::resetClock();
-    if (configuredClock().fake)
-        useFakeClock(configuredClock().start);
-    else
-        useRealClock();
+    if (configuredClock().fake) useFakeClock(configuredClock().start);
+    else useRealClock();
 }
 
-void setKey(int keyIndex, bool down) {
+void setKey(int keyIndex, bool down)
+{
     detail::ScriptedInput& in = detail::scriptedInput();
     in.active = true;
     if (keyIndex >= 0 && keyIndex < 93) in.keys[keyIndex] = down;
 }
 
-void setMouse(int x, int y) {
+void setMouse(int x, int y)
+{
     detail::ScriptedInput& in = detail::scriptedInput();
     in.active = true;
     in.mouseX = x;
     in.mouseY = y;
 }
 
-void setMouseButton(bool left, bool down) {
+void setMouseButton(bool left, bool down)
+{
     detail::scriptedInput().active = true;
     detail::setScriptedButton(left, down, true);
 }
 
-void setJoystick(int joystick, bool present) {
+void setJoystick(int joystick, bool present)
+{
     detail::ScriptedInput& in = detail::scriptedInput();
     in.active = true;
     if (joystick >= 0 && joystick < 2) in.joysticks[joystick].present = present;
 }
 
-void setJoystickAxes(int joystick, int x, int y) {
+void setJoystickAxes(int joystick, int x, int y)
+{
     detail::ScriptedInput& in = detail::scriptedInput();
     in.active = true;
     if (joystick < 0 || joystick >= 2) return;
@@ -174,13 +191,15 @@ void setJoystickAxes(int joystick, int x, int y) {
     in.joysticks[joystick].y = std::clamp(y, 0, 65535);
 }
 
-void setJoystickButtons(int joystick, std::uint32_t mask) {
+void setJoystickButtons(int joystick, std::uint32_t mask)
+{
     detail::ScriptedInput& in = detail::scriptedInput();
     in.active = true;
     if (joystick >= 0 && joystick < 2) in.joysticks[joystick].buttons = mask;
 }
 
-void releaseAllInput() {
+void releaseAllInput()
+{
     detail::ScriptedInput& in = detail::scriptedInput();
     in.active = true;
     std::fill(std::begin(in.keys), std::end(in.keys), false);
@@ -196,7 +215,8 @@ void postActivation(bool active) { detail::postedEvents().push_back({28u, active
 
 void postClose() { detail::postedEvents().push_back({0x0010u, 0u}); }
 
-void postTap(int mouseButton, int scancode, int x, int y) {
+void postTap(int mouseButton, int scancode, int x, int y)
+{
     const auto push = [x, y](Uint32 type, int code) {
         SDL_Event e{};
         e.type = type;
@@ -231,19 +251,23 @@ int frameWidth() { return capture().width; }
 
 int frameHeight() { return capture().height; }
 
-std::uint32_t pixel(int x, int y) {
+std::uint32_t pixel(int x, int y)
+{
     const Capture& c = capture();
     if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
     return c.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x)];
 }
 
-bool saveFramePng(const std::string& path) {
+bool saveFramePng(const std::string& path)
+{
     const Capture& c = capture();
     return savePicture(path, c.width, c.height, c.pixels);
 }
 
-bool savePicture(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+bool savePicture(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels)
+{
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
     // SDL only reads the pixels through the surface.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height, 32,
@@ -254,7 +278,8 @@ bool savePicture(const std::string& path, int width, int height, const std::vect
     return ok;
 }
 
-bool loadPicture(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels) {
+bool loadPicture(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels)
+{
     SDL_Surface* loaded = IMG_Load(nativePath(path).c_str());
     if (!loaded) return false;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -12,10 +12,10 @@
 namespace plat::test {
 
 struct Options {
-    std::string programDir;      // empty: the executable's folder
-    std::string appDataDir;      // empty: the per-user folder of the platform
-    bool headless = true;        // dummy video, software renderer, dummy audio
-    bool fakeClock = true;       // the millisecond counter is set by the test
+    std::string programDir;  // empty: the executable's folder
+    std::string appDataDir;  // empty: the per-user folder of the platform
+    bool headless = true;    // dummy video, software renderer, dummy audio
+    bool fakeClock = true;   // the millisecond counter is set by the test
     std::uint32_t clockStart = 0;
 };
 
@@ -41,7 +41,7 @@ void setKey(int keyIndex, bool down);
 void setMouse(int x, int y);
 void setMouseButton(bool left, bool down);
 void setJoystick(int joystick, bool present);
-void setJoystickAxes(int joystick, int x, int y);   // 0..65535
+void setJoystickAxes(int joystick, int x, int y);  // 0..65535
 void setJoystickButtons(int joystick, std::uint32_t mask);
 void releaseAllInput();
 

@@ -30,10 +30,10 @@ void resetClock();
 
 // ---- configuration (Headless.cpp)
 struct Config {
-    bool configured = false;     // plat::test::configure was called
+    bool configured = false;  // plat::test::configure was called
     bool headless = false;
-    std::string programDir;      // override, with a trailing '/'
-    std::string appDataDir;      // override, without a trailing '/'
+    std::string programDir;  // override, with a trailing '/'
+    std::string appDataDir;  // override, without a trailing '/'
     bool noAcceleration = false;
 };
 Config& config();
@@ -135,9 +135,9 @@ void catchQuitSignals();
 
 // ---- renderer choice (RendererChoice.cpp)
 struct RendererChoice {
-    bool software = true;        // SDL's software renderer on the window surface
-    bool openglWindow = false;   // the window is made for OpenGL at once
-    std::string why;             // for the log
+    bool software = true;       // SDL's software renderer on the window surface
+    bool openglWindow = false;  // the window is made for OpenGL at once
+    std::string why;            // for the log
 };
 // True when a video driver was named (headless runs, SDL_VIDEODRIVER).
 bool videoDriverAsked();

@@ -21,19 +21,20 @@
 namespace {
 
 struct AppState {
-    bool started = false;       // init ran (and shutdown has not)
+    bool started = false;  // init ran (and shutdown has not)
     bool sdlUp = false;
     bool videoUp = false;
     bool atexitRegistered = false;
-    std::string baseDir;        // the executable's folder, with a trailing '/'
-    std::string givenProgramDir;     // VORL_PROGRAM_DIR as it was read
-    std::string programDirFromEnv;   // that folder, absolute, with a trailing '/'
-    std::string appDataDir;     // the per-user folder handed out last
-    std::string appDataName;    // that folder's name, the program's
+    std::string baseDir;            // the executable's folder, with a trailing '/'
+    std::string givenProgramDir;    // VORL_PROGRAM_DIR as it was read
+    std::string programDirFromEnv;  // that folder, absolute, with a trailing '/'
+    std::string appDataDir;         // the per-user folder handed out last
+    std::string appDataName;        // that folder's name, the program's
 };
 
 // Never destroyed: the exit-time shutdown may still need it.
-AppState& app() {
+AppState& app()
+{
     static AppState& state = *new AppState;
     return state;
 }
@@ -42,7 +43,8 @@ void atExit() { plat::shutdown(); }
 
 // Only '/' separates: a backslash, even the last character, belongs to the
 // folder's name.
-std::string withTrailingSlash(std::string dir) {
+std::string withTrailingSlash(std::string dir)
+{
     if (dir.empty()) return "./";
     if (dir.back() != '/') dir += '/';
     return dir;
@@ -52,14 +54,16 @@ std::string withTrailingSlash(std::string dir) {
 // a relative program folder counts as relative again: it would be joined a
 // second time. So the folder is made absolute once, against the folder the
 // program was started from.
-std::string absoluteFolder(const std::string& dir) {
+std::string absoluteFolder(const std::string& dir)
+{
     if (dir[0] == '/') return withTrailingSlash(dir);
     std::error_code ec;
     const std::filesystem::path start = std::filesystem::current_path(ec);
     return withTrailingSlash(ec ? dir : (start / dir).string());
 }
 
-std::string programDir() {
+std::string programDir()
+{
     const plat::detail::Config& c = plat::detail::config();
     if (!c.programDir.empty()) return c.programDir;
     AppState& a = app();
@@ -87,16 +91,14 @@ std::string programDir() {
 // would put the player's files wherever the game was started from). Made,
 // for its owner alone, when missing. Empty without a name, without an
 // absolute home or when the folder cannot be made.
-std::string perUserFolder() {
+std::string perUserFolder()
+{
     const std::string& name = app().appDataName;
     if (name.empty()) return "";
     std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.local/share";
-    else
-        return "";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/') base = std::string(home) + "/.local/share";
+    else return "";
     while (!base.empty() && base.back() == '/') base.pop_back();
     std::string folder = base + "/" + name;
     for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
@@ -112,7 +114,8 @@ std::string perUserFolder() {
 // address) wherever the line is full.
 constexpr std::size_t kBoxLineLength = 64;
 
-std::string wrappedForBox(const std::string& text) {
+std::string wrappedForBox(const std::string& text)
+{
     std::string out;
     std::size_t start = 0;
     while (true) {
@@ -134,7 +137,8 @@ std::string wrappedForBox(const std::string& text) {
 
 // Windows lists NTFS folders in upper-cased byte order ('_' after the letters);
 // the same order here makes "which same-named file wins" the same everywhere.
-bool listsBefore(const std::string& a, const std::string& b) {
+bool listsBefore(const std::string& a, const std::string& b)
+{
     auto rank = [](const std::string& s) { return s == "." ? 0 : s == ".." ? 1 : 2; };
     if (rank(a) != rank(b)) return rank(a) < rank(b);
     const std::size_t n = std::min(a.size(), b.size());
@@ -153,7 +157,8 @@ namespace plat::detail {
 
 bool sdlUp() { return app().sdlUp; }
 
-std::size_t systemFolderLength(const std::string& path) {
+std::size_t systemFolderLength(const std::string& path)
+{
     std::size_t longest = 0;
     const auto take = [&](const std::string& folder, bool endsInSlash) {
         if (folder.empty() || folder.size() <= longest || path.compare(0, folder.size(), folder) != 0) return;
@@ -166,7 +171,8 @@ std::size_t systemFolderLength(const std::string& path) {
     return longest;
 }
 
-void markShutDown() {
+void markShutDown()
+{
     app().started = false;
     app().sdlUp = false;
     app().videoUp = false;
@@ -174,7 +180,8 @@ void markShutDown() {
 
 }  // namespace plat::detail
 
-bool KAppTools::init() {
+bool KAppTools::init()
+{
     AppState& a = app();
     if (a.started) return a.videoUp;
     a.started = true;
@@ -221,7 +228,8 @@ bool KAppTools::init() {
     return a.videoUp;
 }
 
-std::string KAppTools::makeFilePath(const std::string& name) {
+std::string KAppTools::makeFilePath(const std::string& name)
+{
     if (name == "/" || name == "\\") return programDir();
     const bool rooted = !name.empty() && (name[0] == '/' || name[0] == '\\');
     const bool drive = name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
@@ -233,7 +241,8 @@ std::uint32_t KAppTools::getMilliseconds() { return static_cast<std::uint32_t>(p
 
 void KAppTools::setAppDataFolderName(const std::string& name) { app().appDataName = name; }
 
-std::string KAppTools::getAppDataFolder() {
+std::string KAppTools::getAppDataFolder()
+{
     const plat::detail::Config& c = plat::detail::config();
     std::string folder = c.appDataDir;
     if (!folder.empty()) {
@@ -250,7 +259,8 @@ std::string KAppTools::getAppDataFolder() {
     return folder;
 }
 
-void KAppTools::messageBox(const std::string& caption, const std::string& text) {
+void KAppTools::messageBox(const std::string& caption, const std::string& text)
+{
     plat::recordEvent("messagebox", caption + "\t" + text);
     if (plat::detail::recordOnly()) {
         plat::detail::recordMessageBox(caption, text);
@@ -261,12 +271,11 @@ void KAppTools::messageBox(const std::string& caption, const std::string& text) 
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
-void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& callback) {
+void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& callback)
+{
     std::string folder = plat::nativePath(pattern);
-    if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0)
-        folder.erase(folder.size() - 3);
-    else if (!folder.empty() && folder.back() == '*')
-        folder.pop_back();
+    if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0) folder.erase(folder.size() - 3);
+    else if (!folder.empty() && folder.back() == '*') folder.pop_back();
     if (folder.empty()) folder = "./";
     if (folder.back() != '/') folder += '/';
 
@@ -303,16 +312,15 @@ void KAppTools::enumerateFiles(const std::string& pattern, const EnumCallback& c
         if (!callback(e.name, e.flags)) return;
 }
 
-bool KAppTools::openUrl(const std::string& url, bool maximise, std::string* problem) {
+bool KAppTools::openUrl(const std::string& url, bool maximise, std::string* problem)
+{
     std::string why;
     // A cut address would be another request.
     if (url.size() > kMaxUrlLength)
         why = "the address is " + std::to_string(url.size()) + " characters long, more than the " +
               std::to_string(kMaxUrlLength) + " a browser is handed";
-    else if (plat::detail::recordOnly())
-        why = plat::detail::recordUrl(url, maximise);
-    else
-        why = plat::detail::openWithSystem(url);
+    else if (plat::detail::recordOnly()) why = plat::detail::recordUrl(url, maximise);
+    else why = plat::detail::openWithSystem(url);
     if (!why.empty()) {
         if (problem != nullptr) *problem = why;
         return false;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-KBitmapFont::KBitmapFont(const std::string& picturePath, const KGlyph* table)
-    : picture_(new KGraphic), table_(table) {
+KBitmapFont::KBitmapFont(const std::string& picturePath, const KGlyph* table) : picture_(new KGraphic), table_(table)
+{
     if (!picture_->loadPicture(plat::nativePath(picturePath), true, true)) {
         std::fprintf(stderr, "Font picture %s could not be loaded; its text is not drawn.\n", picturePath.c_str());
         freeGraphic();
@@ -17,13 +17,15 @@ KBitmapFont::KBitmapFont(const std::string& picturePath, const KGlyph* table)
 
 KBitmapFont::~KBitmapFont() { freeGraphic(); }
 
-void KBitmapFont::freeGraphic() {
+void KBitmapFont::freeGraphic()
+{
     delete picture_;
     picture_ = nullptr;
 }
 
 // Glyph codes are bytes: compared unsigned, so codes above 127 match too.
-const KGlyph* KBitmapFont::find(unsigned char c) const {
+const KGlyph* KBitmapFont::find(unsigned char c) const
+{
     for (const KGlyph* g = table_; g && g->code != 0; ++g)
         if (g->code == c) return g;
     return nullptr;
@@ -35,14 +37,13 @@ namespace {
 // ends of an int. Nothing that far out is on screen.
 constexpr long long kFarOut = 1LL << 30;
 
-int clampToInt(long long v) {
-    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
+int clampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 // Blits the glyph's rectangle with its top-left corner at (x, y), clipped to
 // the picture: the part of a glyph that lies outside the picture is not
 // drawn, and the rest stays where it would have been.
-void blitGlyph(KGraphic& picture, const KGlyph& g, long long x, int y) {
+void blitGlyph(KGraphic& picture, const KGlyph& g, long long x, int y)
+{
     const int width = static_cast<int>(picture.getWidth());
     const int height = static_cast<int>(picture.getHeight());
     const int x1 = g.x < 0 ? 0 : g.x;
@@ -59,7 +60,8 @@ void blitGlyph(KGraphic& picture, const KGlyph& g, long long x, int y) {
 
 }  // namespace
 
-void KBitmapFont::drawStringLeft(const char* text, int x, int y, int spacing) {
+void KBitmapFont::drawStringLeft(const char* text, int x, int y, int spacing)
+{
     if (!picture_ || !table_ || !text) return;
     long long pen = x;
     for (const char* p = text; *p && pen <= kFarOut; ++p) {
@@ -70,7 +72,8 @@ void KBitmapFont::drawStringLeft(const char* text, int x, int y, int spacing) {
     }
 }
 
-void KBitmapFont::drawStringRight(const char* text, int x, int y, int spacing) {
+void KBitmapFont::drawStringRight(const char* text, int x, int y, int spacing)
+{
     if (!picture_ || !table_ || !text) return;
     long long pen = x;
     for (std::size_t i = std::strlen(text); i-- > 0 && pen >= -kFarOut;) {
@@ -81,12 +84,14 @@ void KBitmapFont::drawStringRight(const char* text, int x, int y, int spacing) {
     }
 }
 
-void KBitmapFont::drawStringCentered(const char* text, int x1, int x2, int y, int spacing) {
+void KBitmapFont::drawStringCentered(const char* text, int x1, int x2, int y, int spacing)
+{
     const int w = getStringWidth(text, spacing);
     if (w > 0) drawStringLeft(text, clampToInt(x1 + (static_cast<long long>(x2) - w - x1) / 2), y, spacing);
 }
 
-int KBitmapFont::getStringWidth(const char* text, int spacing) {
+int KBitmapFont::getStringWidth(const char* text, int spacing)
+{
     if (!picture_ || !table_ || !text || !*text) return -1;
     long long width = 0;
     for (const char* p = text; *p; ++p)

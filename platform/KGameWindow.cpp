@@ -50,7 +50,8 @@ KGameWindow* g_current = nullptr;
 plat::WindowImpl* g_currentImpl = nullptr;
 
 // The largest rectangle of the frame's aspect centred in an output area.
-SDL_Rect letterbox(int outW, int outH, int frameW, int frameH) {
+SDL_Rect letterbox(int outW, int outH, int frameW, int frameH)
+{
     if (outW <= 0 || outH <= 0 || frameW <= 0 || frameH <= 0) return SDL_Rect{0, 0, frameW, frameH};
     const double scale = std::min(static_cast<double>(outW) / frameW, static_cast<double>(outH) / frameH);
     const int w = static_cast<int>(std::lround(frameW * scale));
@@ -61,7 +62,8 @@ SDL_Rect letterbox(int outW, int outH, int frameW, int frameH) {
 // The window's own SDL objects; the pictures' textures too when it is the
 // current window. Once the display is gone they are only forgotten: SDL would
 // wait for ever for the display to confirm the window's end.
-void destroySdlObjects(plat::WindowImpl& w, bool pictures) {
+void destroySdlObjects(plat::WindowImpl& w, bool pictures)
+{
     if (!plat::detail::displayLost()) {
         if (pictures) plat::detail::destroyAllTextures();
         if (w.frame) SDL_DestroyTexture(w.frame);
@@ -75,7 +77,8 @@ void destroySdlObjects(plat::WindowImpl& w, bool pictures) {
 
 // Input is read as state once a frame; only presses come as events, so that a
 // press let go within one frame is still seen (see notePress).
-void ignoreInputEvents() {
+void ignoreInputEvents()
+{
     // clang-format off
     static const Uint32 ranges[][2] = {
         {SDL_KEYDOWN, SDL_TEXTEDITING_EXT},
@@ -97,7 +100,8 @@ void ignoreInputEvents() {
 // SDL reports it the size of the screen, so that the frame is scaled for the
 // screen and cut by the window. There the window is made borderless, as
 // large as its display and placed on it, which an X server does at once.
-bool placeOwnFullScreen(plat::WindowImpl& w, bool fullScreen) {
+bool placeOwnFullScreen(plat::WindowImpl& w, bool fullScreen)
+{
     if (fullScreen) {
         if (!w.ownFullScreen) {
             SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
@@ -120,7 +124,8 @@ bool placeOwnFullScreen(plat::WindowImpl& w, bool fullScreen) {
 }
 
 // Where the next frame is drawn; called while the window is the target.
-bool aimAtFrame(plat::WindowImpl& w) {
+bool aimAtFrame(plat::WindowImpl& w)
+{
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(w.renderer, &outW, &outH);
     const bool direct = w.software && outW == w.width && outH == w.height;
@@ -140,17 +145,18 @@ bool aimAtFrame(plat::WindowImpl& w) {
     return SDL_SetRenderTarget(w.renderer, w.frame) == 0;
 }
 
-void captureFrame(plat::WindowImpl& w) {
+void captureFrame(plat::WindowImpl& w)
+{
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height));
     const SDL_Rect all{0, 0, w.width, w.height};
-    if (SDL_RenderReadPixels(w.renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w.width * 4) != 0)
-        return;
+    if (SDL_RenderReadPixels(w.renderer, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w.width * 4) != 0) return;
     // What the player sees is opaque, whatever the blends left in the alpha.
     for (std::uint32_t& p : pixels) p |= 0xFF000000u;
     plat::detail::storeFrame(std::move(pixels), w.width, w.height);
     std::vector<std::string>& shots = plat::detail::pendingScreenshots();
     for (const std::string& file : shots)
-        if (!plat::test::saveFramePng(file)) std::fprintf(stderr, "Screenshot %s could not be written.\n", file.c_str());
+        if (!plat::test::saveFramePng(file))
+            std::fprintf(stderr, "Screenshot %s could not be written.\n", file.c_str());
     shots.clear();
 }
 
@@ -161,7 +167,8 @@ namespace plat::detail {
 SDL_Window* window() { return g_currentImpl ? g_currentImpl->window : nullptr; }
 SDL_Renderer* renderer() { return g_currentImpl ? g_currentImpl->renderer : nullptr; }
 
-void windowToFrame(int wx, int wy, int& fx, int& fy) {
+void windowToFrame(int wx, int wy, int& fx, int& fy)
+{
     fx = wx;
     fy = wy;
     if (!g_currentImpl || !g_currentImpl->window) return;
@@ -173,18 +180,21 @@ void windowToFrame(int wx, int wy, int& fx, int& fy) {
     fy = static_cast<int>(std::floor((wy - r.y) * static_cast<double>(g_currentImpl->height) / r.h));
 }
 
-void closeWindowResources() {
+void closeWindowResources()
+{
     if (g_currentImpl) destroySdlObjects(*g_currentImpl, true);
 }
 
 }  // namespace plat::detail
 
-KGameWindow::KGameWindow() : impl_(new plat::WindowImpl) {
+KGameWindow::KGameWindow() : impl_(new plat::WindowImpl)
+{
     g_current = this;
     g_currentImpl = impl_;
 }
 
-KGameWindow::~KGameWindow() {
+KGameWindow::~KGameWindow()
+{
     // Only the current window owns the pictures' textures.
     destroySdlObjects(*impl_, g_current == this);
     if (g_current == this) {
@@ -196,13 +206,15 @@ KGameWindow::~KGameWindow() {
 
 KGameWindow* KGameWindow::current() { return g_current; }
 
-bool KGameWindow::isHardwareAccelerated() {
+bool KGameWindow::isHardwareAccelerated()
+{
     if (plat::detail::config().noAcceleration) return false;
     KAppTools::init();
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumRenderDrivers() > 0;
 }
 
-bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title) {
+bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title)
+{
     KAppTools::init();
     if (width <= 0 || height <= 0 || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
     g_current = this;
@@ -219,7 +231,8 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
     const bool ownFullScreen = !windowed && !plat::detail::windowManagerTakesFullScreen(nullptr);
     if (!windowed && !ownFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (choice.openglWindow) flags |= SDL_WINDOW_OPENGL;
-    w.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w.window =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.window) return false;
     // No vsync: the frame cap is the platform's own.
     std::string why = choice.why;
@@ -259,7 +272,8 @@ bool KGameWindow::createGameWindow(int width, int height, int bitsPerPixel, bool
 
 void KGameWindow::setMessageHook(KWindowHook hook) { impl_->hook = hook; }
 
-void KGameWindow::setMaxFrameRate(int framesPerSecond) {
+void KGameWindow::setMaxFrameRate(int framesPerSecond)
+{
     impl_->maxFrameRate = framesPerSecond;
     impl_->clockGeneration = plat::detail::clockGeneration();
     if (framesPerSecond > 0)
@@ -268,18 +282,18 @@ void KGameWindow::setMaxFrameRate(int framesPerSecond) {
 
 namespace {
 
-void dispatch(KGameWindow* self, plat::WindowImpl& w, unsigned message, std::uintptr_t first) {
+void dispatch(KGameWindow* self, plat::WindowImpl& w, unsigned message, std::uintptr_t first)
+{
     const bool handle = w.hook ? w.hook(self, message, first, 0) : true;
     if (!handle) return;
-    if (message == K_MSG_ACTIVATEAPP)
-        w.active = first != 0;
-    else if (message == K_MSG_CLOSE || message == K_MSG_QUIT)
-        w.quitRequested = true;
+    if (message == K_MSG_ACTIVATEAPP) w.active = first != 0;
+    else if (message == K_MSG_CLOSE || message == K_MSG_QUIT) w.quitRequested = true;
 }
 
 // Events after which the window's contents must be drawn again: true for
 // those of the window itself.
-bool noteRedraw(const SDL_Event& e) {
+bool noteRedraw(const SDL_Event& e)
+{
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) plat::detail::forgetShownFrame();
     if (e.type != SDL_WINDOWEVENT) return false;
     switch (e.window.event) {
@@ -298,7 +312,8 @@ bool noteRedraw(const SDL_Event& e) {
 // screen that keeps nothing of a covered window), so that a paused game
 // stays on the screen. Drawn straight into the window, the frame is still
 // in the window's surface; else it is still in its own texture.
-void present(plat::WindowImpl& w) {
+void present(plat::WindowImpl& w)
+{
     if (!w.direct) {
         SDL_SetRenderTarget(w.renderer, nullptr);
         int outW = 0, outH = 0;
@@ -315,7 +330,8 @@ void present(plat::WindowImpl& w) {
     aimAtFrame(w);
 }
 
-void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
+void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e)
+{
     if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) {
         plat::detail::notePress(e);
         return;
@@ -337,18 +353,21 @@ void dispatchSdl(KGameWindow* self, plat::WindowImpl& w, const SDL_Event& e) {
 
 // A display that went away ends the game as any failure does: nothing can
 // be shown, and nothing would ever activate or close the window.
-void stopIfDisplayLost() {
+void stopIfDisplayLost()
+{
     if (plat::detail::displayLost()) throw std::runtime_error(plat::detail::displayLostMessage());
 }
 
 // A quit signal is a close request that no hook can refuse.
-void takeQuitSignal(KGameWindow* self, plat::WindowImpl& w) {
+void takeQuitSignal(KGameWindow* self, plat::WindowImpl& w)
+{
     if (plat::quitSignal() == 0 || w.quitRequested) return;
     dispatch(self, w, K_MSG_QUIT, 0);
     w.quitRequested = true;
 }
 
-void deliverPosted(KGameWindow* self, plat::WindowImpl& w) {
+void deliverPosted(KGameWindow* self, plat::WindowImpl& w)
+{
     std::deque<plat::detail::PostedEvent>& q = plat::detail::postedEvents();
     while (!q.empty()) {
         const plat::detail::PostedEvent e = q.front();
@@ -359,7 +378,8 @@ void deliverPosted(KGameWindow* self, plat::WindowImpl& w) {
 
 }  // namespace
 
-void KGameWindow::processEvents() {
+void KGameWindow::processEvents()
+{
     plat::WindowImpl& w = *impl_;
     plat::detail::forgetPresses();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
@@ -379,7 +399,8 @@ void KGameWindow::processEvents() {
 
 bool KGameWindow::isQuitRequested() { return impl_->quitRequested; }
 
-void KGameWindow::flipBackBuffer(bool, bool) {
+void KGameWindow::flipBackBuffer(bool, bool)
+{
     plat::WindowImpl& w = *impl_;
     bool drawn = false;
     if (w.renderer && (w.direct || w.frame)) {
@@ -424,10 +445,10 @@ void KGameWindow::flipBackBuffer(bool, bool) {
         if (synthetic) {
             if (!plat::detail::scriptHasMoreSteps()) {
                 const std::string& file = plat::detail::scriptFile();
-                throw std::logic_error(
-                    (file.empty() ? std::string("The window is left inactive with nothing")
-                                  : "The script " + file + " leaves the window inactive with no step") +
-                    " to activate it again: the game would wait for ever.");
+                throw std::logic_error((file.empty()
+                                            ? std::string("The window is left inactive with nothing")
+                                            : "The script " + file + " leaves the window inactive with no step") +
+                                       " to activate it again: the game would wait for ever.");
             }
             // Each wait of a blocked flip counts as a frame of the script.
             plat::detail::idleTick(100);
@@ -443,14 +464,14 @@ void KGameWindow::flipBackBuffer(bool, bool) {
     }
 }
 
-bool KGameWindow::setFullscreen(bool fullScreen) {
+bool KGameWindow::setFullscreen(bool fullScreen)
+{
     plat::WindowImpl& w = *impl_;
     if (!w.window) return false;
     bool done;
     if (w.ownFullScreen || (fullScreen && !plat::detail::windowManagerTakesFullScreen(w.window)))
         done = placeOwnFullScreen(w, fullScreen);
-    else
-        done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    else done = SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     // The next frame goes where the new size needs it.
     if (w.renderer) {
         SDL_SetRenderTarget(w.renderer, nullptr);
@@ -461,12 +482,14 @@ bool KGameWindow::setFullscreen(bool fullScreen) {
     return done;
 }
 
-bool KGameWindow::isFullscreen() const {
+bool KGameWindow::isFullscreen() const
+{
     if (!impl_->window) return false;
     return impl_->ownFullScreen || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void KGameWindow::setFadeLevel(float level) {
+void KGameWindow::setFadeLevel(float level)
+{
     if (std::isnan(level)) return;
     impl_->fadeLevel = std::clamp(level, 0.0f, 1.0f);
 }

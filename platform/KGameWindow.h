@@ -5,7 +5,9 @@
 // that frame's pixels whatever the window size.
 #include <cstdint>
 
-namespace plat { struct WindowImpl; }
+namespace plat {
+struct WindowImpl;
+}
 
 // Window-message hook: called first for every window message; a false answer
 // skips the window's own handling. Activation comes as message 28 with first
@@ -32,7 +34,7 @@ public:
     bool createGameWindow(int width, int height, int bitsPerPixel, bool windowed, const char* title);
 
     void setMessageHook(KWindowHook hook);
-    void setMaxFrameRate(int framesPerSecond);   // 0 or less: no cap
+    void setMaxFrameRate(int framesPerSecond);  // 0 or less: no cap
 
     // Pumps the platform's queue and hands each waiting window message to the
     // hook and then to the window's own handling: the queue is drained at

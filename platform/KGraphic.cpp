@@ -12,13 +12,15 @@ namespace {
 
 Uint8 g_clearColour[4] = {0, 0, 0, 255};
 
-Uint8 unitToByte(float v) {
+Uint8 unitToByte(float v)
+{
     if (!(v > 0.0f)) return 0;
     return static_cast<Uint8>(std::lround(std::min(v, 1.0f) * 255.0f));
 }
 
 // Source corners truncated to whole picture pixels; false for an empty one.
-bool sourceRect(float x1, float y1, float x2, float y2, SDL_Rect& src) {
+bool sourceRect(float x1, float y1, float x2, float y2, SDL_Rect& src)
+{
     src.x = static_cast<int>(x1);
     src.y = static_cast<int>(y1);
     src.w = static_cast<int>(x2) - src.x;
@@ -26,7 +28,8 @@ bool sourceRect(float x1, float y1, float x2, float y2, SDL_Rect& src) {
     return src.w > 0 && src.h > 0;
 }
 
-SDL_RendererFlip flips(bool flipX, bool flipY) {
+SDL_RendererFlip flips(bool flipX, bool flipY)
+{
     return static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
 }
 
@@ -34,12 +37,14 @@ SDL_RendererFlip flips(bool flipX, bool flipY) {
 
 KGraphic::KGraphic() : impl_(new plat::PictureImpl) {}
 
-KGraphic::~KGraphic() {
+KGraphic::~KGraphic()
+{
     freePicture();
     delete impl_;
 }
 
-void KGraphic::freePicture() {
+void KGraphic::freePicture()
+{
     plat::PictureSource* s = impl_->source;
     impl_->source = nullptr;
     if (!s || --s->users > 0) return;
@@ -48,7 +53,8 @@ void KGraphic::freePicture() {
     plat::detail::deleteSource(s);
 }
 
-bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* problem) {
+bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* problem)
+{
     freePicture();
     const std::string path = plat::nativePath(file);
     std::string why;
@@ -80,13 +86,15 @@ bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* pro
     return true;
 }
 
-bool KGraphic::makePictureFromArray(std::uint32_t* pixels, int width, int height, bool) {
+bool KGraphic::makePictureFromArray(std::uint32_t* pixels, int width, int height, bool)
+{
     freePicture();
     if (!pixels || width <= 0 || height <= 0 || width > plat::detail::kMaxPictureSide ||
         height > plat::detail::kMaxPictureSide)
         return false;
     // The caller keeps the array alive: the surface is only a view of it.
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!view) return false;
     plat::detail::textureOf(*plat::detail::newSource(*impl_, std::string(), view, width, height));
     return true;
@@ -96,14 +104,16 @@ float KGraphic::getWidth() const { return impl_->source ? impl_->source->width :
 
 float KGraphic::getHeight() const { return impl_->source ? impl_->source->height : 0.0f; }
 
-void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX, bool flipY) {
+void KGraphic::blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX, bool flipY)
+{
     SDL_Rect src;
     if (!sourceRect(x1, y1, x2, y2, src)) return;
     const SDL_Rect dst{dx, dy, src.w, src.h};
     plat::detail::recordCopy(*impl_, src, dst, 0.0, flips(flipX, flipY), SDL_BLENDMODE_BLEND, 255);
 }
 
-void KGraphic::blitRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX, bool flipY) {
+void KGraphic::blitRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX, bool flipY)
+{
     SDL_Rect src;
     if (!sourceRect(x1, y1, x2, y2, src)) return;
     const SDL_Rect dst{dx, dy, src.w, src.h};
@@ -111,7 +121,8 @@ void KGraphic::blitRect(float x1, float y1, float x2, float y2, int dx, int dy, 
 }
 
 void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, int dy, float angle, float zoom,
-                               float alpha, bool flipX, bool flipY) {
+                               float alpha, bool flipX, bool flipY)
+{
     if (zoom == 0.0f || std::isnan(zoom) || !(alpha > 0.0f)) return;
     SDL_Rect src;
     if (!sourceRect(x1, y1, x2, y2, src)) return;
@@ -136,13 +147,15 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, i
 namespace {
 
 // A float pixel coordinate as an int, truncated, held within +-2^30 (NaN 0).
-int pixelOf(float v) {
+int pixelOf(float v)
+{
     if (std::isnan(v)) return 0;
     return static_cast<int>(std::clamp(static_cast<double>(v), -1073741824.0, 1073741824.0));
 }
 
 // The tiles [first, end) of size `size` from `origin` that meet [low, high).
-void tilesWithin(int origin, double size, int count, long long low, long long high, int& first, int& end) {
+void tilesWithin(int origin, double size, int count, long long low, long long high, int& first, int& end)
+{
     const double n = count;
     first = static_cast<int>(std::clamp(std::floor(static_cast<double>(low - origin) / size), 0.0, n));
     end = static_cast<int>(
@@ -151,7 +164,8 @@ void tilesWithin(int origin, double size, int count, long long low, long long hi
 
 }  // namespace
 
-void KGraphic::drawRotated(float x, float y, float w, float h, float extent, float) {
+void KGraphic::drawRotated(float x, float y, float w, float h, float extent, float)
+{
     int frameW = 0, frameH = 0;
     if (!impl_->source || !(extent > 0.0f) || !getFrameSize(frameW, frameH)) return;
     const SDL_Rect quad{pixelOf(x), pixelOf(y), pixelOf(w), pixelOf(h)};
@@ -198,7 +212,8 @@ void KGraphic::drawRotated(float x, float y, float w, float h, float extent, flo
     plat::detail::recordDraw(unclip);
 }
 
-void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a)
+{
     SDL_Renderer* ren = plat::detail::renderer();
     if (!ren) return;
     int left = static_cast<int>(x1), top = static_cast<int>(y1);
@@ -218,18 +233,18 @@ void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g
     plat::detail::recordDraw(d);
 }
 
-void KGraphic::setClearColor(float r, float g, float b, float a) {
+void KGraphic::setClearColor(float r, float g, float b, float a)
+{
     g_clearColour[0] = unitToByte(r);
     g_clearColour[1] = unitToByte(g);
     g_clearColour[2] = unitToByte(b);
     g_clearColour[3] = unitToByte(a);
 }
 
-void KGraphic::setTextureQuality(bool smooth) {
-    plat::detail::setSmoothTextures(smooth);
-}
+void KGraphic::setTextureQuality(bool smooth) { plat::detail::setSmoothTextures(smooth); }
 
-void KGraphic::setView(float, float, float, float, bool clear) {
+void KGraphic::setView(float, float, float, float, bool clear)
+{
     if (!plat::detail::renderer() || !clear) return;
     plat::detail::Draw d;
     d.op = plat::detail::Draw::CLEAR;
@@ -239,7 +254,8 @@ void KGraphic::setView(float, float, float, float, bool clear) {
 
 void KGraphic::resetView() {}
 
-bool KGraphic::getFrameSize(int& width, int& height) {
+bool KGraphic::getFrameSize(int& width, int& height)
+{
     // The frame may be drawn straight into the window: its size is the
     // window's frame size, not the render target's.
     width = height = 0;

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <string>
 
-namespace plat { struct PictureImpl; }
+namespace plat {
+struct PictureImpl;
+}
 
 class KGraphic {
 public:
@@ -37,13 +39,10 @@ public:
     float getWidth() const;
     float getHeight() const;
 
-    void blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int dy,
-                       bool flipX = false, bool flipY = false);
-    void blitRect(float x1, float y1, float x2, float y2, int dx, int dy,
-                  bool flipX = false, bool flipY = false);
+    void blitAlphaRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX = false, bool flipY = false);
+    void blitRect(float x1, float y1, float x2, float y2, int dx, int dy, bool flipX = false, bool flipY = false);
     // Nothing is drawn when zoom is 0 or alpha is not above 0; alpha 0..1.
-    void blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, int dy,
-                         float angle, float zoom, float alpha,
+    void blitAlphaRectFx(float x1, float y1, float x2, float y2, int dx, int dy, float angle, float zoom, float alpha,
                          bool flipX = false, bool flipY = false);
     // The picture repeated over a w x h quad, texture coordinates 0..extent,
     // opaque. Only angle 0 is supported.
@@ -63,4 +62,3 @@ public:
 private:
     plat::PictureImpl* impl_;
 };
-

@@ -18,12 +18,14 @@ struct KeyScancodes {
     std::size_t count;
 };
 
-SDL_Scancode byLayout(SDL_Keycode key, SDL_Scancode usPosition) {
+SDL_Scancode byLayout(SDL_Keycode key, SDL_Scancode usPosition)
+{
     const SDL_Scancode s = SDL_GetScancodeFromKey(key);
     return s == SDL_SCANCODE_UNKNOWN ? usPosition : s;
 }
 
-KeyScancodes scancodesFor(int index) {
+KeyScancodes scancodesFor(int index)
+{
     KeyScancodes k{{}, 0};
     auto add = [&k](SDL_Scancode s) {
         if (k.count < kMaxScancodes) k.codes[k.count++] = s;
@@ -50,7 +52,10 @@ KeyScancodes scancodesFor(int index) {
         case 4: add(SDL_SCANCODE_SPACE); break;
         case 5: add(SDL_SCANCODE_LSHIFT); break;
         case 6: add(SDL_SCANCODE_RSHIFT); break;
-        case 7: add(SDL_SCANCODE_RETURN); add(SDL_SCANCODE_KP_ENTER); break;
+        case 7:
+            add(SDL_SCANCODE_RETURN);
+            add(SDL_SCANCODE_KP_ENTER);
+            break;
         case 8: add(SDL_SCANCODE_RCTRL); break;
         case 9: add(SDL_SCANCODE_LCTRL); break;
         case 22: add(SDL_SCANCODE_BACKSPACE); break;
@@ -59,10 +64,19 @@ KeyScancodes scancodesFor(int index) {
         case 71: add(SDL_SCANCODE_KP_MULTIPLY); break;
         case 72: add(SDL_SCANCODE_KP_PLUS); break;
         case 73: add(SDL_SCANCODE_KP_MINUS); break;
-        case 74: add(SDL_SCANCODE_KP_PERIOD); add(SDL_SCANCODE_KP_DECIMAL); break;
+        case 74:
+            add(SDL_SCANCODE_KP_PERIOD);
+            add(SDL_SCANCODE_KP_DECIMAL);
+            break;
         case 75: add(SDL_SCANCODE_KP_DIVIDE); break;
-        case 76: add(SDL_SCANCODE_CLEAR); add(SDL_SCANCODE_KP_CLEAR); break;
-        case 77: add(SDL_SCANCODE_LALT); add(SDL_SCANCODE_RALT); break;
+        case 76:
+            add(SDL_SCANCODE_CLEAR);
+            add(SDL_SCANCODE_KP_CLEAR);
+            break;
+        case 77:
+            add(SDL_SCANCODE_LALT);
+            add(SDL_SCANCODE_RALT);
+            break;
         case 78: add(SDL_SCANCODE_LGUI); break;
         case 79: add(SDL_SCANCODE_RGUI); break;
         case 80: add(SDL_SCANCODE_NUMLOCKCLEAR); break;
@@ -89,7 +103,8 @@ KeyScancodes scancodesFor(int index) {
 KeyScancodes g_rows[kKeyCount];
 bool g_rowsKnown = false;
 
-const KeyScancodes& rowScancodes(int index) {
+const KeyScancodes& rowScancodes(int index)
+{
     if (!g_rowsKnown) {
         for (int i = 0; i < kKeyCount; ++i) g_rows[i] = scancodesFor(i);
         g_rowsKnown = true;
@@ -102,7 +117,8 @@ const KeyScancodes& rowScancodes(int index) {
 // on: with it off they are the editing keys (Insert, End, Delete ...), which
 // have no row here, and the keypad's 5 is the Clear key.
 template <class Held>
-bool keyRowHeld(int keyIndex, const Held& held, bool numLock) {
+bool keyRowHeld(int keyIndex, const Held& held, bool numLock)
+{
     const bool keypadNumber = (keyIndex >= 61 && keyIndex <= 70) || keyIndex == 74;
     if (keypadNumber && !numLock) return false;
     if (keyIndex == 76 && !numLock && held(SDL_SCANCODE_KP_5)) return true;
@@ -127,7 +143,8 @@ PressSpot g_pressSpots[2];
 // Scripted presses made between two frames, for the next one.
 PressSpot g_nextPressSpots[2];
 
-void notePressSpot(PressSpot& spot, int x, int y) {
+void notePressSpot(PressSpot& spot, int x, int y)
+{
     if (!spot.noted) spot = PressSpot{true, x, y};
 }
 
@@ -138,7 +155,8 @@ bool scripted() { return plat::detail::scriptedInput().active; }
 
 bool validJoystick(int n) { return n >= 0 && n < 2 && g_captured[n]; }
 
-void realMouse(int& x, int& y, Uint32& buttons) {
+void realMouse(int& x, int& y, Uint32& buttons)
+{
     int wx = 0, wy = 0;
     buttons = SDL_GetMouseState(&wx, &wy);
     SDL_Window* w = plat::detail::window();
@@ -165,7 +183,8 @@ void realMouse(int& x, int& y, Uint32& buttons) {
 
 int realAxis(int n, int axis) { return SDL_JoystickGetAxis(g_joysticks[n], axis) + 32768; }
 
-void directions(int n, bool& up, bool& down, bool& left, bool& right) {
+void directions(int n, bool& up, bool& down, bool& left, bool& right)
+{
     up = down = left = right = false;
     if (!validJoystick(n)) return;
     int x = 32768, y = 32768;
@@ -186,14 +205,16 @@ void directions(int n, bool& up, bool& down, bool& left, bool& right) {
 
 namespace plat::detail {
 
-void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool& right) {
+void directionsFromKitAxes(int x, int y, bool& up, bool& down, bool& left, bool& right)
+{
     up = y < 11;
     down = y > 65500;
     left = x < 11;
     right = x > 65500;
 }
 
-void closeJoysticks() {
+void closeJoysticks()
+{
     for (int n = 0; n < 2; ++n) {
         if (g_joysticks[n]) SDL_JoystickClose(g_joysticks[n]);
         g_joysticks[n] = nullptr;
@@ -201,14 +222,16 @@ void closeJoysticks() {
     }
 }
 
-void updateJoysticks() {
+void updateJoysticks()
+{
     // Joystick events are switched off, so SDL does not update them itself.
     if (g_joysticks[0] || g_joysticks[1]) SDL_JoystickUpdate();
 }
 
 void forgetKeymap() { g_rowsKnown = false; }
 
-void notePress(const SDL_Event& e) {
+void notePress(const SDL_Event& e)
+{
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         g_pressedButtons |= SDL_BUTTON(e.button.button);
         if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) {
@@ -222,7 +245,8 @@ void notePress(const SDL_Event& e) {
     }
 }
 
-void setScriptedButton(bool left, bool down, bool betweenFrames) {
+void setScriptedButton(bool left, bool down, bool betweenFrames)
+{
     ScriptedInput& in = scriptedInput();
     bool& held = left ? in.left : in.right;
     PressSpot& spot = (betweenFrames ? g_nextPressSpots : g_pressSpots)[left ? 0 : 1];
@@ -233,7 +257,8 @@ void setScriptedButton(bool left, bool down, bool betweenFrames) {
     held = down;
 }
 
-void forgetPresses() {
+void forgetPresses()
+{
     g_pressedButtons = 0;
     std::fill(std::begin(g_pressedKeys), std::end(g_pressedKeys), false);
     for (int b = 0; b < 2; ++b) {
@@ -242,7 +267,8 @@ void forgetPresses() {
     }
 }
 
-void clearPresses() {
+void clearPresses()
+{
     forgetPresses();
     std::fill(std::begin(g_pressSpots), std::end(g_pressSpots), PressSpot{});
 }
@@ -251,7 +277,8 @@ void clearPresses() {
 
 namespace plat::test {
 
-std::vector<int> keyScancodes(int keyIndex) {
+std::vector<int> keyScancodes(int keyIndex)
+{
     std::vector<int> out;
     if (keyIndex < 0 || keyIndex >= kKeyCount) return out;
     const KeyScancodes k = scancodesFor(keyIndex);
@@ -259,7 +286,8 @@ std::vector<int> keyScancodes(int keyIndex) {
     return out;
 }
 
-bool keyHeldWith(int keyIndex, const std::vector<int>& heldScancodes, bool numLock) {
+bool keyHeldWith(int keyIndex, const std::vector<int>& heldScancodes, bool numLock)
+{
     if (keyIndex < 0 || keyIndex >= kKeyCount) return false;
     const auto held = [&](SDL_Scancode s) {
         return std::find(heldScancodes.begin(), heldScancodes.end(), static_cast<int>(s)) != heldScancodes.end();
@@ -267,7 +295,8 @@ bool keyHeldWith(int keyIndex, const std::vector<int>& heldScancodes, bool numLo
     return keyRowHeld(keyIndex, held, numLock);
 }
 
-StickDirections stickDirections(int sdlAxisX, int sdlAxisY) {
+StickDirections stickDirections(int sdlAxisX, int sdlAxisY)
+{
     StickDirections d;
     plat::detail::directionsFromKitAxes(sdlAxisX + 32768, sdlAxisY + 32768, d.up, d.down, d.left, d.right);
     return d;
@@ -275,19 +304,22 @@ StickDirections stickDirections(int sdlAxisX, int sdlAxisY) {
 
 }  // namespace plat::test
 
-bool KInputDevices::isKeyDown(int keyIndex) {
+bool KInputDevices::isKeyDown(int keyIndex)
+{
     if (keyIndex < 0 || keyIndex >= kKeyCount) return false;
     if (scripted()) return plat::detail::scriptedInput().keys[keyIndex];
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     auto held = [&](SDL_Scancode s) {
-        return s > SDL_SCANCODE_UNKNOWN && ((s < count && state[s] != 0) || (s < SDL_NUM_SCANCODES && g_pressedKeys[s]));
+        return s > SDL_SCANCODE_UNKNOWN &&
+               ((s < count && state[s] != 0) || (s < SDL_NUM_SCANCODES && g_pressedKeys[s]));
     };
     return keyRowHeld(keyIndex, held, (SDL_GetModState() & KMOD_NUM) != 0);
 }
 
-int KInputDevices::getMouseX() {
+int KInputDevices::getMouseX()
+{
     int x = 0, y = 0;
     if (scripted()) {
         x = plat::detail::scriptedInput().mouseX;
@@ -298,7 +330,8 @@ int KInputDevices::getMouseX() {
     return static_cast<std::int16_t>(x);
 }
 
-int KInputDevices::getMouseY() {
+int KInputDevices::getMouseY()
+{
     int x = 0, y = 0;
     if (scripted()) {
         y = plat::detail::scriptedInput().mouseY;
@@ -309,7 +342,8 @@ int KInputDevices::getMouseY() {
     return static_cast<std::int16_t>(y);
 }
 
-bool KInputDevices::getPressPosition(bool left, int& x, int& y) {
+bool KInputDevices::getPressPosition(bool left, int& x, int& y)
+{
     const PressSpot& spot = g_pressSpots[left ? 0 : 1];
     if (!spot.noted) return false;
     x = static_cast<std::int16_t>(spot.x);
@@ -317,19 +351,22 @@ bool KInputDevices::getPressPosition(bool left, int& x, int& y) {
     return true;
 }
 
-bool KInputDevices::isLeftButtonDown() {
+bool KInputDevices::isLeftButtonDown()
+{
     if (scripted()) return plat::detail::scriptedInput().left;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     return ((SDL_GetMouseState(nullptr, nullptr) | g_pressedButtons) & SDL_BUTTON_LMASK) != 0;
 }
 
-bool KInputDevices::isRightButtonDown() {
+bool KInputDevices::isRightButtonDown()
+{
     if (scripted()) return plat::detail::scriptedInput().right;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     return ((SDL_GetMouseState(nullptr, nullptr) | g_pressedButtons) & SDL_BUTTON_RMASK) != 0;
 }
 
-bool KInputDevices::captureJoystick(int joystick) {
+bool KInputDevices::captureJoystick(int joystick)
+{
     if (joystick < 0 || joystick >= 2) return false;
     if (scripted()) {
         g_captured[joystick] = plat::detail::scriptedInput().joysticks[joystick].present;
@@ -343,31 +380,36 @@ bool KInputDevices::captureJoystick(int joystick) {
     return g_captured[joystick];
 }
 
-bool KInputDevices::isJoystickUp(int joystick) {
+bool KInputDevices::isJoystickUp(int joystick)
+{
     bool up, down, left, right;
     directions(joystick, up, down, left, right);
     return up;
 }
 
-bool KInputDevices::isJoystickDown(int joystick) {
+bool KInputDevices::isJoystickDown(int joystick)
+{
     bool up, down, left, right;
     directions(joystick, up, down, left, right);
     return down;
 }
 
-bool KInputDevices::isJoystickLeft(int joystick) {
+bool KInputDevices::isJoystickLeft(int joystick)
+{
     bool up, down, left, right;
     directions(joystick, up, down, left, right);
     return left;
 }
 
-bool KInputDevices::isJoystickRight(int joystick) {
+bool KInputDevices::isJoystickRight(int joystick)
+{
     bool up, down, left, right;
     directions(joystick, up, down, left, right);
     return right;
 }
 
-bool KInputDevices::isJoystickButtonDown(int joystick, unsigned mask) {
+bool KInputDevices::isJoystickButtonDown(int joystick, unsigned mask)
+{
     if (!validJoystick(joystick)) return false;
     if (scripted()) {
         const auto& j = plat::detail::scriptedInput().joysticks[joystick];
@@ -381,6 +423,7 @@ bool KInputDevices::isJoystickButtonDown(int joystick, unsigned mask) {
     return false;
 }
 
-void KInputDevices::hideCursor() {
+void KInputDevices::hideCursor()
+{
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
 }

@@ -16,7 +16,7 @@ public:
     // frame reads the mouse: a press is judged where it was made.
     static bool getPressPosition(bool left, int& x, int& y);
 
-    static bool captureJoystick(int joystick);   // 0 or 1
+    static bool captureJoystick(int joystick);  // 0 or 1
     static bool isJoystickUp(int joystick);
     static bool isJoystickDown(int joystick);
     static bool isJoystickLeft(int joystick);

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace plat { struct PrefetchQueue; }
+namespace plat {
+struct PrefetchQueue;
+}
 
 class KPrefetch {
 public:

@@ -20,14 +20,14 @@ namespace plat {
 
 struct SoundImpl {
     int serial = 0;
-    bool recording = false;   // the recording back end, chosen at construction
+    bool recording = false;  // the recording back end, chosen at construction
     int volume = 100;
     int frequency = 0;
-    std::string name;         // bare file name, for the event record
+    std::string name;  // bare file name, for the event record
 
     bool isSample = false;
     Mix_Chunk* chunk = nullptr;
-    std::vector<int> channels;          // one dedicated mixer channel per voice
+    std::vector<int> channels;  // one dedicated mixer channel per voice
     // Voices started and not stopped, with their start on the platform clock:
     // on a fake clock (and in the recording back end) a voice sounds for the
     // sample's own length from its start, whatever the device does.
@@ -40,7 +40,7 @@ struct SoundImpl {
 
     bool isMusic = false;
     Mix_Music* music = nullptr;
-    bool musicPlaying = false;          // recording back end
+    bool musicPlaying = false;  // recording back end
 };
 
 }  // namespace plat
@@ -52,7 +52,7 @@ struct AudioState {
     bool deviceOpen = false;
     int musicMaster = 100;
     int effectsMaster = 100;
-    std::map<int, plat::SoundImpl*> live;   // by serial: a stable order
+    std::map<int, plat::SoundImpl*> live;  // by serial: a stable order
     std::set<int> freeChannels;
     int channelCount = 0;
     // The object whose music was started last: the mixer has one music slot.
@@ -63,7 +63,8 @@ struct AudioState {
 };
 
 // Never destroyed: sounds may be deleted after main returns.
-AudioState& audio() {
+AudioState& audio()
+{
     static AudioState& state = *new AudioState;
     return state;
 }
@@ -71,7 +72,8 @@ AudioState& audio() {
 const char* const kBadMusicCaption = "Music stream error";
 const char* const kBadMusicText = "The music data is not a readable Ogg Vorbis stream; it will not play.";
 
-bool ensureDevice() {
+bool ensureDevice()
+{
     AudioState& a = audio();
     if (a.deviceTried) return a.deviceOpen;
     a.deviceTried = true;
@@ -96,7 +98,8 @@ bool ensureDevice() {
     return true;
 }
 
-int allocateChannel() {
+int allocateChannel()
+{
     AudioState& a = audio();
     if (!a.freeChannels.empty()) {
         const int c = *a.freeChannels.begin();
@@ -111,7 +114,8 @@ int allocateChannel() {
 
 void record(plat::test::AudioCall call) { audio().calls.push_back(std::move(call)); }
 
-plat::test::AudioCall callOf(const plat::SoundImpl& s, const char* op) {
+plat::test::AudioCall callOf(const plat::SoundImpl& s, const char* op)
+{
     plat::test::AudioCall c;
     c.op = op;
     c.sound = s.serial;
@@ -120,7 +124,8 @@ plat::test::AudioCall callOf(const plat::SoundImpl& s, const char* op) {
 
 int clampVolume(int v) { return std::clamp(v, 0, 100); }
 
-std::string bareName(const std::string& path) {
+std::string bareName(const std::string& path)
+{
     const std::size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
@@ -128,7 +133,8 @@ std::string bareName(const std::string& path) {
 // The length of a sound file the recording back end cannot play: Ogg Vorbis
 // through libvorbisfile, anything else as SDL reads WAV. False when the file
 // is neither.
-bool measureFile(const std::string& path, std::uint64_t& lengthMs) {
+bool measureFile(const std::string& path, std::uint64_t& lengthMs)
+{
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) == 0) {
         const double seconds = ov_time_total(&vf, -1);
@@ -150,7 +156,8 @@ bool measureFile(const std::string& path, std::uint64_t& lengthMs) {
 }
 
 // The length of a decoded chunk at the device's format.
-bool measureChunk(const Mix_Chunk& chunk, std::uint64_t& lengthMs) {
+bool measureChunk(const Mix_Chunk& chunk, std::uint64_t& lengthMs)
+{
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return false;
@@ -164,11 +171,13 @@ bool measureChunk(const Mix_Chunk& chunk, std::uint64_t& lengthMs) {
 // that a scripted run hears a sample end at the same frame every time.
 bool timedVoices(const plat::SoundImpl& s) { return s.recording || plat::test::isFakeClock(); }
 
-int heardFor(const plat::SoundImpl& s) {
+int heardFor(const plat::SoundImpl& s)
+{
     return plat::test::heardVolume(s.volume, s.isMusic ? audio().musicMaster : audio().effectsMaster);
 }
 
-bool sampleSounding(const plat::SoundImpl& s) {
+bool sampleSounding(const plat::SoundImpl& s)
+{
     if (!s.isSample) return false;
     if (timedVoices(s)) {
         const std::uint64_t now = plat::detail::nowMs();
@@ -185,13 +194,15 @@ bool sampleSounding(const plat::SoundImpl& s) {
     return false;
 }
 
-bool musicSounding(const plat::SoundImpl& s) {
+bool musicSounding(const plat::SoundImpl& s)
+{
     if (!s.isMusic || audio().currentMusic != &s) return false;
     if (s.recording) return s.musicPlaying;
     return audio().deviceOpen && Mix_PlayingMusic() != 0;
 }
 
-void applyVolume(plat::SoundImpl& s) {
+void applyVolume(plat::SoundImpl& s)
+{
     const int heard = heardFor(s);
     if (s.recording) {
         plat::test::AudioCall c = callOf(s, "volume");
@@ -202,12 +213,12 @@ void applyVolume(plat::SoundImpl& s) {
     if (!audio().deviceOpen) return;
     if (s.isSample)
         for (int c : s.channels) Mix_Volume(c, heard);
-    else if (s.isMusic && audio().currentMusic == &s)
-        Mix_VolumeMusic(heard);
+    else if (s.isMusic && audio().currentMusic == &s) Mix_VolumeMusic(heard);
 }
 
 // Stops and frees what the object holds; it is empty afterwards.
-void releaseSound(plat::SoundImpl& s) {
+void releaseSound(plat::SoundImpl& s)
+{
     AudioState& a = audio();
     if (s.isSample && !s.recording && a.deviceOpen) {
         for (int c : s.channels) Mix_HaltChannel(c);
@@ -234,12 +245,14 @@ void releaseSound(plat::SoundImpl& s) {
 
 namespace plat::detail {
 
-int soundDeviceState() {
+int soundDeviceState()
+{
     const AudioState& a = audio();
     return !a.deviceTried ? -1 : a.deviceOpen ? 1 : 0;
 }
 
-void closeAllSounds() {
+void closeAllSounds()
+{
     AudioState& a = audio();
     for (auto& [serial, s] : a.live) releaseSound(*s);
     if (a.deviceOpen) {
@@ -253,7 +266,8 @@ void closeAllSounds() {
     a.currentMusic = nullptr;
 }
 
-void resetSoundMasters() {
+void resetSoundMasters()
+{
     audio().musicMaster = 100;
     audio().effectsMaster = 100;
 }
@@ -270,7 +284,8 @@ const std::vector<AudioCall>& audioCalls() { return audio().calls; }
 
 void clearAudioCalls() { audio().calls.clear(); }
 
-void finishSounds() {
+void finishSounds()
+{
     for (auto& [serial, s] : audio().live) {
         if (!s->recording) continue;
         std::fill(s->voiceOn.begin(), s->voiceOn.end(), false);
@@ -278,7 +293,8 @@ void finishSounds() {
     }
 }
 
-std::vector<std::uint8_t> decodedSample(const std::string& path, bool byTheMixer) {
+std::vector<std::uint8_t> decodedSample(const std::string& path, bool byTheMixer)
+{
     std::vector<std::uint8_t> bytes;
     if (!ensureDevice()) return bytes;
     Mix_Chunk* chunk = byTheMixer ? Mix_LoadWAV(path.c_str()) : plat::detail::decodeOggSample(path);
@@ -288,15 +304,14 @@ std::vector<std::uint8_t> decodedSample(const std::string& path, bool byTheMixer
     return bytes;
 }
 
-int heardVolume(int volume, int master) {
-    return (clampVolume(volume) * clampVolume(master) * 128 + 5000) / 10000;
-}
+int heardVolume(int volume, int master) { return (clampVolume(volume) * clampVolume(master) * 128 + 5000) / 10000; }
 
 float mixLimit(float mixed) { return plat::detail::limitSample(mixed); }
 
 }  // namespace plat::test
 
-KSound::KSound() : impl_(new plat::SoundImpl) {
+KSound::KSound() : impl_(new plat::SoundImpl)
+{
     AudioState& a = audio();
     impl_->serial = a.nextSerial++;
     impl_->recording = a.recordingMode;
@@ -304,7 +319,8 @@ KSound::KSound() : impl_(new plat::SoundImpl) {
     a.live[impl_->serial] = impl_;
 }
 
-KSound::~KSound() {
+KSound::~KSound()
+{
     const bool held = impl_->isSample || impl_->isMusic;
     releaseSound(*impl_);
     if (impl_->recording && held) record(callOf(*impl_, "free"));
@@ -312,7 +328,8 @@ KSound::~KSound() {
     delete impl_;
 }
 
-bool KSound::loadSample(const char* file, int volume, bool loop, int voices) {
+bool KSound::loadSample(const char* file, int volume, bool loop, int voices)
+{
     releaseSound(*impl_);
     plat::SoundImpl& s = *impl_;
     s.volume = clampVolume(volume);
@@ -345,7 +362,8 @@ bool KSound::loadSample(const char* file, int volume, bool loop, int voices) {
     return ok;
 }
 
-void KSound::playSample() {
+void KSound::playSample()
+{
     plat::SoundImpl& s = *impl_;
     if (!s.isSample) return;
     const int voices = static_cast<int>(s.voiceOn.size());
@@ -368,7 +386,8 @@ void KSound::playSample() {
     Mix_PlayChannel(channel, s.chunk, s.loop ? -1 : 0);
 }
 
-void KSound::stopSample() {
+void KSound::stopSample()
+{
     plat::SoundImpl& s = *impl_;
     if (!s.isSample) return;
     std::fill(s.voiceOn.begin(), s.voiceOn.end(), false);
@@ -379,7 +398,8 @@ void KSound::stopSample() {
     for (int c : s.channels) Mix_HaltChannel(c);
 }
 
-bool KSound::loadStreamFromMemory(const void* data, std::size_t size, const char* name) {
+bool KSound::loadStreamFromMemory(const void* data, std::size_t size, const char* name)
+{
     releaseSound(*impl_);
     plat::SoundImpl& s = *impl_;
     s.name = name ? bareName(name) : std::string();
@@ -405,7 +425,8 @@ bool KSound::loadStreamFromMemory(const void* data, std::size_t size, const char
     return ok;
 }
 
-void KSound::playStream(bool loop) {
+void KSound::playStream(bool loop)
+{
     plat::SoundImpl& s = *impl_;
     if (!s.isMusic) return;
     AudioState& a = audio();
@@ -425,7 +446,8 @@ void KSound::playStream(bool loop) {
     Mix_PlayMusic(s.music, loop ? -1 : 0);
 }
 
-void KSound::stopStream() {
+void KSound::stopStream()
+{
     plat::SoundImpl& s = *impl_;
     if (!s.isMusic) return;
     if (s.recording) {
@@ -438,7 +460,8 @@ void KSound::stopStream() {
 
 bool KSound::isPlaying() { return sampleSounding(*impl_) || musicSounding(*impl_); }
 
-void KSound::setVolume(int volume) {
+void KSound::setVolume(int volume)
+{
     impl_->volume = clampVolume(volume);
     if (impl_->isSample || (impl_->isMusic && audio().currentMusic == impl_)) applyVolume(*impl_);
 }
@@ -448,7 +471,8 @@ int KSound::getVolume() const { return impl_->volume; }
 // Other rates are not supported: nothing in the game asks for one.
 void KSound::setFrequency(int hz) { impl_->frequency = hz; }
 
-void KSound::setMasterVolumes(int music, int effects) {
+void KSound::setMasterVolumes(int music, int effects)
+{
     AudioState& a = audio();
     const int musicBefore = a.musicMaster;
     const int effectsBefore = a.effectsMaster;

@@ -9,12 +9,14 @@
 // device takes, so scripted runs come out the same every time.
 #include <cstddef>
 
-namespace plat { struct SoundImpl; }
+namespace plat {
+struct SoundImpl;
+}
 
 class KSound {
 public:
     KSound();
-    ~KSound();   // a playing sound stops
+    ~KSound();  // a playing sound stops
     KSound(const KSound&) = delete;
     KSound& operator=(const KSound&) = delete;
 
@@ -31,7 +33,7 @@ public:
     bool isPlaying();
     void setVolume(int volume);
     int getVolume() const;
-    void setFrequency(int hz);   // 0 or less: the file's own rate
+    void setFrequency(int hz);  // 0 or less: the file's own rate
 
     // Negative keeps a master. The change reaches sounding voices and the
     // music at once.

@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 
-std::uint64_t KSystemInfo::getTotalMemory() {
+std::uint64_t KSystemInfo::getTotalMemory()
+{
     const int mb = SDL_GetSystemRAM();
     return mb > 0 ? static_cast<std::uint64_t>(mb) << 20 : 0;
 }
 
-std::string KSystemInfo::getSoundDevice() {
+std::string KSystemInfo::getSoundDevice()
+{
     // The first capture device, as the log block has always named it. The
     // audio subsystem stays up for the sound code that follows.
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return "";
@@ -20,12 +22,14 @@ std::string KSystemInfo::getSoundDevice() {
     return name ? name : "";
 }
 
-std::string KSystemInfo::getDisplayDevice() {
+std::string KSystemInfo::getDisplayDevice()
+{
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver ? driver : "";
 }
 
-KOsVersion KSystemInfo::getOsVersion() {
+KOsVersion KSystemInfo::getOsVersion()
+{
     KOsVersion v;
     utsname u;
     if (uname(&u) != 0) return v;

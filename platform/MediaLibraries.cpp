@@ -60,23 +60,23 @@ bool opened(const Library& library) { return library.handle != nullptr; }
 // no longer be a parameter list or a call.
 
 // The library's function, looked up once; FAIL when it is not there.
-#define VORL_FORWARD(LIB, RET, NAME, PARAMS, ARGS, FAIL)                                  \
-    extern "C" RET SDLCALL NAME PARAMS                                                    \
-    {                                                                                     \
-        using Function = RET(SDLCALL*) PARAMS;                                            \
+#define VORL_FORWARD(LIB, RET, NAME, PARAMS, ARGS, FAIL)                                 \
+    extern "C" RET SDLCALL NAME PARAMS                                                   \
+    {                                                                                    \
+        using Function = RET(SDLCALL*) PARAMS;                                           \
         static const Function function = reinterpret_cast<Function>(symbol(LIB, #NAME)); \
-        if (function == nullptr) return FAIL;                                             \
-        return function ARGS;                                                             \
+        if (function == nullptr) return FAIL;                                            \
+        return function ARGS;                                                            \
     }
 
 // The same for a function without a result, called only when the library is
 // open.
-#define VORL_FORWARD_VOID(LIB, NAME, PARAMS, ARGS)                                        \
-    extern "C" void SDLCALL NAME PARAMS                                                   \
-    {                                                                                     \
-        using Function = void(SDLCALL*) PARAMS;                                           \
+#define VORL_FORWARD_VOID(LIB, NAME, PARAMS, ARGS)                                       \
+    extern "C" void SDLCALL NAME PARAMS                                                  \
+    {                                                                                    \
+        using Function = void(SDLCALL*) PARAMS;                                          \
         static const Function function = reinterpret_cast<Function>(symbol(LIB, #NAME)); \
-        if (function != nullptr) function ARGS;                                           \
+        if (function != nullptr) function ARGS;                                          \
     }
 // NOLINTEND(bugprone-macro-parentheses)
 
@@ -107,8 +107,8 @@ VORL_FORWARD(g_mixer, int, Mix_HaltChannel, (int channel), (channel), 0)
 VORL_FORWARD(g_mixer, int, Mix_HaltMusic, (void), (), 0)
 VORL_FORWARD_VOID(g_mixer, Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))
 VORL_FORWARD_VOID(g_mixer, Mix_FreeMusic, (Mix_Music * music), (music))
-VORL_FORWARD_VOID(g_mixer, Mix_SetPostMix, (void(SDLCALL * mixFunction)(void* udata, Uint8* stream, int len), void* arg),
-                  (mixFunction, arg))
+VORL_FORWARD_VOID(g_mixer, Mix_SetPostMix,
+                  (void(SDLCALL * mixFunction)(void* udata, Uint8* stream, int len), void* arg), (mixFunction, arg))
 VORL_FORWARD_VOID(g_mixer, Mix_CloseAudio, (void), ())
 
 // Quitting a library that was never opened has nothing to do.

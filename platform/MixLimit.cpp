@@ -20,7 +20,8 @@ constexpr float kCeiling = 0.977f;  // -0.2 dBFS
 
 namespace plat::detail {
 
-float limitSample(float mixed) {
+float limitSample(float mixed)
+{
     const float size = std::fabs(mixed);
     if (size <= kKnee) return mixed;
     // tanh leaves the knee with the straight line's slope, so the bend adds no edge.
@@ -29,7 +30,8 @@ float limitSample(float mixed) {
     return mixed < 0.0f ? -bent : bent;
 }
 
-void SDLCALL limitMix(void*, Uint8* stream, int bytes) {
+void SDLCALL limitMix(void*, Uint8* stream, int bytes)
+{
     float* samples = reinterpret_cast<float*>(stream);
     const int count = bytes / static_cast<int>(sizeof(float));
     for (int i = 0; i < count; ++i) samples[i] = limitSample(samples[i]);

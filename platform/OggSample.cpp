@@ -18,7 +18,8 @@
 
 namespace {
 
-bool hasLoopTags(OggVorbis_File& vf) {
+bool hasLoopTags(OggVorbis_File& vf)
+{
     const vorbis_comment* comments = ov_comment(&vf, -1);
     if (!comments) return false;
     for (int i = 0; i < comments->comments; ++i)
@@ -30,13 +31,15 @@ bool hasLoopTags(OggVorbis_File& vf) {
 // The whole stream as the device's samples, read and converted in the
 // mixer's steps (the same reads give the same conversions); false on any
 // trouble, and for a chained file whose later part changes rate or channels.
-bool decodeStream(OggVorbis_File& vf, int frequency, Uint16 format, int channels, std::vector<Uint8>& out) {
+bool decodeStream(OggVorbis_File& vf, int frequency, Uint16 format, int channels, std::vector<Uint8>& out)
+{
     const vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1 || ov_time_seek(&vf, 0.0) != 0) return false;
     const int fileChannels = info->channels;
     const long fileRate = info->rate;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16, static_cast<Uint8>(fileChannels), static_cast<int>(fileRate),
-                                                 format, static_cast<Uint8>(channels), frequency);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16, static_cast<Uint8>(fileChannels), static_cast<int>(fileRate), format,
+                           static_cast<Uint8>(channels), frequency);
     if (!stream) return false;
     std::vector<char> buffer(static_cast<std::size_t>(plat::detail::kDeviceSamples) * sizeof(Sint16) *
                              static_cast<std::size_t>(fileChannels));
@@ -79,7 +82,8 @@ bool decodeStream(OggVorbis_File& vf, int frequency, Uint16 format, int channels
 
 namespace plat::detail {
 
-Mix_Chunk* decodeOggSample(const std::string& path) {
+Mix_Chunk* decodeOggSample(const std::string& path)
+{
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;

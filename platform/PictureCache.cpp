@@ -18,7 +18,8 @@ namespace {
 
 // Every picture source alive, so that their textures can be destroyed before
 // the renderer that made them. Never destroyed: pictures may outlive main.
-std::vector<plat::PictureSource*>& sources() {
+std::vector<plat::PictureSource*>& sources()
+{
     static std::vector<plat::PictureSource*>& all = *new std::vector<plat::PictureSource*>;
     return all;
 }
@@ -27,7 +28,8 @@ bool g_smooth = true;
 
 SDL_ScaleMode scaleMode() { return g_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
 
-bool everyPixelOpaque(const SDL_Surface& argb) {
+bool everyPixelOpaque(const SDL_Surface& argb)
+{
     for (int y = 0; y < argb.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) +
                                                           static_cast<std::ptrdiff_t>(y) * argb.pitch);
@@ -49,7 +51,8 @@ constexpr float kPlainArea = 256.0f * 256.0f;
 
 // The picture's pixels in the plain format, converted from its decoded ones
 // straight into the texture.
-SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format) {
+SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format)
+{
     SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h);
     if (!t) return nullptr;
     void* out = nullptr;
@@ -72,7 +75,8 @@ SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format
 
 namespace plat::detail {
 
-bool identify(const std::string& path, plat::FileIdentity& id) {
+bool identify(const std::string& path, plat::FileIdentity& id)
+{
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;
     id.device = st.st_dev;
@@ -83,13 +87,15 @@ bool identify(const std::string& path, plat::FileIdentity& id) {
     return true;
 }
 
-plat::PictureSource* sourceOf(const plat::FileIdentity& id) {
+plat::PictureSource* sourceOf(const plat::FileIdentity& id)
+{
     for (plat::PictureSource* s : sources())
         if (!s->path.empty() && s->identity == id) return s;
     return nullptr;
 }
 
-plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
+plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s)
+{
     ++s->users;
     p.source = s;
     return s;
@@ -97,7 +103,8 @@ plat::PictureSource* adopt(plat::PictureImpl& p, plat::PictureSource* s) {
 
 // A picture of a file known by path (pixels null: decoded when drawn), or of
 // the pixels given.
-plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels, int width, int height) {
+plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surface* pixels, int width, int height)
+{
     static std::uint64_t serials = 0;
     auto* s = new plat::PictureSource;
     s->serial = ++serials;
@@ -109,7 +116,8 @@ plat::PictureSource* newSource(plat::PictureImpl& p, std::string path, SDL_Surfa
     return adopt(p, s);
 }
 
-void deleteSource(plat::PictureSource* s) {
+void deleteSource(plat::PictureSource* s)
+{
     if (s->texture) SDL_DestroyTexture(s->texture);
     if (s->plain) SDL_DestroyTexture(s->plain);
     if (s->pixels) SDL_FreeSurface(s->pixels);
@@ -121,7 +129,8 @@ void deleteSource(plat::PictureSource* s) {
     delete s;
 }
 
-Uint32 plainFormat(SDL_Renderer* r) {
+Uint32 plainFormat(SDL_Renderer* r)
+{
     SDL_RendererInfo info;
     if (!g_plainTextures || SDL_GetRenderTarget(r) != nullptr || SDL_GetRendererInfo(r, &info) != 0 ||
         !(info.flags & SDL_RENDERER_SOFTWARE))
@@ -131,7 +140,8 @@ Uint32 plainFormat(SDL_Renderer* r) {
     return surface && surface->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : 0;
 }
 
-SDL_Texture* alphaTexture(SDL_Renderer* r, plat::PictureSource& s) {
+SDL_Texture* alphaTexture(SDL_Renderer* r, plat::PictureSource& s)
+{
     if (s.texture || !s.plain) return s.texture;
     int w = 0, h = 0, pitch = 0;
     void* pixels = nullptr;
@@ -153,7 +163,8 @@ SDL_Texture* alphaTexture(SDL_Renderer* r, plat::PictureSource& s) {
     return s.texture;
 }
 
-bool hasTexture(plat::PictureSource& s) {
+bool hasTexture(plat::PictureSource& s)
+{
     if (s.texture || s.plain) return true;
     SDL_Renderer* r = plat::detail::renderer();
     if (!r) return false;
@@ -196,18 +207,21 @@ bool hasTexture(plat::PictureSource& s) {
     return true;
 }
 
-SDL_Texture* textureOf(plat::PictureSource& s) {
+SDL_Texture* textureOf(plat::PictureSource& s)
+{
     return plat::detail::hasTexture(s) ? plat::detail::alphaTexture(plat::detail::renderer(), s) : nullptr;
 }
 
-void setSmoothTextures(bool smooth) {
+void setSmoothTextures(bool smooth)
+{
     if (smooth != g_smooth) plat::detail::forgetShownFrame();
     g_smooth = smooth;
     for (plat::PictureSource* s : sources())
         if (s->texture) SDL_SetTextureScaleMode(s->texture, scaleMode());
 }
 
-void destroyAllTextures() {
+void destroyAllTextures()
+{
     flushDraws();
     for (plat::PictureSource* s : sources()) {
         if (s->texture) SDL_DestroyTexture(s->texture);
@@ -223,7 +237,8 @@ void destroyAllTextures() {
 
 namespace plat::test {
 
-PictureMemory pictureMemory() {
+PictureMemory pictureMemory()
+{
     PictureMemory m;
     for (const plat::PictureSource* s : sources()) {
         ++m.sources;
@@ -242,7 +257,8 @@ PictureMemory pictureMemory() {
     return m;
 }
 
-void setPlainPictures(bool kept) {
+void setPlainPictures(bool kept)
+{
     g_plainTextures = kept;
     plat::detail::destroyAllTextures();
 }

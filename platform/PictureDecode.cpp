@@ -19,7 +19,8 @@ namespace {
 // The file decoded by its format's own decoder, in the decoder's own pixel
 // format; null with the reason. With trial set, a PNG is only read through
 // for its size (null then for a success too, the size set).
-SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool trial, int& width, int& height) {
+SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool trial, int& width, int& height)
+{
     const plat::DataFileCheck check = plat::checkDataFile(path);
     if (check.kind != plat::DataFileCheck::FINE) {
         problem = check.problem;
@@ -71,7 +72,8 @@ SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool 
 
 }  // namespace
 
-bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem) {
+bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem)
+{
     width = height = 0;
     SDL_Surface* decoded = decodeAsStored(path, problem, true, width, height);
     if (!decoded) return problem.empty() && width > 0;
@@ -81,7 +83,8 @@ bool pictureFileDecodes(const std::string& path, int& width, int& height, std::s
     return true;
 }
 
-SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem)
+{
     int width = 0, height = 0;
     SDL_Surface* decoded = decodeAsStored(path, problem, false, width, height);
     if (!decoded) return nullptr;
@@ -91,7 +94,8 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem) {
     return argb;
 }
 
-void decodeSideBySide(std::vector<plat::PictureSource*>& fresh) {
+void decodeSideBySide(std::vector<plat::PictureSource*>& fresh)
+{
     struct Shared {
         std::vector<plat::PictureSource*>* list;
         std::atomic<std::size_t> next{0};
@@ -121,7 +125,8 @@ void decodeSideBySide(std::vector<plat::PictureSource*>& fresh) {
 
 namespace plat::test {
 
-bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem) {
+bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem)
+{
     SDL_Surface* pixels = plat::detail::decodePictureFile(path, problem);
     if (!pixels) return false;
     width = pixels->w;

@@ -13,13 +13,15 @@ std::uint32_t be16(const Uint8* b) { return (b[0] << 8) | b[1]; }
 std::uint32_t le32(const Uint8* b) { return le16(b) | (le16(b + 2) << 16); }
 std::uint32_t be32(const Uint8* b) { return (be16(b) << 16) | be16(b + 2); }
 
-bool readAt(SDL_RWops* rw, Sint64 at, Uint8* out, std::size_t count) {
+bool readAt(SDL_RWops* rw, Sint64 at, Uint8* out, std::size_t count)
+{
     return SDL_RWseek(rw, at, RW_SEEK_SET) == at && SDL_RWread(rw, out, 1, count) == count;
 }
 
 // Width and height from the frame header of a JPEG, found by walking its
 // segments; false when the file ends first.
-bool jpegSize(SDL_RWops* rw, std::int64_t& width, std::int64_t& height) {
+bool jpegSize(SDL_RWops* rw, std::int64_t& width, std::int64_t& height)
+{
     Sint64 at = 2;
     Uint8 b[9];
     for (;;) {
@@ -55,14 +57,16 @@ namespace plat::detail {
 // The first picture suffix in the name decides, as in the resource walk. TGA
 // has no magic number, so it must be named; the others are recognised by
 // their contents.
-bool namedTga(const std::string& path) {
+bool namedTga(const std::string& path)
+{
     const std::string name = path.substr(path.find_last_of('/') + 1);
     for (const char* suffix : {".jpg", ".tga", ".png", ".bmp"})
         if (name.find(suffix) != std::string::npos) return std::string(suffix) == ".tga";
     return false;
 }
 
-bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string& problem) {
+bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string& problem)
+{
     Uint8 head[26] = {};
     const Sint64 start = SDL_RWtell(rw);
     const std::size_t got = SDL_RWread(rw, head, 1, sizeof head);

@@ -20,8 +20,9 @@ struct FileIdentity {
     ino_t inode = 0;
     off_t size = 0;
     std::int64_t modifiedNs = 0;
-    bool tga = false;   // decoded as TGA (by its name)
-    bool operator==(const FileIdentity& o) const {
+    bool tga = false;  // decoded as TGA (by its name)
+    bool operator==(const FileIdentity& o) const
+    {
         return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs && tga == o.tga;
     }
 };
@@ -36,7 +37,7 @@ struct FileIdentity {
 // not on the screen at once, and many are never drawn at all. The cache
 // (PictureCache.cpp) makes and destroys it: it lives while a KGraphic uses it.
 struct PictureSource {
-    std::string path;                // native path; empty for a caller's array
+    std::string path;  // native path; empty for a caller's array
     FileIdentity identity;
     SDL_Surface* pixels = nullptr;   // over the caller's array, or a file's that is not known by path
     SDL_Texture* texture = nullptr;  // on the current window's renderer
@@ -44,17 +45,17 @@ struct PictureSource {
     float width = 0;
     float height = 0;
     int users = 0;
-    bool lost = false;               // the file could not be decoded again
-    bool opaque = false;             // every pixel has alpha 255
-    std::uint64_t serial = 0;        // never reused: tells frames apart
+    bool lost = false;         // the file could not be decoded again
+    bool opaque = false;       // every pixel has alpha 255
+    std::uint64_t serial = 0;  // never reused: tells frames apart
     // Drawn turned: its pixels are kept (decoded once more), and the last
     // turned picture made from them with the turn's look.
     SDL_Surface* turnable = nullptr;
-    double reachOuter = 0;           // no pixel of turnable farther from its centre than this
-    double reachInner = 0;           // nor nearer than this (a hole in a ring)
-    SDL_Texture* turned = nullptr;   // streaming, large enough for any turn
-    SDL_Rect turnedBox{0, 0, 0, 0};  // where it lands, from the destination's corner
-    std::vector<SDL_Rect> turnedParts;   // the parts of the box that can hold pixels, from its corner
+    double reachOuter = 0;              // no pixel of turnable farther from its centre than this
+    double reachInner = 0;              // nor nearer than this (a hole in a ring)
+    SDL_Texture* turned = nullptr;      // streaming, large enough for any turn
+    SDL_Rect turnedBox{0, 0, 0, 0};     // where it lands, from the destination's corner
+    std::vector<SDL_Rect> turnedParts;  // the parts of the box that can hold pixels, from its corner
     double turnedAngle = 0;
     SDL_RendererFlip turnedFlip = SDL_FLIP_NONE;
     bool turnedSmooth = false;
@@ -83,13 +84,14 @@ struct Draw {
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     Uint8 alpha = 255;
     Uint8 colour[4] = {0, 0, 0, 0};
-    std::uint64_t serial = 0;                 // the picture (COPY)
-    plat::PictureSource* source = nullptr;    // null once the picture is gone
+    std::uint64_t serial = 0;               // the picture (COPY)
+    plat::PictureSource* source = nullptr;  // null once the picture is gone
     SDL_Rect src{0, 0, 0, 0};
     SDL_Rect dst{0, 0, 0, 0};
     double angle = 0;
 
-    bool operator==(const Draw& o) const {
+    bool operator==(const Draw& o) const
+    {
         return op == o.op && blend == o.blend && flip == o.flip && alpha == o.alpha &&
                std::memcmp(colour, o.colour, sizeof colour) == 0 && serial == o.serial && angle == o.angle &&
                std::memcmp(&src, &o.src, sizeof src) == 0 && std::memcmp(&dst, &o.dst, sizeof dst) == 0;

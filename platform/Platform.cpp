@@ -33,13 +33,15 @@ const char* const kKeyNames[93] = {
 };
 // clang-format on
 
-int keyIndex(const std::string& name) {
+int keyIndex(const std::string& name)
+{
     for (int i = 0; i < 93; ++i)
         if (name == kKeyNames[i]) return i;
     return -1;
 }
 
-std::string nativePath(const std::string& path) {
+std::string nativePath(const std::string& path)
+{
     std::string out = path;
     const auto folderEnd = out.begin() + static_cast<std::ptrdiff_t>(detail::systemFolderLength(path));
     std::replace(folderEnd, out.end(), '\\', '/');
@@ -48,12 +50,14 @@ std::string nativePath(const std::string& path) {
 
 std::FILE* fopen(const std::string& path, const char* mode) { return std::fopen(nativePath(path).c_str(), mode); }
 
-bool isFolder(const std::string& path) {
+bool isFolder(const std::string& path)
+{
     struct stat st;
     return stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool exists(const std::string& path) {
+bool exists(const std::string& path)
+{
     // "data/" of a file named data: the file is there, whatever the slash says.
     std::string native = nativePath(path);
     while (native.size() > 1 && native.back() == '/') native.pop_back();
@@ -61,14 +65,16 @@ bool exists(const std::string& path) {
     return stat(native.c_str(), &st) == 0;
 }
 
-std::string listingProblem(const std::string& path) {
+std::string listingProblem(const std::string& path)
+{
     DIR* folder = opendir(nativePath(path).c_str());
     if (folder == nullptr) return std::strerror(errno);
     closedir(folder);
     return "";
 }
 
-DataFileCheck checkDataFile(const std::string& path) {
+DataFileCheck checkDataFile(const std::string& path)
+{
     DataFileCheck check;
     struct stat st;
     if (stat(nativePath(path).c_str(), &st) != 0) {
@@ -90,7 +96,8 @@ DataFileCheck checkDataFile(const std::string& path) {
     return check;
 }
 
-const char* rendererName() {
+const char* rendererName()
+{
     static char name[64];
     SDL_RendererInfo info;
     SDL_Renderer* r = detail::renderer();
@@ -103,7 +110,8 @@ std::string rendererSummary() { return detail::renderer() ? detail::rendererSumm
 
 std::string videoProblem() { return detail::videoProblem(); }
 
-void shutdown() {
+void shutdown()
+{
     detail::endRendererProbe();
     if (!detail::sdlUp()) return;
     detail::closeAllSounds();

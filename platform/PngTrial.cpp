@@ -12,13 +12,15 @@ namespace {
 
 // As SDL_image reads: a short read is not an error of its own (libpng then
 // finds the data wanting).
-void readFromRw(png_structp png, png_bytep area, png_size_t size) {
+void readFromRw(png_structp png, png_bytep area, png_size_t size)
+{
     SDL_RWread(static_cast<SDL_RWops*>(png_get_io_ptr(png)), area, size, 1);
 }
 
 SDL_RWops* inner(SDL_RWops* rw) { return static_cast<SDL_RWops*>(rw->hidden.unknown.data1); }
 
-size_t paddedRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+size_t paddedRead(SDL_RWops* rw, void* out, size_t size, size_t count)
+{
     if (size == 0 || count == 0) return 0;
     const size_t wanted = size * count;
     const size_t got = SDL_RWread(inner(rw), out, 1, wanted);
@@ -30,7 +32,8 @@ Sint64 innerSize(SDL_RWops* rw) { return SDL_RWsize(inner(rw)); }
 Sint64 innerSeek(SDL_RWops* rw, Sint64 offset, int whence) { return SDL_RWseek(inner(rw), offset, whence); }
 size_t noWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
 
-int closeBoth(SDL_RWops* rw) {
+int closeBoth(SDL_RWops* rw)
+{
     const int result = SDL_RWclose(inner(rw));
     SDL_FreeRW(rw);
     return result;
@@ -40,7 +43,8 @@ int closeBoth(SDL_RWops* rw) {
 
 namespace plat::detail {
 
-SDL_RWops* zeroPaddedReads(SDL_RWops* file) {
+SDL_RWops* zeroPaddedReads(SDL_RWops* file)
+{
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) {
         SDL_RWclose(file);
@@ -61,7 +65,8 @@ namespace {
 // The reading itself; libpng's errors jump back to its start. What must
 // survive the jump lives in the caller's frame.
 bool readThrough(png_structp png, png_infop info, SDL_RWops* rw, std::vector<png_byte>& row, png_uint_32& w,
-                 png_uint_32& h) {
+                 png_uint_32& h)
+{
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, rw, readFromRw);
     png_read_info(png, info);
@@ -101,7 +106,8 @@ bool readThrough(png_structp png, png_infop info, SDL_RWops* rw, std::vector<png
 
 }  // namespace
 
-bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem) {
+bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem)
+{
     // libpng's own handlers, as SDL_image has them: its complaints go to the
     // standard error stream.
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -32,20 +32,20 @@ struct PrefetchQueue {
         // WAITING: not started; DECODING: a worker or the caller has it;
         // DONE: decoded (or failed), waiting to be taken; GONE: taken or dropped.
         enum State { WAITING, DECODING, DONE, GONE } state = WAITING;
-        int width = 0;           // a picture that decodes
+        int width = 0;  // a picture that decodes
         int height = 0;
         Mix_Chunk* chunk = nullptr;
         std::string problem;
-        bool declined = false;   // not decoded ahead: the caller does it
+        bool declined = false;  // not decoded ahead: the caller does it
     };
 
     std::mutex lock;
-    std::condition_variable workable;   // workers: work to start, the device, or the end
-    std::condition_variable done;       // the caller: a job decoded
+    std::condition_variable workable;  // workers: work to start, the device, or the end
+    std::condition_variable done;      // the caller: a job decoded
     std::vector<Job> jobs;
-    std::size_t next = 0;     // jobs before it are started, taken or passed over
-    std::size_t head = 0;     // jobs before it were taken or passed over
-    std::size_t ahead = 0;    // how far past head the workers may start a sample
+    std::size_t next = 0;   // jobs before it are started, taken or passed over
+    std::size_t head = 0;   // jobs before it were taken or passed over
+    std::size_t ahead = 0;  // how far past head the workers may start a sample
     bool stopping = false;
     bool soundReady = false;  // the device is open: samples may be decoded
     bool soundOff = false;    // it could not be opened
@@ -54,13 +54,15 @@ struct PrefetchQueue {
     std::vector<SDL_Thread*> workers;
     std::vector<SDL_PixelFormat*> formats;
 
-    static bool regularFile(const std::string& path) {
+    static bool regularFile(const std::string& path)
+    {
         struct stat st;
         return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
 
     // Decodes outside the lock; the device's format is fixed while it is open.
-    static void decode(Job& job, const std::string& path, KPrefetch::Kind kind) {
+    static void decode(Job& job, const std::string& path, KPrefetch::Kind kind)
+    {
         if (!regularFile(path)) {
             job.declined = true;
         } else if (kind == KPrefetch::PICTURE) {
@@ -73,7 +75,8 @@ struct PrefetchQueue {
 
     // The first job a worker may start, or jobs.size(); more: some job is
     // still waiting.
-    std::size_t startable(bool& more) {
+    std::size_t startable(bool& more)
+    {
         while (next < jobs.size() && jobs[next].state != Job::WAITING) ++next;
         more = next < jobs.size();
         for (std::size_t i = next; i < jobs.size(); ++i)
@@ -81,7 +84,8 @@ struct PrefetchQueue {
         return jobs.size();
     }
 
-    void work() {
+    void work()
+    {
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
             std::size_t start = jobs.size();
@@ -121,7 +125,8 @@ struct PrefetchQueue {
     }
 
     // Frees what was decoded for a job that will not be asked for.
-    static void drop(Job& job) {
+    static void drop(Job& job)
+    {
         if (job.chunk) Mix_FreeChunk(job.chunk);
         job.chunk = nullptr;
         job.state = Job::GONE;
@@ -129,7 +134,8 @@ struct PrefetchQueue {
 
     // The job of that file, once decoded; null when the file is not here or
     // was not decoded ahead. The caller owns what the job holds.
-    bool take(KPrefetch::Kind kind, const std::string& path, Job& out) {
+    bool take(KPrefetch::Kind kind, const std::string& path, Job& out)
+    {
         std::unique_lock<std::mutex> hold(lock);
         if (workers.empty()) return false;
         std::size_t found = head;
@@ -160,7 +166,8 @@ struct PrefetchQueue {
         return !out.declined;
     }
 
-    void soundDevice(bool open) {
+    void soundDevice(bool open)
+    {
         {
             std::lock_guard<std::mutex> hold(lock);
             (open ? soundReady : soundOff) = true;
@@ -168,7 +175,8 @@ struct PrefetchQueue {
         workable.notify_all();
     }
 
-    void stop() {
+    void stop()
+    {
         {
             std::lock_guard<std::mutex> hold(lock);
             stopping = true;
@@ -192,7 +200,8 @@ plat::PrefetchQueue* g_queue = nullptr;
 
 namespace plat::detail {
 
-bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem) {
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem)
+{
     PrefetchQueue::Job job;
     if (!g_queue || !g_queue->take(KPrefetch::PICTURE, path, job)) return false;
     width = job.width;
@@ -201,20 +210,23 @@ bool takeDecodedAhead(const std::string& path, int& width, int& height, std::str
     return true;
 }
 
-bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk) {
+bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk)
+{
     PrefetchQueue::Job job;
     if (!g_queue || !g_queue->take(KPrefetch::SAMPLE, path, job)) return false;
     chunk = job.chunk;
     return true;
 }
 
-void soundDeviceTried(bool open) {
+void soundDeviceTried(bool open)
+{
     if (g_queue) g_queue->soundDevice(open);
 }
 
 }  // namespace plat::detail
 
-KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::PrefetchQueue), previous_(g_queue) {
+KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::PrefetchQueue), previous_(g_queue)
+{
     plat::PrefetchQueue& q = *queue_;
     // Samples decode only into the device's own format, and never for the
     // recording back end of the tests, which opens no device.
@@ -239,10 +251,10 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
         // of its own. Held here, the formats the decoders make surfaces in
         // are made once rather than by whichever worker comes first and freed
         // by whichever comes last.
-        for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
-                              SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
-                              SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565,
-                              SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
+        for (Uint32 format :
+             {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888,
+              SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
+              SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
             if (SDL_PixelFormat* held = SDL_AllocFormat(format)) q.formats.push_back(held);
         // Fewer workers, or none, when threads cannot be made: the caller
         // then decodes what no worker does.
@@ -260,7 +272,8 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
     g_queue = queue_;
 }
 
-KPrefetch::~KPrefetch() {
+KPrefetch::~KPrefetch()
+{
     queue_->stop();
     g_queue = previous_;
     delete queue_;

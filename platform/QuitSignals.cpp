@@ -18,7 +18,8 @@ void onSignal(int number) { g_signal = number; }
 
 namespace plat::detail {
 
-void catchQuitSignals() {
+void catchQuitSignals()
+{
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onSignal;
@@ -39,14 +40,16 @@ namespace plat {
 
 int quitSignal() { return g_signal; }
 
-std::string quitSignalName() {
+std::string quitSignalName()
+{
     const int number = g_signal;
     const char* name = number == SIGINT ? "SIGINT" : number == SIGTERM ? "SIGTERM" : number == SIGHUP ? "SIGHUP" : "";
     if (!*name) return number ? "signal " + std::to_string(number) : std::string();
     return std::string(name) + " (" + strsignal(number) + ")";
 }
 
-void endByQuitSignal() {
+void endByQuitSignal()
+{
     const int number = g_signal;
     if (number == 0) return;
     std::signal(number, SIG_DFL);

@@ -27,7 +27,8 @@ struct Record {
 };
 
 // Never destroyed: sounds and screens may still report at exit.
-Record& record() {
+Record& record()
+{
     static Record& r = *new Record;
     return r;
 }
@@ -35,7 +36,8 @@ Record& record() {
 // One event is one line, whatever its arguments hold: a newline in a message
 // or an address would start a line of an event that never happened. The
 // backslash is doubled, so that every line reads back to what was recorded.
-std::string escaped(const std::string& text) {
+std::string escaped(const std::string& text)
+{
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -52,7 +54,8 @@ std::string escaped(const std::string& text) {
 // Opens the record for appending; empty when it is open, else why not. Only
 // a regular file will do: opening a pipe waits for a reader, and a reader that
 // goes away would end the program with SIGPIPE at the next line.
-std::string openRecord(const std::string& path) {
+std::string openRecord(const std::string& path)
+{
     const plat::DataFileCheck check = plat::checkDataFile(path);
     if (check.kind == plat::DataFileCheck::NOT_REGULAR) return check.problem;
     // Without waiting, even for a pipe made after the check; fstat then turns
@@ -80,7 +83,8 @@ namespace plat {
 
 bool isRecordingEvents() { return record().file != nullptr; }
 
-void recordEvent(const std::string& kind, const std::string& arguments) {
+void recordEvent(const std::string& kind, const std::string& arguments)
+{
     std::FILE* file = record().file;
     if (!file) return;
     std::fprintf(file, "%d %s %s\n", detail::currentFrame(), escaped(kind).c_str(), escaped(arguments).c_str());
@@ -89,7 +93,8 @@ void recordEvent(const std::string& kind, const std::string& arguments) {
 
 void setCensusSource(CensusSource source) { record().census = source; }
 
-long residentKiB() {
+long residentKiB()
+{
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (!statm) return 0;
     long size = 0;
@@ -100,20 +105,24 @@ long residentKiB() {
     return read && page > 0 ? resident * (page / 1024) : 0;
 }
 
-long heapKiB() {
-    if (__sanitizer_get_current_allocated_bytes) return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+long heapKiB()
+{
+    if (__sanitizer_get_current_allocated_bytes)
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
     // Large blocks are mapped on their own, outside the arena.
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
-void recordCensus(const std::string& when) {
+void recordCensus(const std::string& when)
+{
     if (!isRecordingEvents()) return;
     // Pictures are decoded and made textures when first drawn: what has been
     // drawn so far shows in the memory.
     const plat::test::PictureMemory pictures = plat::test::pictureMemory();
     std::string line = when + " rss=" + std::to_string(residentKiB()) + " heap=" + std::to_string(heapKiB()) +
-                       " pictures=" + std::to_string(pictures.sources) + " textures=" + std::to_string(pictures.textures) +
+                       " pictures=" + std::to_string(pictures.sources) +
+                       " textures=" + std::to_string(pictures.textures) +
                        " picturekib=" + std::to_string((pictures.textureBytes + pictures.pixelBytes) / 1024);
     if (record().census) {
         const std::string counts = record().census();
@@ -129,7 +138,8 @@ bool isTakingCensus() { return isRecordingEvents() && record().censusTaken; }
 
 namespace plat::detail {
 
-void openRecordFromEnvironment() {
+void openRecordFromEnvironment()
+{
     const char* path = std::getenv("VORL_RECORD");
     if (!path || !*path) return;
     closeRecord();
@@ -140,7 +150,8 @@ void openRecordFromEnvironment() {
     }
 }
 
-void closeRecord() {
+void closeRecord()
+{
     Record& r = record();
     if (r.file) std::fclose(r.file);
     r.file = nullptr;
@@ -151,7 +162,8 @@ void closeRecord() {
 
 namespace plat::test {
 
-bool setEventRecord(const std::string& path) {
+bool setEventRecord(const std::string& path)
+{
     detail::closeRecord();
     return path.empty() || openRecord(path).empty();
 }

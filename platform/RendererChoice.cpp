@@ -30,36 +30,41 @@ namespace {
 
 struct Probe {
     pid_t pid = -1;
-    int fd = -1;            // read end of the child's answer
+    int fd = -1;  // read end of the child's answer
     bool answered = false;
     // "R<renderer string>", "!<why there is no OpenGL>", or "S<why any
     // OpenGL is software>" when the question did not need asking.
     std::string answer;
 };
 
-Probe& probe() {
+Probe& probe()
+{
     static Probe p;
     return p;
 }
 
-std::string& problemText() {
+std::string& problemText()
+{
     static std::string s;
     return s;
 }
 
-std::string& summary() {
+std::string& summary()
+{
     static std::string s;
     return s;
 }
 
-std::string hint(const char* name) {
+std::string hint(const char* name)
+{
     const char* v = SDL_GetHint(name);
     return v ? v : "";
 }
 
 bool isVirtualDriver(const std::string& driver) { return driver == "dummy" || driver == "offscreen"; }
 
-bool containsNoCase(const std::string& text, const char* word) {
+bool containsNoCase(const std::string& text, const char* word)
+{
     const std::size_t n = std::strlen(word);
     for (std::size_t i = 0; i + n <= text.size(); ++i)
         if (SDL_strncasecmp(text.c_str() + i, word, n) == 0) return true;
@@ -68,7 +73,8 @@ bool containsNoCase(const std::string& text, const char* word) {
 
 // A GPU shows as a device node: a DRM device of the kernel's drivers, or
 // NVIDIA's own. Without one, any OpenGL is a software rasteriser.
-bool gpuDevicePresent() {
+bool gpuDevicePresent()
+{
     if (DIR* dri = opendir("/dev/dri")) {
         bool found = false;
         while (const dirent* d = readdir(dri))
@@ -79,7 +85,8 @@ bool gpuDevicePresent() {
     return access("/dev/nvidiactl", F_OK) == 0 || access("/dev/nvidia0", F_OK) == 0;
 }
 
-void writeAll(int fd, const std::string& s) {
+void writeAll(int fd, const std::string& s)
+{
     std::size_t done = 0;
     while (done < s.size()) {
         const ssize_t n = write(fd, s.data() + done, s.size() - done);
@@ -91,7 +98,8 @@ void writeAll(int fd, const std::string& s) {
 
 // The child: an OpenGL context on a hidden window, its GL_RENDERER string
 // written to fd, then gone without running anything of the parent's.
-[[noreturn]] void answerInChild(int fd) {
+[[noreturn]] void answerInChild(int fd)
+{
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {
@@ -116,7 +124,8 @@ void writeAll(int fd, const std::string& s) {
 }
 
 // Waits for the child's answer (at most a few seconds), then reaps it.
-const std::string& probeAnswer() {
+const std::string& probeAnswer()
+{
     Probe& p = probe();
     if (p.answered) return p.answer;
     p.answered = true;
@@ -151,7 +160,8 @@ namespace plat::detail {
 
 bool videoDriverAsked() { return config().headless || !hint(SDL_HINT_VIDEODRIVER).empty(); }
 
-void startRendererProbe() {
+void startRendererProbe()
+{
     Probe& p = probe();
     if (p.pid >= 0 || p.answered) return;
     if (config().headless || !hint(SDL_HINT_RENDER_DRIVER).empty()) return;
@@ -180,7 +190,8 @@ void startRendererProbe() {
     p.fd = fds[0];
 }
 
-void endRendererProbe() {
+void endRendererProbe()
+{
     Probe& p = probe();
     if (p.pid < 0) return;
     kill(p.pid, SIGKILL);
@@ -189,7 +200,8 @@ void endRendererProbe() {
     p = Probe{};
 }
 
-bool checkDisplay(bool videoUp) {
+bool checkDisplay(bool videoUp)
+{
     std::string& problem = problemText();
     problem.clear();
     const std::string error = videoUp ? "" : SDL_GetError();
@@ -200,8 +212,8 @@ bool checkDisplay(bool videoUp) {
         "SDL_AUDIODRIVER=dummy.";
     if (videoDriverAsked()) {
         if (!videoUp)
-            problem = "The video driver " + hint(SDL_HINT_VIDEODRIVER) + " could not start (" + error +
-                           "). " + headless;
+            problem =
+                "The video driver " + hint(SDL_HINT_VIDEODRIVER) + " could not start (" + error + "). " + headless;
     } else if (!videoUp || isVirtualDriver(driver)) {
         // SDL falls back on a driver that shows nothing; the game would run
         // unseen for ever.
@@ -215,7 +227,8 @@ bool checkDisplay(bool videoUp) {
 
 const std::string& videoProblem() { return problemText(); }
 
-RendererChoice chooseRenderer() {
+RendererChoice chooseRenderer()
+{
     RendererChoice c;
     const std::string asked = hint(SDL_HINT_RENDER_DRIVER);
     const char* current = SDL_GetCurrentVideoDriver();
@@ -259,7 +272,8 @@ const std::string& rendererSummary() { return summary(); }
 
 namespace plat::test {
 
-bool isSoftwareRasteriser(const std::string& glRenderer) {
+bool isSoftwareRasteriser(const std::string& glRenderer)
+{
     // Mesa's rasterisers on the CPU: llvmpipe, softpipe, the classic swrast
     // ("Software Rasterizer"), and lavapipe under zink.
     for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})

@@ -13,7 +13,19 @@
 
 namespace {
 
-enum class Command { ClockFake, Mouse, Press, Release, KeyDown, KeyUp, Deactivate, Activate, Close, Screenshot, Census };
+enum class Command {
+    ClockFake,
+    Mouse,
+    Press,
+    Release,
+    KeyDown,
+    KeyUp,
+    Deactivate,
+    Activate,
+    Close,
+    Screenshot,
+    Census
+};
 
 struct Step {
     int frame = 0;
@@ -31,12 +43,14 @@ struct Script {
     int frame = 0;
 };
 
-Script& script() {
+Script& script()
+{
     static Script s;
     return s;
 }
 
-bool parseInt(const std::string& token, long long lo, long long hi, int& out) {
+bool parseInt(const std::string& token, long long lo, long long hi, int& out)
+{
     long long v = 0;
     const char* first = token.data();
     const char* last = first + token.size();
@@ -46,7 +60,8 @@ bool parseInt(const std::string& token, long long lo, long long hi, int& out) {
     return true;
 }
 
-bool endsWithPng(const std::string& name) {
+bool endsWithPng(const std::string& name)
+{
     if (name.size() < 5) return false;
     std::string tail = name.substr(name.size() - 4);
     for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -55,7 +70,8 @@ bool endsWithPng(const std::string& name) {
 
 // Parses one line into a step; answers false with the reason in error.
 // A blank or comment-only line gives no step and answers true.
-bool parseLine(std::string line, std::vector<Step>& steps, std::string& error) {
+bool parseLine(std::string line, std::vector<Step>& steps, std::string& error)
+{
     const std::size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     std::istringstream in(line);
@@ -140,12 +156,12 @@ bool parseLine(std::string line, std::vector<Step>& steps, std::string& error) {
     return true;
 }
 
-void apply(const Step& s) {
+void apply(const Step& s)
+{
     plat::detail::ScriptedInput& in = plat::detail::scriptedInput();
     switch (s.command) {
     case Command::ClockFake:
-        if (!plat::test::isFakeClock())
-            plat::test::useFakeClock(static_cast<std::uint32_t>(plat::detail::nowMs()));
+        if (!plat::test::isFakeClock()) plat::test::useFakeClock(static_cast<std::uint32_t>(plat::detail::nowMs()));
         plat::test::setPacing(plat::test::Pacing::AdvanceToDeadline);
         break;
     case Command::Mouse:
@@ -153,33 +169,20 @@ void apply(const Step& s) {
         in.mouseY = s.b;
         break;
     case Command::Press:
-    case Command::Release:
-        plat::detail::setScriptedButton(s.a != 0, s.command == Command::Press, false);
-        break;
+    case Command::Release: plat::detail::setScriptedButton(s.a != 0, s.command == Command::Press, false); break;
     case Command::KeyDown:
-    case Command::KeyUp:
-        in.keys[s.a] = s.command == Command::KeyDown;
-        break;
-    case Command::Deactivate:
-        plat::test::postActivation(false);
-        break;
-    case Command::Activate:
-        plat::test::postActivation(true);
-        break;
-    case Command::Close:
-        plat::test::postClose();
-        break;
-    case Command::Screenshot:
-        plat::detail::pendingScreenshots().push_back(s.file);
-        break;
-    case Command::Census:
-        plat::recordCensus("frame");
-        break;
+    case Command::KeyUp: in.keys[s.a] = s.command == Command::KeyDown; break;
+    case Command::Deactivate: plat::test::postActivation(false); break;
+    case Command::Activate: plat::test::postActivation(true); break;
+    case Command::Close: plat::test::postClose(); break;
+    case Command::Screenshot: plat::detail::pendingScreenshots().push_back(s.file); break;
+    case Command::Census: plat::recordCensus("frame"); break;
     }
 }
 
 // Frames seen with no script loaded, for the event record.
-int& unscriptedFrames() {
+int& unscriptedFrames()
+{
     static int frames = 0;
     return frames;
 }
@@ -190,7 +193,8 @@ namespace plat::detail {
 
 bool scriptActive() { return script().active; }
 
-void runScriptFrame() {
+void runScriptFrame()
+{
     Script& s = script();
     if (!s.active) {
         ++unscriptedFrames();
@@ -204,18 +208,21 @@ bool scriptHasMoreSteps() { return script().active && script().next < script().s
 
 const std::string& scriptFile() { return script().file; }
 
-int currentFrame() {
+int currentFrame()
+{
     const Script& s = script();
     const int started = s.active ? s.frame : unscriptedFrames();
     return started > 0 ? started - 1 : 0;
 }
 
-void clearScript() {
+void clearScript()
+{
     script() = Script{};
     unscriptedFrames() = 0;
 }
 
-void loadScriptFromEnvironment() {
+void loadScriptFromEnvironment()
+{
     const char* path = std::getenv("VORL_SCRIPT");
     if (!path || !*path) return;
     std::string error;
@@ -235,7 +242,8 @@ void loadScriptFromEnvironment() {
 
 namespace plat::test {
 
-bool loadScriptText(const std::string& text, const std::string& fileName, std::string& error) {
+bool loadScriptText(const std::string& text, const std::string& fileName, std::string& error)
+{
     std::vector<Step> steps;
     std::istringstream in(text);
     int lineNumber = 0;
@@ -261,7 +269,8 @@ bool scriptHasStepsLeft() { return detail::scriptHasMoreSteps(); }
 
 int nextFrame() { return script().active ? script().frame : unscriptedFrames(); }
 
-bool loadScript(const std::string& path, std::string& error) {
+bool loadScript(const std::string& path, std::string& error)
+{
     // A folder opens as an empty stream: it would pass for a script with no
     // steps, and the run would never end.
     const DataFileCheck check = checkDataFile(path);

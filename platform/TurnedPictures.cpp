@@ -31,7 +31,8 @@ bool g_turnCache = true;
 #ifdef __SSE2__
 // (d * e) >> 16 in each 16-bit lane, d signed, e unsigned, as int arithmetic
 // gives it: the unsigned high product, less e where d is negative.
-inline __m128i mulShift16(__m128i d, __m128i e) {
+inline __m128i mulShift16(__m128i d, __m128i e)
+{
     return _mm_sub_epi16(_mm_mulhi_epu16(d, e), _mm_and_si128(_mm_srai_epi16(d, 15), e));
 }
 
@@ -39,7 +40,8 @@ inline __m128i mulShift16(__m128i d, __m128i e) {
 // its low half) and the two below, both rows in one register: left and
 // right swapped for a flip across, above and below for a flip upside down.
 template <bool FlipX, bool FlipY>
-inline void interpolateRows(std::uint64_t top, std::uint64_t bottom, int ex, int ey, Uint8* out) {
+inline void interpolateRows(std::uint64_t top, std::uint64_t bottom, int ex, int ey, Uint8* out)
+{
     const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
     const __m128i above = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(FlipY ? bottom : top)), zero);
     const __m128i below = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(FlipY ? top : bottom)), zero);
@@ -58,7 +60,8 @@ inline void interpolateRows(std::uint64_t top, std::uint64_t bottom, int ex, int
 // as SDL's turning does it: t1 = ((c01 - c00) * ex >> 16) + c00 (low byte),
 // t2 likewise below, then ((t2 - t1) * ey >> 16) + t1.
 inline void interpolate(const Uint8* p00, const Uint8* p01, const Uint8* p10, const Uint8* p11, int ex, int ey,
-                        Uint8* out) {
+                        Uint8* out)
+{
     for (int c = 0; c < 4; ++c) {
         const int t1 = ((((p01[c] - p00[c]) * ex) >> 16) + p00[c]) & 0xff;
         const int t2 = ((((p11[c] - p10[c]) * ex) >> 16) + p10[c]) & 0xff;
@@ -69,7 +72,8 @@ inline void interpolate(const Uint8* p00, const Uint8* p01, const Uint8* p10, co
 
 // How far from its centre a picture's pixels reach: every pixel that is not
 // all zero lies between the inner and the outer distance (pixel centres).
-void reachOf(const SDL_Surface& src, double centreX, double centreY, double& inner, double& outer) {
+void reachOf(const SDL_Surface& src, double centreX, double centreY, double& inner, double& outer)
+{
     double nearest = -1, farthest = -1;
     const auto* base = static_cast<const Uint8*>(src.pixels);
     for (int y = 0; y < src.h; ++y) {
@@ -92,12 +96,13 @@ void reachOf(const SDL_Surface& src, double centreX, double centreY, double& inn
 // more than that (a margin of 2 and a pixel more of rounding) it is zero,
 // and so it is inside the source's hole.
 struct TurnReach {
-    double outer = 0, inner = 0;   // in turned pixels from the centre, margins included
-    double offsetX = 0, offsetY = 0;   // a box pixel's centre less the turn's centre, at 0, 0
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // the part of the box that can hold pixels
+    double outer = 0, inner = 0;         // in turned pixels from the centre, margins included
+    double offsetX = 0, offsetY = 0;     // a box pixel's centre less the turn's centre, at 0, 0
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the part of the box that can hold pixels
 
     TurnReach(const SDL_Rect& box, double centreX, double centreY, double reachInner, double reachOuter)
-        : outer(reachOuter + 2), inner(reachInner - 2), offsetX(box.x + 0.5 - centreX), offsetY(box.y + 0.5 - centreY) {
+        : outer(reachOuter + 2), inner(reachInner - 2), offsetX(box.x + 0.5 - centreX), offsetY(box.y + 0.5 - centreY)
+    {
         x0 = std::max(0, static_cast<int>(std::floor(-outer - offsetX)) - 1);
         x1 = std::min(box.w, static_cast<int>(std::ceil(outer - offsetX)) + 2);
         y0 = std::max(0, static_cast<int>(std::floor(-outer - offsetY)) - 1);
@@ -107,7 +112,8 @@ struct TurnReach {
     }
     // The columns of row y that can hold pixels: [from, to) and, past a
     // hole, [from2, to2).
-    void row(int y, int& from, int& to, int& from2, int& to2) const {
+    void row(int y, int& from, int& to, int& from2, int& to2) const
+    {
         from = to = from2 = to2 = x0;
         const double oy = y + offsetY, oy2 = oy * oy;
         if (oy2 > outer * outer) return;
@@ -118,7 +124,7 @@ struct TurnReach {
         if (inner <= 0 || oy2 >= inner * inner || to <= from) return;
         const double b = std::sqrt(inner * inner - oy2);
         const int holeFrom = static_cast<int>(std::ceil(-b - offsetX)) + 1;
-        const int holeTo = static_cast<int>(std::floor(b - offsetX)) - 1;   // inclusive
+        const int holeTo = static_cast<int>(std::floor(b - offsetX)) - 1;  // inclusive
         if (holeFrom > holeTo || holeTo < from || holeFrom >= to) return;
         from2 = std::max(from, holeTo + 1);
         to = std::min(to, holeFrom);
@@ -126,7 +132,8 @@ struct TurnReach {
     // The rectangles that hold every pixel that can be other than clear,
     // in bands of a few rows: a band's columns from its rows' first to
     // their last, less the columns that are in the hole in all of them.
-    void parts(std::vector<SDL_Rect>& out) const {
+    void parts(std::vector<SDL_Rect>& out) const
+    {
         out.clear();
         const int bandRows = 8;
         for (int top = y0; top < y1; top += bandRows) {
@@ -137,7 +144,7 @@ struct TurnReach {
                 row(y, from, to, from2, to2);
                 const bool first = to > from, second = to2 > from2;
                 if (!first && !second) {
-                    holeRight = holeLeft;   // no hole in this row's columns
+                    holeRight = holeLeft;  // no hole in this row's columns
                     continue;
                 }
                 left = std::min(left, first ? from : from2);
@@ -162,7 +169,8 @@ struct TurnReach {
 
 template <bool Smooth, bool FlipX, bool FlipY>
 void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, const TurnReach& reach, int isin,
-              int icos, double centreX, double centreY) {
+              int icos, double centreX, double centreY)
+{
     const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
     const int half = 1 << 15;
     const int sw = src.w - 1, sh = src.h - 1;
@@ -227,10 +235,10 @@ void turnRows(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box
 // within the reach's part of the box), in the steps and with the
 // interpolation of SDL's own turning.
 void turnPixels(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& box, const TurnReach& reach,
-                double cosine, double sine, double centreX, double centreY, bool flipX, bool flipY, bool smooth) {
+                double cosine, double sine, double centreX, double centreY, bool flipX, bool flipY, bool smooth)
+{
     const int isin = static_cast<int>(sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
-    using Rows = void (*)(const SDL_Surface&, Uint8*, int, const SDL_Rect&, const TurnReach&, int, int, double,
-                          double);
+    using Rows = void (*)(const SDL_Surface&, Uint8*, int, const SDL_Rect&, const TurnReach&, int, int, double, double);
     static const Rows rows[8] = {turnRows<false, false, false>, turnRows<false, false, true>,
                                  turnRows<false, true, false>,  turnRows<false, true, true>,
                                  turnRows<true, false, false>,  turnRows<true, false, true>,
@@ -242,7 +250,8 @@ void turnPixels(const SDL_Surface& src, Uint8* out, int pitch, const SDL_Rect& b
 // The box the turned picture fills, relative to the destination's corner,
 // and the turn's cosine and sine, as SDL works them out.
 void turnedBoxOf(int width, int height, double angle, double centreX, double centreY, SDL_Rect& box, double& cosine,
-                 double& sine) {
+                 double& sine)
+{
     const double radians = angle * (M_PI / 180.0);
     const double sn = std::sin(radians), cs = std::cos(radians);
     double xs[4], ys[4];
@@ -257,7 +266,7 @@ void turnedBoxOf(int width, int height, double angle, double centreX, double cen
     const int minY = static_cast<int>(std::floor(std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]))));
     const int maxY = static_cast<int>(std::ceil(std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]))));
     box = {minX, minY, maxX - minX, maxY - minY};
-    sine = -sn;   // SDL turns clockwise
+    sine = -sn;  // SDL turns clockwise
     cosine = cs;
 }
 
@@ -265,13 +274,15 @@ void turnedBoxOf(int width, int height, double angle, double centreX, double cen
 
 namespace plat::detail {
 
-void dropTurned(plat::PictureSource& s) {
+void dropTurned(plat::PictureSource& s)
+{
     if (s.turned) SDL_DestroyTexture(s.turned);
     s.turned = nullptr;
     s.turnedValid = false;
 }
 
-bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d) {
+bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d)
+{
     plat::PictureSource& s = *d.source;
     const int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
     const double turns = d.angle / 90;

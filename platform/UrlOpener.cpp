@@ -23,7 +23,8 @@ namespace {
 constexpr auto kWatch = std::chrono::milliseconds(500);
 
 // The exit statuses xdg-open documents.
-std::string endedWith(int status) {
+std::string endedWith(int status)
+{
     if (WIFSIGNALED(status)) return "xdg-open was ended by signal " + std::to_string(WTERMSIG(status));
     const int code = WEXITSTATUS(status);
     const std::string tail = " (xdg-open ended with status " + std::to_string(code) + ")";
@@ -38,7 +39,8 @@ std::string endedWith(int status) {
 
 namespace plat::detail {
 
-std::string openWithSystem(const std::string& url) {
+std::string openWithSystem(const std::string& url)
+{
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // The game ignores SIGPIPE; the opener and the browser it starts should
@@ -58,7 +60,8 @@ std::string openWithSystem(const std::string& url) {
     pid_t pid = 0;
     const int failed = posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
-    if (failed != 0) return "xdg-open, the system's opener, could not be started (" + std::string(std::strerror(failed)) + ")";
+    if (failed != 0)
+        return "xdg-open, the system's opener, could not be started (" + std::string(std::strerror(failed)) + ")";
 
     const auto until = std::chrono::steady_clock::now() + kWatch;
     while (std::chrono::steady_clock::now() < until) {
@@ -73,8 +76,7 @@ std::string openWithSystem(const std::string& url) {
     // whenever it ends.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return "";
 }

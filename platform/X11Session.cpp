@@ -55,7 +55,8 @@ struct Xlib {
     Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
 };
 
-Xlib& xlib() {
+Xlib& xlib()
+{
     static Xlib x;
     if (x.tried) return x;
     x.tried = true;
@@ -86,7 +87,8 @@ Xlib& xlib() {
 volatile std::sig_atomic_t g_lost = 0;
 char g_lostName[64] = "";
 
-int onIOError(Display* display) {
+int onIOError(Display* display)
+{
     g_lost = 1;
     const char* name = xlib().displayString ? xlib().displayString(display) : nullptr;
     std::snprintf(g_lostName, sizeof g_lostName, "%s", name ? name : "");
@@ -103,7 +105,8 @@ int onIOError(Display* display) {
 // call returns at once.
 void onIOErrorExit(Display*, void*) {}
 
-bool x11Of(SDL_Window* window, Display*& display, Window& root) {
+bool x11Of(SDL_Window* window, Display*& display, Window& root)
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -114,7 +117,8 @@ bool x11Of(SDL_Window* window, Display*& display, Window& root) {
 
 // The 32-bit items of a window's property of that type (at most max of
 // them); none when it is missing or of another type.
-std::vector<unsigned long> property32(Display* display, Window of, Atom property, Atom type, long max) {
+std::vector<unsigned long> property32(Display* display, Window of, Atom property, Atom type, long max)
+{
     const Xlib& x = xlib();
     Atom got = None;
     int format = 0;
@@ -133,7 +137,8 @@ std::vector<unsigned long> property32(Display* display, Window of, Atom property
 }
 
 // One window the property names, or None.
-Window windowProperty(Display* display, Window of, Atom property) {
+Window windowProperty(Display* display, Window of, Atom property)
+{
     const std::vector<unsigned long> items = property32(display, of, property, XA_WINDOW, 1);
     return items.size() == 1 ? static_cast<Window>(items[0]) : None;
 }
@@ -150,7 +155,8 @@ bool windowManagerActs(Display* display, Window root);
 
 namespace plat::detail {
 
-void watchDisplay(SDL_Window* window) {
+void watchDisplay(SDL_Window* window)
+{
     Display* display = nullptr;
     Window root = None;
     const Xlib& x = xlib();
@@ -161,13 +167,15 @@ void watchDisplay(SDL_Window* window) {
 
 bool displayLost() { return g_lost != 0; }
 
-std::string displayLostMessage() {
+std::string displayLostMessage()
+{
     const std::string name = g_lostName[0] ? std::string(" ") + g_lostName : std::string();
     return "The connection to the display" + name +
            " was lost (the X server ended, or the session it belonged to): the game cannot be shown any more.";
 }
 
-bool windowManagerTakesFullScreen(SDL_Window* window) {
+bool windowManagerTakesFullScreen(SDL_Window* window)
+{
     const Xlib& x = xlib();
     if (!x.internAtom || !x.getWindowProperty || !x.freeData || !x.setErrorHandler || !x.sync) return true;
     Display* display = nullptr;
@@ -192,7 +200,8 @@ bool windowManagerTakesFullScreen(SDL_Window* window) {
 
 namespace {
 
-bool windowManagerActs(Display* display, Window root) {
+bool windowManagerActs(Display* display, Window root)
+{
     const Xlib& x = xlib();
     // A window manager of the desktop standard names a window of its own on
     // the root window, and the same window on itself; one that went away
@@ -215,7 +224,8 @@ bool windowManagerActs(Display* display, Window root) {
 
 namespace plat::test {
 
-bool grabScreen(int& width, int& height, std::vector<std::uint32_t>& pixels) {
+bool grabScreen(int& width, int& height, std::vector<std::uint32_t>& pixels)
+{
     Display* display = nullptr;
     Window root = None;
     const Xlib& x = xlib();
@@ -241,7 +251,8 @@ namespace {
 // Runs act on a connection of its own to the window's display, as another
 // program would, and waits until the X server has done it.
 template <class Act>
-bool asAnotherClient(Act act) {
+bool asAnotherClient(Act act)
+{
     Display* display = nullptr;
     Window root = None;
     const Xlib& x = xlib();
@@ -257,7 +268,8 @@ bool asAnotherClient(Act act) {
 
 }  // namespace
 
-bool coverScreen(int left, int top, int width, int height) {
+bool coverScreen(int left, int top, int width, int height)
+{
     const Xlib& x = xlib();
     if (!x.createWindow || !x.mapRaised || !x.destroyWindow) return false;
     return asAnotherClient([&](Display* other) {
@@ -273,7 +285,8 @@ bool coverScreen(int left, int top, int width, int height) {
     });
 }
 
-bool requestCloseThroughDisplay() {
+bool requestCloseThroughDisplay()
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     const Xlib& x = xlib();

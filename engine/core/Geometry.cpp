@@ -94,8 +94,7 @@ bool solveQuadratic(float a, float b, float c, float& t0, float& t1)
     return true;
 }
 
-bool sweptCircleTest(const Vector2& a, float r, const Vector2& b, const Vector2& v, float tmin, float tmax,
-                     float& time)
+bool sweptCircleTest(const Vector2& a, float r, const Vector2& b, const Vector2& v, float tmin, float tmax, float& time)
 {
     const Vector2 d = b - a;
     const float c = d.dot(d) - r * r;

@@ -23,12 +23,20 @@ struct Vector2 {
 
     Vector2() = default;
     Vector2(float x_, float y_) : x(x_), y(y_) {}
-    void set(float x_, float y_) { x = x_; y = y_; }
+    void set(float x_, float y_)
+    {
+        x = x_;
+        y = y_;
+    }
 
     Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
     Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
     Vector2 operator*(float s) const { return {x * s, y * s}; }
-    Vector2 operator/(float s) const { const float r = 1.0f / s; return {x * r, y * r}; }
+    Vector2 operator/(float s) const
+    {
+        const float r = 1.0f / s;
+        return {x * r, y * r};
+    }
     bool operator!=(const Vector2& o) const { return x != o.x || y != o.y; }
     bool operator==(const Vector2& o) const { return !(*this != o); }
     float& operator[](int i) { return i == 0 ? x : y; }
@@ -56,12 +64,20 @@ struct Rect {
     float bottom = 0.0f;
 
     Rect() = default;
-    Rect(float left_, float top_, float right_, float bottom_) : top(top_), left(left_), right(right_), bottom(bottom_) {}
+    Rect(float left_, float top_, float right_, float bottom_) : top(top_), left(left_), right(right_), bottom(bottom_)
+    {
+    }
     Rect(const Vector2& position, const Vector2& size)
-        : top(position.y), left(position.x), right(position.x + size.x), bottom(position.y + size.y) {}
+        : top(position.y), left(position.x), right(position.x + size.x), bottom(position.y + size.y)
+    {
+    }
 
     void set(float left_, float top_, float right_, float bottom_) { *this = Rect(left_, top_, right_, bottom_); }
-    void setSize(float width, float height) { right = left + width; bottom = top + height; }
+    void setSize(float width, float height)
+    {
+        right = left + width;
+        bottom = top + height;
+    }
     void setPosition(float x, float y);
     void setPosition(const Vector2& p) { setPosition(p.x, p.y); }
     float getWidth() const { return right - left; }
@@ -99,8 +115,16 @@ public:
     void setCentre(const Vector2& c) { centre_ = c; }
     const Vector2& getCentre() const { return centre_; }
     const Vector2& getHalfExtents() const { return halfExtents_; }
-    const Vector2& getFirstAxis() { updateAxes(); return axis1_; }
-    const Vector2& getSecondAxis() { updateAxes(); return axis2_; }
+    const Vector2& getFirstAxis()
+    {
+        updateAxes();
+        return axis1_;
+    }
+    const Vector2& getSecondAxis()
+    {
+        updateAxes();
+        return axis2_;
+    }
 
     void updateAxes();
     // c - w a - h b, c + w a - h b, c + w a + h b, c - w a + h b.

@@ -39,8 +39,8 @@ class MouseEvent : public Event {
 public:
     enum { LEFT_RELEASED = 1, LEFT_PRESSED = 2, RIGHT_RELEASED = 4, RIGHT_PRESSED = 8, MOVED = 16 };
     MouseEvent(int code, const Vector2& position, bool leftHeld, bool rightHeld, const Vector2& previous)
-        : Event(code), x_(position.x), y_(position.y), previousX_(previous.x), previousY_(previous.y),
-          left_(leftHeld), right_(rightHeld)
+        : Event(code), x_(position.x), y_(position.y), previousX_(previous.x), previousY_(previous.y), left_(leftHeld),
+          right_(rightHeld)
     {
     }
     int getType() const override { return MOUSE; }

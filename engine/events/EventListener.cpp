@@ -50,7 +50,11 @@ Engine* liveEngine()
 
 _KeyListener::~_KeyListener() { leave(KEY_BIT, _KeyListener::keyTarget(false), &EventManager::removeKeyListener); }
 EventManager* _KeyListener::keyTarget(bool mustExist) { return firstStage(mustExist); }
-void _KeyListener::init() { Object::init(); startListening(); }
+void _KeyListener::init()
+{
+    Object::init();
+    startListening();
+}
 void _KeyListener::listen(int mask) { join(KEY_BIT, keyTarget(true), &EventManager::addKeyListener, mask); }
 void _KeyListener::unlisten() { leave(KEY_BIT, keyTarget(true), &EventManager::removeKeyListener); }
 KeyListener::~KeyListener() { leave(KEY_BIT, KeyListener::keyTarget(false), &EventManager::removeKeyListener); }
@@ -61,7 +65,11 @@ _MouseListener::~_MouseListener()
     leave(MOUSE_BIT, _MouseListener::mouseTarget(false), &EventManager::removeMouseListener);
 }
 EventManager* _MouseListener::mouseTarget(bool mustExist) { return firstStage(mustExist); }
-void _MouseListener::init() { Object::init(); startListening(); }
+void _MouseListener::init()
+{
+    Object::init();
+    startListening();
+}
 void _MouseListener::listen(int mask) { join(MOUSE_BIT, mouseTarget(true), &EventManager::addMouseListener, mask); }
 void _MouseListener::unlisten() { leave(MOUSE_BIT, mouseTarget(true), &EventManager::removeMouseListener); }
 MouseListener::~MouseListener()
@@ -72,24 +80,40 @@ EventManager* MouseListener::mouseTarget(bool mustExist) { return engine(mustExi
 
 _AppListener::~_AppListener() { leave(APP_BIT, _AppListener::appTarget(false), &EventManager::removeAppListener); }
 EventManager* _AppListener::appTarget(bool mustExist) { return firstStage(mustExist); }
-void _AppListener::init() { Object::init(); startListening(); }
+void _AppListener::init()
+{
+    Object::init();
+    startListening();
+}
 void _AppListener::listen(int mask) { join(APP_BIT, appTarget(true), &EventManager::addAppListener, mask); }
 void _AppListener::unlisten() { leave(APP_BIT, appTarget(true), &EventManager::removeAppListener); }
 AppListener::~AppListener() { leave(APP_BIT, AppListener::appTarget(false), &EventManager::removeAppListener); }
 EventManager* AppListener::appTarget(bool mustExist) { return engine(mustExist); }
 
 GameListener::~GameListener() { leave(GAME_BIT, liveEngine(), &Engine::removeGameListener); }
-void GameListener::init() { Object::init(); startListening(); }
+void GameListener::init()
+{
+    Object::init();
+    startListening();
+}
 void GameListener::listen(int mask) { join(GAME_BIT, engine(true), &Engine::addGameListener, mask); }
 void GameListener::unlisten() { leave(GAME_BIT, engine(true), &Engine::removeGameListener); }
 
 JoypadListener::~JoypadListener() { leave(JOYPAD_BIT, liveEngine(), &Engine::removeJoypadListener); }
-void JoypadListener::init() { Object::init(); startListening(); }
+void JoypadListener::init()
+{
+    Object::init();
+    startListening();
+}
 void JoypadListener::listen(int mask) { join(JOYPAD_BIT, engine(true), &Engine::addJoypadListener, mask); }
 void JoypadListener::unlisten() { leave(JOYPAD_BIT, engine(true), &Engine::removeJoypadListener); }
 
 BindListener::~BindListener() { leave(BIND_BIT, engine(false), &Engine::removeBindListener); }
-void BindListener::init() { Object::init(); listenAll(); }
+void BindListener::init()
+{
+    Object::init();
+    listenAll();
+}
 void BindListener::listenAll() { join(BIND_BIT, engine(true), &Engine::addBindListener, kMask); }
 void BindListener::unlisten() { leave(BIND_BIT, engine(true), &Engine::removeBindListener); }
 

@@ -14,8 +14,13 @@ class EventManager;
 class EventListener : public Object {
 public:
     enum Bits : std::uint32_t {
-        KEY_BIT = 0x01, MOUSE_BIT = 0x02, GAME_BIT = 0x04, APP_BIT = 0x08,
-        GUI_BIT = 0x10, BIND_BIT = 0x20, JOYPAD_BIT = 0x40,
+        KEY_BIT = 0x01,
+        MOUSE_BIT = 0x02,
+        GAME_BIT = 0x04,
+        APP_BIT = 0x08,
+        GUI_BIT = 0x10,
+        BIND_BIT = 0x20,
+        JOYPAD_BIT = 0x40,
     };
 
     explicit EventListener(int mask = 0) : mask_(mask) {}
@@ -31,7 +36,7 @@ public:
     std::uint32_t getRegistrationBits() const { return bits_; }
 
 protected:
-    void startListening();   // init's second half: listen(mask) when the mask is not 0
+    void startListening();  // init's second half: listen(mask) when the mask is not 0
 
     // Joins a list unless the bit is set already (the mask then stays).
     template <class Target>

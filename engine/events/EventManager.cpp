@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/Singleton.h"
 #include "engine/core/Exception.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"
 #include "engine/input/InputManager.h"
 

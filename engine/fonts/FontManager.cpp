@@ -46,9 +46,9 @@ void FontManager::loadFonts()
         const std::string texture = path.substr(0, path.size() - 3) + "tga";
         auto* font = new Font(texture, root, path);
         if (Font* old = put(fontName, font)) {
-            Logger::log("There are two fonts with the name " + fontName + ", the one in file " + path +
-                            " replaces the other.",
-                        1);
+            Logger::log(
+                "There are two fonts with the name " + fontName + ", the one in file " + path + " replaces the other.",
+                1);
             replaced_.push_back(old);
         }
         font->init();

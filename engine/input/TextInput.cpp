@@ -5,10 +5,10 @@ namespace vorl {
 namespace {
 
 constexpr unsigned kSpace = 4;
-constexpr unsigned kFirstLetter = 25;   // "a"
-constexpr unsigned kLastLetter = 50;    // "z"
-constexpr unsigned kFirstDigit = 51;    // "0"
-constexpr unsigned kLastDigit = 60;     // "9"
+constexpr unsigned kFirstLetter = 25;      // "a"
+constexpr unsigned kLastLetter = 50;       // "z"
+constexpr unsigned kFirstDigit = 51;       // "0"
+constexpr unsigned kLastDigit = 60;        // "9"
 constexpr unsigned kFirstKeypadSign = 71;  // multiply, add, subtract, decimal, divide
 constexpr unsigned kLastKeypadSign = 75;
 

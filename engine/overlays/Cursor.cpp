@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "KInputDevices.h"
-#include "engine/input/InputManager.h"
 #include "engine/core/Singleton.h"
+#include "engine/input/InputManager.h"
 #include "engine/resources/Graphic.h"
 #include "engine/resources/ResourceManager.h"
 
@@ -37,12 +37,9 @@ bool Cursor::handleEvent(EventSender* sender, Event* event)
     const auto* mouse = dynamic_cast<const MouseEvent*>(event);
     if (mouse == nullptr) return true;
     const int code = mouse->getCode();
-    if ((code & MouseEvent::MOVED) != 0)
-        Overlay::setPosition(mouse->getPosition());
-    else if ((code & MouseEvent::LEFT_PRESSED) != 0 && mouse->isLeftHeld() && pressed_ != nullptr)
-        current_ = pressed_;
-    else if ((code & MouseEvent::LEFT_RELEASED) != 0 && !mouse->isLeftHeld())
-        current_ = normal_;
+    if ((code & MouseEvent::MOVED) != 0) Overlay::setPosition(mouse->getPosition());
+    else if ((code & MouseEvent::LEFT_PRESSED) != 0 && mouse->isLeftHeld() && pressed_ != nullptr) current_ = pressed_;
+    else if ((code & MouseEvent::LEFT_RELEASED) != 0 && !mouse->isLeftHeld()) current_ = normal_;
     return true;
 }
 

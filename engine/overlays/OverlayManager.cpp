@@ -87,8 +87,9 @@ void OverlayManager::remove(Overlay* overlay) noexcept
         }
         return;
     }
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [overlay](const Entry& e) { return e.overlay == overlay; }),
-                 queue_.end());
+    queue_.erase(
+        std::remove_if(queue_.begin(), queue_.end(), [overlay](const Entry& e) { return e.overlay == overlay; }),
+        queue_.end());
 }
 
 void OverlayManager::compact()

@@ -81,8 +81,7 @@ void Graphic::draw(int x, int y, const Rect* source)
     }
     if (zoom_ == 1.0f && angle_ == 0.0f && alpha_ == 1.0f)
         picture_->blitAlphaRect(x1, y1, x2, y2, x, y, flipX_, flipY_);
-    else
-        picture_->blitAlphaRectFx(x1, y1, x2, y2, x, y, angle_, zoom_, alpha_, flipX_, flipY_);
+    else picture_->blitAlphaRectFx(x1, y1, x2, y2, x, y, angle_, zoom_, alpha_, flipX_, flipY_);
 }
 
 void Graphic::draw(const Vector2& position, const Rect* source)
@@ -92,10 +91,8 @@ void Graphic::draw(const Vector2& position, const Rect* source)
 
 void Graphic::blitPiece(float width, float height, int x, int y)
 {
-    if (blended_)
-        picture_->blitAlphaRect(0.0f, 0.0f, width, height, x, y, flipX_, flipY_);
-    else
-        picture_->blitRect(0.0f, 0.0f, width, height, x, y, flipX_, flipY_);
+    if (blended_) picture_->blitAlphaRect(0.0f, 0.0f, width, height, x, y, flipX_, flipY_);
+    else picture_->blitRect(0.0f, 0.0f, width, height, x, y, flipX_, flipY_);
 }
 
 namespace {
@@ -145,10 +142,8 @@ void Graphic::drawTiled(const Rect& area)
         const int pieceHeight = row < rows ? h : restHeight;
         for (long long column = firstColumn; column < endColumn; ++column) {
             const int x = static_cast<int>(left + column * w);
-            if (column < columns && row < rows)
-                draw(x, y);
-            else
-                blitPiece(static_cast<float>(column < columns ? w : restWidth), static_cast<float>(pieceHeight), x, y);
+            if (column < columns && row < rows) draw(x, y);
+            else blitPiece(static_cast<float>(column < columns ? w : restWidth), static_cast<float>(pieceHeight), x, y);
         }
     }
 }

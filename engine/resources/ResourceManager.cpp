@@ -76,10 +76,8 @@ void ResourceManager::load(const std::string& folder, bool flag)
         for (const ListedFile& file : files) {
             const std::string path = KAppTools::makeFilePath(file.folder + file.name);
             const Handling handling = handlingOf(file.name);
-            if (handling == GRAPHIC)
-                decoded.push_back({KPrefetch::PICTURE, path});
-            else if (handling == SOUND && !isStreamName(file.name))
-                decoded.push_back({KPrefetch::SAMPLE, path});
+            if (handling == GRAPHIC) decoded.push_back({KPrefetch::PICTURE, path});
+            else if (handling == SOUND && !isStreamName(file.name)) decoded.push_back({KPrefetch::SAMPLE, path});
         }
         const KPrefetch decodingAhead(decoded);
         for (const ListedFile& file : files) {
@@ -185,10 +183,8 @@ void ResourceManager::addGraphic(const std::string& name) { store(name, new Grap
 void ResourceManager::addSound(const std::string& name)
 {
     const std::string path = currentFolder_ + name;
-    if (isStreamName(name))
-        store(name, new Stream(path));
-    else
-        store(name, new Sample(path));
+    if (isStreamName(name)) store(name, new Stream(path));
+    else store(name, new Sample(path));
 }
 
 void ResourceManager::loadAnimationFile(const std::string& name)

@@ -20,7 +20,7 @@ public:
     virtual void stop() = 0;
     virtual bool isPlaying() = 0;
     virtual void setVolume(int volume) = 0;
-    virtual void setFrequency(int hz) = 0;   // 0: the file's own rate
+    virtual void setFrequency(int hz) = 0;  // 0: the file's own rate
 
     int getKind() const { return kind_; }
 

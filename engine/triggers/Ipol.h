@@ -44,7 +44,8 @@ public:
             std::swap(this->from_, this->to_);
             this->elapsed_ = 0.0;
         } else {
-            *this->target_ = static_cast<T>(this->from_ + (this->elapsed_ / this->duration_) * (this->to_ - this->from_));
+            *this->target_ =
+                static_cast<T>(this->from_ + (this->elapsed_ / this->duration_) * (this->to_ - this->from_));
         }
     }
 
@@ -77,8 +78,7 @@ public:
     void update(double dt) override
     {
         this->elapsed_ += dt;
-        const double angle =
-            this->duration_ > 0.0 ? this->elapsed_ * (kTwoPi / this->duration_) + phase_ : phase_;
+        const double angle = this->duration_ > 0.0 ? this->elapsed_ * (kTwoPi / this->duration_) + phase_ : phase_;
         *this->target_ = static_cast<T>(this->from_ + this->to_ * std::cos(angle));
     }
 

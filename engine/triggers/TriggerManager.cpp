@@ -43,10 +43,7 @@ private:
     Trigger* t_;
 };
 
-TriggerManager::~TriggerManager()
-{
-    TriggerManager::release();
-}
+TriggerManager::~TriggerManager() { TriggerManager::release(); }
 
 void TriggerManager::release()
 {

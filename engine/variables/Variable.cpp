@@ -28,17 +28,57 @@ void Variable::expect(int type) const
     if (type_ != type) throw Exception(kMismatch[type]);
 }
 
-void Variable::seti(int value) { claim(INT); int_ = value; }
-void Variable::setf(float value) { claim(FLOAT); float_ = value; }
-void Variable::sets(std::string value) { claim(STRING); string_ = std::move(value); }
-void Variable::setb(bool value) { claim(BOOL); bool_ = value; }
-void Variable::setv(Vector2 value) { claim(VECTOR2); vector_ = value; }
+void Variable::seti(int value)
+{
+    claim(INT);
+    int_ = value;
+}
+void Variable::setf(float value)
+{
+    claim(FLOAT);
+    float_ = value;
+}
+void Variable::sets(std::string value)
+{
+    claim(STRING);
+    string_ = std::move(value);
+}
+void Variable::setb(bool value)
+{
+    claim(BOOL);
+    bool_ = value;
+}
+void Variable::setv(Vector2 value)
+{
+    claim(VECTOR2);
+    vector_ = value;
+}
 
-int Variable::geti() const { expect(INT); return int_; }
-float Variable::getf() const { expect(FLOAT); return float_; }
-std::string Variable::gets() const { expect(STRING); return string_; }
-bool Variable::getb() const { expect(BOOL); return bool_; }
-Vector2 Variable::getv() const { expect(VECTOR2); return vector_; }
+int Variable::geti() const
+{
+    expect(INT);
+    return int_;
+}
+float Variable::getf() const
+{
+    expect(FLOAT);
+    return float_;
+}
+std::string Variable::gets() const
+{
+    expect(STRING);
+    return string_;
+}
+bool Variable::getb() const
+{
+    expect(BOOL);
+    return bool_;
+}
+Vector2 Variable::getv() const
+{
+    expect(VECTOR2);
+    return vector_;
+}
 
 void VariableManager::release()
 {

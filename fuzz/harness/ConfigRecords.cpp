@@ -27,8 +27,9 @@ void layCopy(const std::string& path, bool present, const std::uint8_t* bytes, s
 {
     std::error_code ec;
     fs::remove(plat::nativePath(path), ec);
-    if (present) std::ofstream(plat::nativePath(path), std::ios::binary).write(reinterpret_cast<const char*>(bytes),
-                                                                               static_cast<std::streamsize>(count));
+    if (present)
+        std::ofstream(plat::nativePath(path), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
 }
 
 std::string contents(const std::string& path)
@@ -61,8 +62,7 @@ void startLevels(FuzzEngine& engine, Game& game)
         plat::test::advance(ReadyGoTrigger::kDuration + 100);
         engine.frames(4);
         game.deleteLogic();
-        while (Singleton<GuiManager>::instance()->closeDialog() > 0) {
-        }
+        while (Singleton<GuiManager>::instance()->closeDialog() > 0) {}
         engine.frames(1);
     }
 }
@@ -100,8 +100,7 @@ Outcome configurationRecord(const std::uint8_t* data, std::size_t size)
         startLevels(engine, game);
     });
     game.deleteLogic();
-    while (Singleton<GuiManager>::instance()->closeDialog() > 0) {
-    }
+    while (Singleton<GuiManager>::instance()->closeDialog() > 0) {}
     engine.frames(1);
     engine.clearGui();
     engine.checkRestored(FONTS | ANIMATIONS);

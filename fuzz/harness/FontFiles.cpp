@@ -49,7 +49,8 @@ void writeProbe(const std::string& folder, const std::string& font)
     for (char c = 32; c < 127; ++c) printable += c;
     const std::string prose =
         "Spin the three wheels $nl$ so that three gems of one colour line up; a run of five "
-        "makes coins, and the skull crunches a column. " + printable;
+        "makes coins, and the skull crunches a column. " +
+        printable;
     auto* screens = new TiXmlElement("gui");
     TiXmlElement* screen = child(*screens, "overlay");
     screen->SetAttribute("type", "GuiScreen");

@@ -272,10 +272,7 @@ std::vector<std::string> FuzzEngine::coveringScreenFiles() const
     return files;
 }
 
-std::string FuzzEngine::seedFile(const std::string& relative) const
-{
-    return seedsDir_ + "\\" + relative;
-}
+std::string FuzzEngine::seedFile(const std::string& relative) const { return seedsDir_ + "\\" + relative; }
 
 std::string FuzzEngine::inputFolder() const { return KAppTools::makeFilePath("in\\"); }
 
@@ -319,8 +316,7 @@ Rect FuzzEngine::areaOf(const Widget& widget)
     return widget.getAbsoluteRect();
 }
 
-std::vector<FuzzEngine::Spot> FuzzEngine::spotsOf(const std::vector<const WidgetHolder*>& holders,
-                                                  std::size_t most)
+std::vector<FuzzEngine::Spot> FuzzEngine::spotsOf(const std::vector<const WidgetHolder*>& holders, std::size_t most)
 {
     std::vector<const Widget*> firsts, others;
     std::set<std::type_index> seen;

@@ -17,7 +17,7 @@
 namespace vorl {
 class Widget;
 class WidgetHolder;
-}
+}  // namespace vorl
 namespace vorl::headless {
 class ScratchFolder;
 }
@@ -107,7 +107,7 @@ public:
     // a data folder; walkInput walks the input folder.
     void walk(const std::string& folder);
     void walkInput();
-    std::string inputFolder() const;   // engine path, ending with '\'
+    std::string inputFolder() const;  // engine path, ending with '\'
     const std::string& programDir() const { return programDir_; }
 
     // n passes of the game's frame loop: the current game mode's step, the
@@ -159,7 +159,7 @@ private:
     std::string dataDir_;
     std::string seedsDir_;
     std::unique_ptr<headless::ScratchFolder> scratch_;
-    std::string programDir_;   // native, ending with '/'
+    std::string programDir_;  // native, ending with '/'
     bool keepLog_ = false;
     unsigned loaded_ = 0;
     // What the game holds once it has started.

@@ -8,8 +8,8 @@ Harness harnessNamed(const std::string& name)
         const char* name;
         Harness harness;
     } harnesses[] = {
-        {"screen", screenFile}, {"style", styleFile},      {"font", fontFile},
-        {"animation", animationFile}, {"script", inputScript},   {"config", configurationRecord},
+        {"screen", screenFile},       {"style", styleFile},    {"font", fontFile},
+        {"animation", animationFile}, {"script", inputScript}, {"config", configurationRecord},
         {"maze", mazeFile},
     };
     for (const auto& h : harnesses)

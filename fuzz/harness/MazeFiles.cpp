@@ -45,7 +45,8 @@ void put(const std::string& path, const std::uint8_t* data, std::size_t size)
 
 void clickAt(FuzzEngine& engine, const Rect& area)
 {
-    plat::test::setMouse(static_cast<int>((area.left + area.right) / 2), static_cast<int>((area.top + area.bottom) / 2));
+    plat::test::setMouse(static_cast<int>((area.left + area.right) / 2),
+                         static_cast<int>((area.top + area.bottom) / 2));
     plat::test::setMouseButton(true, true);
     engine.frames(1);
     plat::test::setMouseButton(true, false);
@@ -76,8 +77,7 @@ void play(FuzzEngine& engine, Game& game, Maze& maze)
             // The game ends; the player is back on the maze screen alone.
             game.deleteLogic();
             GuiManager* gui = Singleton<GuiManager>::instance();
-            while (gui->closeDialog() > 0) {
-            }
+            while (gui->closeDialog() > 0) {}
             castGameEvent(click % 2 == 0 ? EVENT_LEVEL_WON : EVENT_LEVEL_LOST);
             for (WidgetHolder* screen : engine.allHolders()) screen->hide();
             showScreen("Maze", true);
@@ -144,8 +144,7 @@ Outcome mazeFile(const std::uint8_t* data, std::size_t size)
     game.deleteLogic();
     maze.release();
     maze.init();
-    while (Singleton<GuiManager>::instance()->closeDialog() > 0) {
-    }
+    while (Singleton<GuiManager>::instance()->closeDialog() > 0) {}
     variables->setb("mazemode", false);
     std::ofstream(plat::nativePath(firstMap), std::ios::binary) << shippedFirstMap;
     std::error_code ec;

@@ -96,8 +96,7 @@ bool SlowdownGem::activate(int ring)
 
 std::string SlowdownGem::getExplodeSound() const { return kSpecialExplodeSound; }
 
-RandomSpinGem::RandomSpinGem(const vorl::Vector2& position)
-    : Gem("gem_randspin.tga", position, RANDOM_SPIN, NO_COLOUR)
+RandomSpinGem::RandomSpinGem(const vorl::Vector2& position) : Gem("gem_randspin.tga", position, RANDOM_SPIN, NO_COLOUR)
 {
 }
 

@@ -12,7 +12,7 @@ public:
     enum Kind { NORMAL = 0, RAINBOW = 1, BOMB = 2, SLOWDOWN = 3, RANDOM_SPIN = 4 };
     enum Colour { NO_COLOUR = 0, BLUE = 1, GREEN = 2, YELLOW = 3, PINK = 4, RED = 5 };
     static constexpr int kColours = 5;
-    static constexpr int kDepth = 80;   // out of the wheels; a wheel hole puts its own
+    static constexpr int kDepth = 80;  // out of the wheels; a wheel hole puts its own
 
     // position: the top-left corner. Call init before use (it finds the picture).
     Gem(const std::string& picture, const vorl::Vector2& position, int kind, int colour);

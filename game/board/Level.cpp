@@ -75,9 +75,7 @@ std::vector<std::pair<int, int>> stackMix(int n, int tipIndex, bool allTips, boo
     return mix;
 }
 
-Level::Level(int number, std::uint32_t target) : vorl::GameListener(kMask), target_(target), serial_(g_nextSerial++)
-{
-}
+Level::Level(int number, std::uint32_t target) : vorl::GameListener(kMask), target_(target), serial_(g_nextSerial++) {}
 
 Level::~Level() { Level::release(); }
 

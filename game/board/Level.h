@@ -24,11 +24,11 @@ class Wheel;
 namespace board {
 constexpr float kCentreX = 400.0f;
 constexpr float kCentreY = 372.0f;
-constexpr float kQueueX = 223.0f;      // top-left corner of queue gem 0; gem i is 24 i further left
+constexpr float kQueueX = 223.0f;  // top-left corner of queue gem 0; gem i is 24 i further left
 constexpr float kQueueY = 9.0f;
 constexpr float kQueuePitch = 24.0f;
 constexpr int kQueueLength = 11;
-constexpr float kFallX = 388.0f;       // the falling gem's top-left corner when it is released
+constexpr float kFallX = 388.0f;  // the falling gem's top-left corner when it is released
 constexpr float kFallY = 29.0f;
 constexpr int kOuter = 0, kMiddle = 1, kInner = 2;
 }  // namespace board
@@ -51,7 +51,7 @@ std::vector<std::pair<int, int>> stackMix(int n, int tipIndex, bool allTips, boo
 
 class Level : public vorl::GameListener {
 public:
-    static constexpr int kMask = 81;   // game events 1, 16 and 64
+    static constexpr int kMask = 81;  // game events 1, 16 and 64
 
     // number is not used; target 0 means no score wins the level.
     Level(int number, std::uint32_t target);

@@ -12,25 +12,25 @@ struct GameConfig {
     using Bytes = std::array<std::uint8_t, kSize>;
 
     // Progress byte (offset 18).
-    static constexpr std::uint8_t kTipIndexBits = 0x1F;   // next tip, 0..14
+    static constexpr std::uint8_t kTipIndexBits = 0x1F;  // next tip, 0..14
     static constexpr std::uint8_t kPuzzleTipShown = 0x20;
-    static constexpr std::uint8_t kAllTipsShown = 0x40;   // also unlocks every special gem and the coins
+    static constexpr std::uint8_t kAllTipsShown = 0x40;  // also unlocks every special gem and the coins
     static constexpr std::uint8_t kTutorialDone = 0x80;
     static constexpr int kLastTip = 14;
     // Stored for a best score made before a difficulty was recorded; it names
     // no difficulty and reads as Easy.
     static constexpr std::uint8_t kNoDifficulty = 50;
 
-    std::uint8_t fullScreen = 0;          // 0: windowed
-    std::uint8_t volume = 100;            // 0..100, music and effects
-    std::uint8_t mazeNumber = 0;          // last map started as a new maze
-    std::uint32_t bestScore = 0;          // 0: none recorded
-    std::uint32_t bestTime = 0;           // seconds
-    std::uint32_t reserved12 = 0;         // kept as read
-    std::uint8_t reserved16 = 0;          // kept as read
-    std::uint8_t tips = 1;                // non-zero: a tip before each level
+    std::uint8_t fullScreen = 0;   // 0: windowed
+    std::uint8_t volume = 100;     // 0..100, music and effects
+    std::uint8_t mazeNumber = 0;   // last map started as a new maze
+    std::uint32_t bestScore = 0;   // 0: none recorded
+    std::uint32_t bestTime = 0;    // seconds
+    std::uint32_t reserved12 = 0;  // kept as read
+    std::uint8_t reserved16 = 0;   // kept as read
+    std::uint8_t tips = 1;         // non-zero: a tip before each level
     std::uint8_t progress = 0;
-    std::uint8_t difficulty = 1;          // 1 Easy .. 4 Extreme
+    std::uint8_t difficulty = 1;  // 1 Easy .. 4 Extreme
     std::uint8_t bestDifficulty = kNoDifficulty;
 
     // The record as stored; the padding bytes are 0.
@@ -66,5 +66,5 @@ bool readConfigFiles(const std::string& perUserPath, const std::string& programP
                      std::vector<std::string>* notes = nullptr);
 
 // The two copies the game keeps.
-std::string perUserConfigPath();   // the per-user data folder + "\wdr_config.cfg"
-std::string programConfigPath();   // "config.cfg" in the program folder
+std::string perUserConfigPath();  // the per-user data folder + "\wdr_config.cfg"
+std::string programConfigPath();  // "config.cfg" in the program folder

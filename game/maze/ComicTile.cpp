@@ -19,8 +19,10 @@ void ComicTile::activate()
         vorl::AnimatedSprite* picture = comic->getSprite();
         if (picture != nullptr && picture->getAnimation()->getSequence(sequence) == nullptr) {
             // A save file edited by hand may name a picture the game does not have.
-            vorl::Logger::log("The comic vignette \"" + vignette_ + "\" is not a sequence of \"mc/comic\"; it shows "
-                              "\"idle\" instead.", 1);
+            vorl::Logger::log("The comic vignette \"" + vignette_ +
+                                  "\" is not a sequence of \"mc/comic\"; it shows "
+                                  "\"idle\" instead.",
+                              1);
             sequence = "idle";
         }
         comic->setSequence(sequence, true, 0);

@@ -326,8 +326,8 @@ public:
     void finish()
     {
         if (unechoed_ == 0 && unwarned_ == 0) return;
-        Logger::log(path_ + " holds more than a maze can: " + std::to_string(unechoed_) +
-                        " more tile elements and " + std::to_string(unwarned_) + " more warnings are not listed.",
+        Logger::log(path_ + " holds more than a maze can: " + std::to_string(unechoed_) + " more tile elements and " +
+                        std::to_string(unwarned_) + " more warnings are not listed.",
                     1);
     }
     // The element's text, for as many elements as the grid has cells.

@@ -58,17 +58,17 @@ public:
         enum Kind {
             SCREEN,
             ANY_WIDGET,
-            INTERACTIVE,    // takes input (pressed in code)
-            LABEL,          // a Label or TextArea
+            INTERACTIVE,  // takes input (pressed in code)
+            LABEL,        // a Label or TextArea
             IMAGE,
-            BUTTON,         // a plain Button
+            BUTTON,  // a plain Button
             SLIDER,
             CHECK_BOX,
-            STATE_BUTTON,   // a TextButton or ImageButton
-            DIALOG_STYLE,   // name is the style
+            STATE_BUTTON,  // a TextButton or ImageButton
+            DIALOG_STYLE,  // name is the style
         };
         Kind kind;
-        const char* name;            // the screen, or the style
+        const char* name;  // the screen, or the style
         const char* widget = nullptr;
     };
 

@@ -122,12 +122,12 @@ std::string scoreUploadAddress(const ScoreSettings& settings, const GameConfig& 
     const std::string score = std::to_string(config.bestScore);
     const std::string seconds = std::to_string(config.bestTime);
     const std::string difficulty = std::to_string(config.bestDifficulty);
-    return settings.site + "wdr_upload.php?ref=2&uid=" + percentEncode(settings.uid) + "&score=" +
-           percentEncode(score) + "&time=" + percentEncode(seconds) + "&class=" + percentEncode(settings.access) +
-           "&lang=eng&root=" + percentEncode(settings.root) + "&p=" +
-           percentEncode(shiftedText(score, settings.shiftScore)) + "&u=" +
-           percentEncode(shiftedText(seconds, settings.shiftTime)) + "&z=" +
-           percentEncode(shiftedText(difficulty, settings.shiftDifficulty));
+    return settings.site + "wdr_upload.php?ref=2&uid=" + percentEncode(settings.uid) +
+           "&score=" + percentEncode(score) + "&time=" + percentEncode(seconds) +
+           "&class=" + percentEncode(settings.access) + "&lang=eng&root=" + percentEncode(settings.root) +
+           "&p=" + percentEncode(shiftedText(score, settings.shiftScore)) +
+           "&u=" + percentEncode(shiftedText(seconds, settings.shiftTime)) +
+           "&z=" + percentEncode(shiftedText(difficulty, settings.shiftDifficulty));
 }
 
 void GuiController::readScoreSettings()

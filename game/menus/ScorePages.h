@@ -14,9 +14,9 @@ struct GameConfig;
 struct ScoreSettings {
     // Scheme, host and path prefix of both pages; http or https only.
     std::string site = "https://wendrath.example/ranking/";
-    std::string uid = "40213";                 // the game's number at the server
-    std::string access = "WDR7K2M9Q4X8B3N6";   // the "class" value
-    std::string root = "/wendrath/v1/";        // the server's folder
+    std::string uid = "40213";                // the game's number at the server
+    std::string access = "WDR7K2M9Q4X8B3N6";  // the "class" value
+    std::string root = "/wendrath/v1/";       // the server's folder
     // Added to each character's code of the shifted "p" (score), "u"
     // (seconds) and "z" (difficulty) values; a shift keeps every digit
     // within the codes 1..255.

@@ -16,11 +16,11 @@
 #include "game/Game.h"
 #include "game/board/Gem.h"
 #include "game/board/Level.h"
-#include "game/triggers/HandleNextGem.h"
 #include "game/board/Wheel.h"
 #include "game/config/Difficulty.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Screens.h"
+#include "game/triggers/HandleNextGem.h"
 #include "game/triggers/SoundFader.h"
 #include "gui/ImageButton.h"
 
@@ -159,10 +159,7 @@ bool GameLogic::handleEvent(vorl::EventSender* sender, vorl::Event* event)
     return true;
 }
 
-bool GameLogic::outerWheelSpinning() const
-{
-    return level_ != nullptr && level_->getWheel(0)->isAutoSpinning();
-}
+bool GameLogic::outerWheelSpinning() const { return level_ != nullptr && level_->getWheel(0)->isAutoSpinning(); }
 
 void GameLogic::unpause()
 {

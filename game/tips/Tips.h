@@ -6,8 +6,8 @@
 #include <string>
 
 constexpr int kTutorialPages = 6;
-constexpr int kTipRows = 16;        // rows 0..14 in turn, row 15 the Puzzle tip
-constexpr int kTipImageRows = 15;   // no picture row for the Puzzle tip
+constexpr int kTipRows = 16;       // rows 0..14 in turn, row 15 the Puzzle tip
+constexpr int kTipImageRows = 15;  // no picture row for the Puzzle tip
 constexpr int kPuzzleTip = 15;
 
 // Text of tutorial page i (the label "t/text") and the sequence its image

@@ -17,7 +17,7 @@ class AnimatedSprite;
 class CoinTrigger : public vorl::KillableTrigger, public vorl::MouseListener {
 public:
     static constexpr int kKillMask = 256 | 512 | 2048;
-    static constexpr float kGravity = 326.0f;     // px/s^2
+    static constexpr float kGravity = 326.0f;  // px/s^2
     static constexpr float kMaxFallSpeed = 400.0f;
 
     // centre: where the coin appears.

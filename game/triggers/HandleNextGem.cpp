@@ -12,7 +12,7 @@ using vorl::Singleton;
 
 namespace {
 
-constexpr float kSlide = 24.0f;   // one gem to the right
+constexpr float kSlide = 24.0f;  // one gem to the right
 
 // The fast drop stores 0.1 as a float; compared in single precision.
 bool fallingFast() { return Singleton<vorl::VariableManager>::instance()->getf("fall_steps") == 0.1f; }
@@ -20,8 +20,8 @@ bool fallingFast() { return Singleton<vorl::VariableManager>::instance()->getf("
 }  // namespace
 
 HandleNextGem::HandleNextGem(Level* level)
-    : vorl::KillableTrigger(kKillMask, 0, Trigger::gameTime() + 1000), level_(level),
-      levelSerial_(level->getSerial()), ipol_(&offset_, 0.0f, kSlide, 1.0)
+    : vorl::KillableTrigger(kKillMask, 0, Trigger::gameTime() + 1000), level_(level), levelSerial_(level->getSerial()),
+      ipol_(&offset_, 0.0f, kSlide, 1.0)
 {
     const vorl::Vector2 first = level->queue().front()->getPosition();
     x0_ = first.x;

@@ -11,10 +11,7 @@
 using vorl::Logger;
 using vorl::Singleton;
 
-ReadyGoTrigger::ReadyGoTrigger() : vorl::Trigger(fromNow(kDuration))
-{
-    Logger::log("ReadyGo Sequence started", 3);
-}
+ReadyGoTrigger::ReadyGoTrigger() : vorl::Trigger(fromNow(kDuration)) { Logger::log("ReadyGo Sequence started", 3); }
 
 void ReadyGoTrigger::start(std::uint32_t now)
 {

@@ -111,9 +111,8 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     const std::string startRecord = run.file("record-start.txt");
     ProgramRun result = runProgram(run, start.text(), "VORL_RECORD='" + startRecord + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
-    EXPECT_EQ(menuRecord(startRecord),
-              (std::vector<std::string>{"show SplashScreen", "hide SplashScreen", "show MainMenu",
-                                        "music menu.music.ogg 100"}));
+    EXPECT_EQ(menuRecord(startRecord), (std::vector<std::string>{"show SplashScreen", "hide SplashScreen",
+                                                                 "show MainMenu", "music menu.music.ogg 100"}));
     const std::string defaults = "00 64 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01 00 01 32 00 00 00";
     EXPECT_EQ(hex(readFile(programCopy)), defaults);
     EXPECT_EQ(hex(readFile(userCopy)), defaults);
@@ -175,13 +174,30 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
     // The same, frame by frame.
     EXPECT_EQ(readFile(record), readFile(dryRecord));
 
-    EXPECT_TRUE(inOrder(recordLines(record),
-                        {"show MainMenu", "music menu.music.ogg 100", "show PlayMenu", "show Tutorial",
-                         "hide Tutorial", "show DifficultyMenu", "hide MainMenu", "show InGame", "dialog Tip",
-                         "show ReadyGo", "sound readygo.ogg 100", "hide ReadyGo", "music game.music.ogg 100",
-                         "sound gemfix.ogg 100", "sound skullstunt.ogg 100", "sound gemexplode.ogg 100",
-                         "sound counterincrease.ogg 100", "sound gembreak.ogg 100", "sound losemelody.ogg 100",
-                         "hide InGame", "show ArcadeLose", "hide ArcadeLose", "show MainMenu", "show HighScores"}));
+    EXPECT_TRUE(inOrder(recordLines(record), {"show MainMenu",
+                                              "music menu.music.ogg 100",
+                                              "show PlayMenu",
+                                              "show Tutorial",
+                                              "hide Tutorial",
+                                              "show DifficultyMenu",
+                                              "hide MainMenu",
+                                              "show InGame",
+                                              "dialog Tip",
+                                              "show ReadyGo",
+                                              "sound readygo.ogg 100",
+                                              "hide ReadyGo",
+                                              "music game.music.ogg 100",
+                                              "sound gemfix.ogg 100",
+                                              "sound skullstunt.ogg 100",
+                                              "sound gemexplode.ogg 100",
+                                              "sound counterincrease.ogg 100",
+                                              "sound gembreak.ogg 100",
+                                              "sound losemelody.ogg 100",
+                                              "hide InGame",
+                                              "show ArcadeLose",
+                                              "hide ArcadeLose",
+                                              "show MainMenu",
+                                              "show HighScores"}));
     // The ready-go lasts two seconds.
     const int readyShown = frameOf(record, "show ReadyGo");
     const int readyHidden = frameOf(record, "hide ReadyGo");
@@ -220,8 +236,8 @@ TEST_F(ArcadeFirstRun, ARunOfThreeALostGameAndItsHighScoreKeptOverARestart)
         char name[32];
         std::snprintf(name, sizeof name, "score-%06d", std::min(45, 5 * i));
         SCOPED_TRACE(name);
-        EXPECT_TRUE(matchesReference(countShot(counting[0] + i), kFolder,
-                                     {name, score.x, score.y, score.width, score.height}));
+        EXPECT_TRUE(
+            matchesReference(countShot(counting[0] + i), kFolder, {name, score.x, score.y, score.width, score.height}));
     }
     // The run bursts and the skull crunches.
     EXPECT_TRUE(matchesReference(Shot(run.file("crunch.png")), kFolder, {"skull-crunch", 320, 225, 170, 235}));

@@ -317,10 +317,12 @@ protected:
     {
         ASSERT_TRUE(turnRing(2, indexWithHoleOnTop(2, static_cast<unsigned>(bestInnerHole(nextGem(), {})))));
         tap("space");
-        ASSERT_TRUE(runUntil([&] {
-            if (levelLabel() != "LEVEL 1") levelBeforeSlowdown = levelLabel();
-            return levelLabel() == "LEVEL 1";
-        }, 60));
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (levelLabel() != "LEVEL 1") levelBeforeSlowdown = levelLabel();
+                return levelLabel() == "LEVEL 1";
+            },
+            60));
         frameOf["slow"] = frameNumber();
         EXPECT_EQ(mode()->getSpeedLevel(), 1);
         run(3);
@@ -346,7 +348,7 @@ protected:
     // What the checks after the program's run look at, found as the plan
     // was played here.
     std::map<std::string, int> frameOf;
-    std::map<std::string, std::vector<Region>> regionsOf;   // by screenshot
+    std::map<std::string, std::vector<Region>> regionsOf;  // by screenshot
     int scoreBeforeCoin = 0;
     int scoreAfterCoin = 0;
     int coinWorth = 0;
@@ -434,7 +436,7 @@ TEST_F(ExtremeArcade, RunOfFiveCoinColumnBombRandomSpinAndSlowdownOnExtreme)
         "show ArcadeExplanation", "show DifficultyMenu", "hide ArcadeExplanation", "hide PlayMenu",
         "hide DifficultyMenu", "hide MainMenu", "show InGame", "dialog Tip", "show ReadyGo", "hide ReadyGo",
         "music game.music.ogg 100"};
-        // clang-format on
+    // clang-format on
     ASSERT_GE(menus.size(), opening.size());
     EXPECT_EQ(std::vector<std::string>(menus.begin(), menus.begin() + static_cast<long>(opening.size())), opening);
 

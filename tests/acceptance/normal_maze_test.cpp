@@ -96,8 +96,7 @@ std::string savedMap(const std::string& map, const std::vector<std::string>& cha
 
 // A tile blinking: the pixel (x, y) of two screenshots half a second apart
 // lit differently.
-::testing::AssertionResult blinks(const TempDir& run, const std::string& first, const std::string& later, int x,
-                                  int y)
+::testing::AssertionResult blinks(const TempDir& run, const std::string& first, const std::string& later, int x, int y)
 {
     const int a = brightness(Shot(run.file(first)).at(x, y));
     const int b = brightness(Shot(run.file(later)).at(x, y));
@@ -166,13 +165,12 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
         "show PlayMenu",     "click",                    "show NormalExplanation", "click",
         "click",             "show DifficultyMenu",      "hide NormalExplanation", "hide PlayMenu",
         "hide DifficultyMenu", "show Maze",              "dialog MenuTip", "hide MainMenu"};
-        // clang-format on
+    // clang-format on
     ASSERT_GE(menu.size(), opening.size());
     EXPECT_EQ(std::vector<std::string>(menu.begin(), menu.begin() + static_cast<long>(opening.size())), opening);
-    EXPECT_TRUE(inOrder(recordLines(record),
-                        {"dialog MenuTip", "hide MainMenu", "hide Maze", "show InGame", "dialog Tip", "show ReadyGo",
-                         "hide ReadyGo", "sound winmelody.ogg 100", "hide InGame", "show Maze", "hide Maze",
-                         "show MainMenu"}));
+    EXPECT_TRUE(inOrder(recordLines(record), {"dialog MenuTip", "hide MainMenu", "hide Maze", "show InGame",
+                                              "dialog Tip", "show ReadyGo", "hide ReadyGo", "sound winmelody.ogg 100",
+                                              "hide InGame", "show Maze", "hide Maze", "show MainMenu"}));
     // The game comes once the cover has played for 1.5 s (90 frames).
     const int gameShown = frameOf(record, "show InGame");
     EXPECT_GE(gameShown - startClicked, 89);
@@ -215,12 +213,13 @@ TEST_F(NormalMaze, ANewMazeWonContinuedLostReplayedAndQuit)
 
     std::vector<std::string> lines = recordLines(record);
     lines.erase(lines.begin(), lines.begin() + static_cast<long>(firstRunLines));
-    EXPECT_TRUE(inOrder(lines, {"show MainMenu", "show PlayMenu", "show MazeMenu", "hide MazeMenu", "show Maze",
-                                "hide MainMenu", "hide Maze", "show InGame", "dialog Tip", "sound losemelody.ogg 100",
-                                "hide InGame", "show NormalLose", "hide NormalLose", "show Maze", "hide Maze",
-                                "show InGame", "dialog Tip", "show EscMenu", "hide EscMenu", "show MainMenu",
-                                "show PlayMenu", "show MazeMenu", "hide MazeMenu", "show Maze", "hide Maze",
-                                "show InGame", "dialog Tip"}));
+    EXPECT_TRUE(inOrder(
+        lines, {"show MainMenu", "show PlayMenu",   "show MazeMenu",   "hide MazeMenu", "show Maze",
+                "hide MainMenu", "hide Maze",       "show InGame",     "dialog Tip",    "sound losemelody.ogg 100",
+                "hide InGame",   "show NormalLose", "hide NormalLose", "show Maze",     "hide Maze",
+                "show InGame",   "dialog Tip",      "show EscMenu",    "hide EscMenu",  "show MainMenu",
+                "show PlayMenu", "show MazeMenu",   "hide MazeMenu",   "show Maze",     "hide Maze",
+                "show InGame",   "dialog Tip"}));
     EXPECT_EQ(readFile(save), won);
 
     const Shot afterWin(run.file("won.png"));
@@ -300,11 +299,11 @@ TEST_F(NormalMaze, ASmallMapCompletedAtItsTreasure)
     const ProgramRun result = runProgram(run, s.text(), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
 
-    EXPECT_TRUE(inOrder(recordLines(record),
-                        {"show MainMenu", "show PlayMenu", "show MazeMenu", "hide MazeMenu", "show Maze",
-                         "hide MainMenu", "sound fanfare.ogg 100",
-                         "show NormalModeCompleted", "hide Maze", "sound buttonclic.ogg 100",
-                         "hide NormalModeCompleted", "show MainMenu", "music menu.music.ogg 100"}));
+    EXPECT_TRUE(
+        inOrder(recordLines(record),
+                {"show MainMenu", "show PlayMenu", "show MazeMenu", "hide MazeMenu", "show Maze", "hide MainMenu",
+                 "sound fanfare.ogg 100", "show NormalModeCompleted", "hide Maze", "sound buttonclic.ogg 100",
+                 "hide NormalModeCompleted", "show MainMenu", "music menu.music.ogg 100"}));
     // The ending turns the treasure face down again as the maze is left.
     EXPECT_EQ(readFile(run.file("data/mazes/save.maze.xml")),
               "<maze>\n"

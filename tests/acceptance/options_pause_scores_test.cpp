@@ -115,9 +115,12 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
     ProgramRun result = runProgram(run, first.text(), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
 
-    const std::vector<std::string> opening = {
-        "show SplashScreen", "hide SplashScreen", "show MainMenu", "music menu.music.ogg 100", "show Options", "click",
-        "volume 70 70",      "volume 40 40",      "window fullscreen", "show PlayMenu", "hide Options", "click"};
+    const std::vector<std::string> opening = {"show SplashScreen", "hide SplashScreen",
+                                              "show MainMenu",     "music menu.music.ogg 100",
+                                              "show Options",      "click",
+                                              "volume 70 70",      "volume 40 40",
+                                              "window fullscreen", "show PlayMenu",
+                                              "hide Options",      "click"};
     EXPECT_EQ(menuRecord(record), opening);
     GameConfig saved = startConfig();
     saved.fullScreen = 1;
@@ -166,7 +169,7 @@ TEST_F(OptionsPauseScores, VolumeFullScreenTipsPauseAndTheScoreUpload)
         "url https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
         "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G",
         "show Options", "hide HighScores", "click", "show PlayMenu", "hide Options", "click"};
-        // clang-format on
+    // clang-format on
     EXPECT_EQ(lines, expected);
     saved.fullScreen = 0;
     EXPECT_EQ(readFile(run.file("config.cfg")), bytesOf(saved));

@@ -115,8 +115,10 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     EXPECT_FLOAT_EQ(level()->getFallingGem()->getRect().getCenter().y, wheel(0)->getRect().top - 12.0f);
     // Then the board played to its end: the turns let the waiting gem in.
     std::string why;
-    ASSERT_TRUE(clearPuzzleBoard(20000, why))
-        << why << "\n" << ringCodes(0) << "\n" << ringCodes(1) << "\n" << ringCodes(2);
+    ASSERT_TRUE(clearPuzzleBoard(20000, why)) << why << "\n"
+                                              << ringCodes(0) << "\n"
+                                              << ringCodes(1) << "\n"
+                                              << ringCodes(2);
     // The win melody, then the result over the board.
     ASSERT_TRUE(runUntil([&] { return screenShown("PuzzleWin"); }, 600));
     const std::string finalScore = label("InGame", "ig/score");
@@ -161,8 +163,7 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
     ASSERT_GE(seen.size(), planned.size());
     for (std::size_t i = 0; i < planned.size(); ++i)
         ASSERT_EQ(seen[i], planned[i]) << "the program parts from the game in process at line " << i;
-    for (std::size_t i = planned.size(); i < seen.size(); ++i)
-        EXPECT_EQ(seen[i].first, closing) << seen[i].second;
+    for (std::size_t i = planned.size(); i < seen.size(); ++i) EXPECT_EQ(seen[i].first, closing) << seen[i].second;
 
     const std::vector<std::string> texts = recordLines(record);
     const auto count = [&](const std::string& text) { return std::count(texts.begin(), texts.end(), text); };
@@ -174,7 +175,7 @@ TEST_F(PuzzleSession, TheTipAFullBoardDropsAWaitingGemAClearedBoardAndANewOne)
         "music game.music.ogg 100", "sound skullstunt.ogg 100", "sound gemfix.ogg 100",
         "sound winmelody.ogg 100", "hide InGame", "show PuzzleWin", "hide PuzzleWin", "show InGame",
         "dialog Tip", "show ReadyGo", "hide ReadyGo"};
-        // clang-format on
+    // clang-format on
     EXPECT_TRUE(inOrder(texts, landmarks));
 
     // Each Space lets one gem go, fast: it is at rest a few frames after

@@ -15,14 +15,15 @@ namespace {
 using datatest::buildPath;
 
 // Every font the screens may name.
-const char* const kFonts[] = {"title",     "heading",  "menu", "menu_over", "menu_down", "menu_off",
-                              "text",      "text_dark", "small", "button",   "digits"};
+const char* const kFonts[] = {"title", "heading",   "menu",  "menu_over", "menu_down", "menu_off",
+                              "text",  "text_dark", "small", "button",    "digits"};
 
 struct Glyph {
     int x, y, width, height;
 };
 
-void checkFont(const std::string& name) {
+void checkFont(const std::string& name)
+{
     SCOPED_TRACE("font " + name);
     const std::string xmlPath = buildPath("data/fonts/" + name + ".font.xml");
     const std::string tgaPath = buildPath("data/fonts/" + name + ".font.tga");
@@ -70,16 +71,15 @@ void checkFont(const std::string& name) {
         for (int y = g.y; y < g.y + g.height; ++y)
             for (int x = g.x; x < g.x + g.width; ++x)
                 if (atlas.pixel(x, y)[3] > 127) ++inked;
-        if (code == 32)
-            EXPECT_EQ(inked, 0) << "the space must be blank";
-        else
-            EXPECT_GT(inked, 0) << "the glyph box holds no ink";
+        if (code == 32) EXPECT_EQ(inked, 0) << "the space must be blank";
+        else EXPECT_GT(inked, 0) << "the glyph box holds no ink";
     }
     EXPECT_EQ(glyphs.size(), 95u) << "exactly printable ASCII 32..126";
 
     // Counting scores and clocks must not shift sideways as digits change.
     for (int digit = '1'; digit <= '9'; ++digit)
-        EXPECT_EQ(glyphs[digit].width, glyphs['0'].width) << "digit " << static_cast<char>(digit) << " is wider or narrower than 0";
+        EXPECT_EQ(glyphs[digit].width, glyphs['0'].width)
+            << "digit " << static_cast<char>(digit) << " is wider or narrower than 0";
 
     // Boxes must not share pixels, or one glyph would show a piece of another.
     std::vector<Glyph> boxes;
@@ -88,18 +88,20 @@ void checkFont(const std::string& name) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const Glyph& a = boxes[i];
             const Glyph& b = boxes[j];
-            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                               b.y + b.height <= a.y;
+            const bool apart =
+                a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
             EXPECT_TRUE(apart) << "glyph boxes at (" << a.x << ", " << a.y << ") and (" << b.x << ", " << b.y
                                << ") overlap";
         }
 }
 
-TEST(GeneratedFonts, EveryListedFontHasPrintableAsciiInsideItsAtlas) {
+TEST(GeneratedFonts, EveryListedFontHasPrintableAsciiInsideItsAtlas)
+{
     for (const char* name : kFonts) checkFont(name);
 }
 
-TEST(GeneratedFonts, EveryFontFileOfTheTreeIsAPairAndChecks) {
+TEST(GeneratedFonts, EveryFontFileOfTheTreeIsAPairAndChecks)
+{
     std::set<std::string> listed(std::begin(kFonts), std::end(kFonts));
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(buildPath("data/fonts"))) {

@@ -3,6 +3,7 @@
 // refused with a message naming the fault and nothing is written.
 #include <tinyxml.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "DataFiles.h"
@@ -37,7 +37,8 @@ struct MazeFile {
 };
 
 // First words of the non-comment lines of a table.
-std::vector<std::string> firstWords(const std::string& path) {
+std::vector<std::string> firstWords(const std::string& path)
+{
     std::istringstream in(readFile(path));
     std::vector<std::string> names;
     for (std::string line; std::getline(in, line);) {
@@ -49,20 +50,23 @@ std::vector<std::string> firstWords(const std::string& path) {
     return names;
 }
 
-bool isIdentifier(const std::string& s) {
+bool isIdentifier(const std::string& s)
+{
     auto lowerOrDigit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
     return !s.empty() && s[0] >= 'a' && s[0] <= 'z' && std::all_of(s.begin(), s.end(), lowerOrDigit);
 }
 
 // The line the game's tile writer produces for this tile.
-std::string canonicalLine(int x, int y, const Tile& t) {
+std::string canonicalLine(int x, int y, const Tile& t)
+{
     std::string line = "<tile x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" type=\"" + t.type + "\"";
     if (t.type == "game") line += " difficulty=\"" + t.difficulty + "\" goal=\"" + std::to_string(t.goal) + "\"";
     if (t.type == "comic") line += " vignette=\"" + t.vignette + "\"";
     return line + " status=\"" + t.status + "\" />";
 }
 
-void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maze) {
+void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maze)
+{
     const std::string path = buildPath("data/mazes/maze" + std::to_string(number) + ".maze.xml");
     SCOPED_TRACE(path);
     TiXmlDocument doc(path);
@@ -96,7 +100,8 @@ void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maz
                 << "vignette \"" << t.vignette << "\" is not in tools/maze/comics.txt";
             if (t.vignette != "map") {
                 std::string lower = t.vignette;
-                std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
                 EXPECT_EQ(lower.find("map"), std::string::npos) << "only the treasure-map comic may contain \"map\"";
                 maze.vignettes.push_back(t.vignette);
             }
@@ -160,13 +165,15 @@ void checkMaze(int number, const std::vector<std::string>& comics, MazeFile& maz
     int previous = 0;
     for (const auto& [distance, goals] : goalsAt) {
         EXPECT_EQ(goals.size(), 1u) << "tiles at distance " << distance << " have different goals";
-        EXPECT_GT(*goals.begin(), previous) << "goals must grow with the distance from the start (distance " << distance << ")";
+        EXPECT_GT(*goals.begin(), previous)
+            << "goals must grow with the distance from the start (distance " << distance << ")";
         previous = *goals.rbegin();
     }
     EXPECT_EQ(maze.vignettes.size(), 2u) << "two story vignettes per map";
 }
 
-TEST(MazeMaps, AllTenMapsKeepTheMazeRules) {
+TEST(MazeMaps, AllTenMapsKeepTheMazeRules)
+{
     const std::vector<std::string> comics = firstWords(sourcePath("tools/maze/comics.txt"));
     ASSERT_EQ(comics.size(), 21u) << "20 story vignettes and the treasure map";
     EXPECT_NE(std::find(comics.begin(), comics.end(), "map"), comics.end());
@@ -188,7 +195,8 @@ TEST(MazeMaps, AllTenMapsKeepTheMazeRules) {
 
 // The pictures of the comics are drawn from their own table; a vignette of
 // a map without a picture would end the game when its tile opens.
-TEST(MazeMaps, EveryStoryVignetteHasAPictureInTheComicTable) {
+TEST(MazeMaps, EveryStoryVignetteHasAPictureInTheComicTable)
+{
     const std::string table = sourcePath("tools/gfx/comics.txt");
     if (!std::filesystem::exists(table)) GTEST_SKIP() << "no picture table at " << table;
     const std::vector<std::string> drawn = firstWords(table);
@@ -205,8 +213,10 @@ struct ToolRun {
     std::string errors;
 };
 
-ToolRun convert(const TempDir& dir, const std::vector<std::string>& maps, const std::string& outDir) {
-    std::string command = "'" + buildPath("tools/gen_mazes") + "' '" + sourcePath("tools/maze/comics.txt") + "' '" + outDir + "'";
+ToolRun convert(const TempDir& dir, const std::vector<std::string>& maps, const std::string& outDir)
+{
+    std::string command =
+        "'" + buildPath("tools/gen_mazes") + "' '" + sourcePath("tools/maze/comics.txt") + "' '" + outDir + "'";
     for (const auto& m : maps) command += " '" + dir.file(m) + "'";
     command += " 2> '" + dir.file("errors.txt") + "'";
     ToolRun run;
@@ -234,18 +244,21 @@ struct Grid {
         "..........e....",  //
         "..........T....",
     };
-    std::string text() const {
+    std::string text() const
+    {
         std::string t = "# test map\nmaze " + number + "\ngoals " + goals + "\ncomics " + comics + "\ngrid\n";
         for (const auto& r : rows) t += r + "\n";
         return t;
     }
-    Grid& set(int x, int y, char c) {
+    Grid& set(int x, int y, char c)
+    {
         rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
         return *this;
     }
 };
 
-TEST(MazeConverter, AValidMapGivesExactlyItsMazeFile) {
+TEST(MazeConverter, AValidMapGivesExactlyItsMazeFile)
+{
     TempDir dir;
     TempDir out;
     Grid g;
@@ -263,7 +276,8 @@ TEST(MazeConverter, AValidMapGivesExactlyItsMazeFile) {
               std::string::npos)
         << "the farthest game tile carries the last goal\n"
         << xml;
-    EXPECT_NE(xml.find("<tile x=\"5\" y=\"3\" type=\"comic\" vignette=\"story02\" status=\"hidden\" />\n"), std::string::npos)
+    EXPECT_NE(xml.find("<tile x=\"5\" y=\"3\" type=\"comic\" vignette=\"story02\" status=\"hidden\" />\n"),
+              std::string::npos)
         << "vignettes are given in reading order\n"
         << xml;
 }
@@ -274,13 +288,15 @@ struct BrokenCase {
     const char* message;
 };
 
-Grid broken(void (*change)(Grid&)) {
+Grid broken(void (*change)(Grid&))
+{
     Grid g;
     change(g);
     return g;
 }
 
-TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason) {
+TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason)
+{
     // clang-format off
     const BrokenCase cases[] = {
         {"no start tile", broken([](Grid& g) { g.set(7, 0, '.').set(7, 1, '.').set(6, 2, 'e').set(6, 1, 'e').set(6, 0, 'e'); }),
@@ -318,13 +334,15 @@ TEST(MazeConverter, RefusesEveryBrokenMapWithItsReason) {
         writeFile(dir.file("broken.txt"), c.map.text());
         ToolRun run = convert(dir, {"broken.txt"}, out.path());
         EXPECT_EQ(run.status, 1) << run.errors;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n"
+                                                                 << run.errors;
         EXPECT_NE(run.errors.find("broken.txt"), std::string::npos) << "the message names the file:\n" << run.errors;
         EXPECT_TRUE(datatest::folderEntries(out.path()).empty()) << "a refused map writes nothing";
     }
 }
 
-TEST(MazeConverter, RefusesMapsThatBreakTheRulesBetweenMaps) {
+TEST(MazeConverter, RefusesMapsThatBreakTheRulesBetweenMaps)
+{
     struct SetCase {
         const char* what;
         Grid second;
@@ -360,7 +378,8 @@ TEST(MazeConverter, RefusesMapsThatBreakTheRulesBetweenMaps) {
         writeFile(dir.file("second.txt"), c.second.text());
         ToolRun run = convert(dir, {"first.txt", "second.txt"}, out.path());
         EXPECT_EQ(run.status, 1) << run.errors;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in:\n"
+                                                                 << run.errors;
         EXPECT_TRUE(datatest::folderEntries(out.path()).empty()) << "a refused set writes nothing";
     }
 }

@@ -43,8 +43,8 @@ const fs::path kTree = fs::path(VORL_TEST_BUILD_DIR) / "data";
 const fs::path kSources = fs::path(VORL_TEST_SOURCE_DIR) / "data" / "tree";
 
 // The folders in the order the game walks them at start-up.
-const char* const kWalks[] = {"data\\base\\", "data\\sound\\", "data\\gfx\\", "data\\fonts\\", "data\\anims\\",
-                              "data\\gui\\"};
+const char* const kWalks[] = {"data\\base\\",  "data\\sound\\", "data\\gfx\\",
+                              "data\\fonts\\", "data\\anims\\", "data\\gui\\"};
 
 // --- What the screen files ask of the rest of the tree -------------------
 
@@ -271,11 +271,11 @@ TEST_F(GameScreens, TheStartUpWalksLoadEveryScreenWithoutErrorOrReplacement)
 
 // What the game's code does with a widget decides what it must be.
 enum class Need {
-    Label,      // setText through a Label
-    TextArea,   // a text with "$nl$" line breaks
-    Image,      // setSequence
-    Clickable,  // a click (code 1): any button
-    Hoverable,  // click, pointer entered and left (1, 2, 4): ImageButton or TextButton
+    Label,        // setText through a Label
+    TextArea,     // a text with "$nl$" line breaks
+    Image,        // setSequence
+    Clickable,    // a click (code 1): any button
+    Hoverable,    // click, pointer entered and left (1, 2, 4): ImageButton or TextButton
     ImageButton,  // setState, including "disabled"
     TextButton,   // TextButton::setState
     Button,       // vorlButton::setText
@@ -294,23 +294,23 @@ bool satisfies(const Widget& w, Need need, std::string& why)
         return false;
     };
     switch (need) {
-        case Need::Label:
-            if (dynamic_cast<const Label*>(&w)) return true;
-            why = "is no Label";
-            return false;
-        case Need::TextArea:
-            if (dynamic_cast<const TextArea*>(&w)) return true;
-            why = "is no TextArea";
-            return false;
-        case Need::Image: return is({"Image"}) && w.getKind() == PLAIN_WIDGET;
-        case Need::Clickable: return is({"Button", "TextButton", "ImageButton"}) && w.getKind() == INTERACTIVE_WIDGET;
-        case Need::Hoverable: return is({"TextButton", "ImageButton"}) && w.getKind() == INTERACTIVE_WIDGET;
-        case Need::ImageButton: return is({"ImageButton"}) && w.getKind() == INTERACTIVE_WIDGET;
-        case Need::TextButton: return is({"TextButton"}) && w.getKind() == INTERACTIVE_WIDGET;
-        case Need::Button: return is({"Button"}) && w.getKind() == INTERACTIVE_WIDGET;
-        case Need::CheckBox: return is({"CheckBox"}) && w.getKind() == INTERACTIVE_WIDGET;
-        case Need::Slider: return is({"Slider"}) && w.getKind() == INTERACTIVE_WIDGET;
-        case Need::Shown: return true;
+    case Need::Label:
+        if (dynamic_cast<const Label*>(&w)) return true;
+        why = "is no Label";
+        return false;
+    case Need::TextArea:
+        if (dynamic_cast<const TextArea*>(&w)) return true;
+        why = "is no TextArea";
+        return false;
+    case Need::Image: return is({"Image"}) && w.getKind() == PLAIN_WIDGET;
+    case Need::Clickable: return is({"Button", "TextButton", "ImageButton"}) && w.getKind() == INTERACTIVE_WIDGET;
+    case Need::Hoverable: return is({"TextButton", "ImageButton"}) && w.getKind() == INTERACTIVE_WIDGET;
+    case Need::ImageButton: return is({"ImageButton"}) && w.getKind() == INTERACTIVE_WIDGET;
+    case Need::TextButton: return is({"TextButton"}) && w.getKind() == INTERACTIVE_WIDGET;
+    case Need::Button: return is({"Button"}) && w.getKind() == INTERACTIVE_WIDGET;
+    case Need::CheckBox: return is({"CheckBox"}) && w.getKind() == INTERACTIVE_WIDGET;
+    case Need::Slider: return is({"Slider"}) && w.getKind() == INTERACTIVE_WIDGET;
+    case Need::Shown: return true;
     }
     return false;
 }
@@ -381,8 +381,8 @@ const Required kRequired[] = {
 };
 
 // Screens the game shows and hides by name with nothing looked up inside.
-const char* const kPlainScreens[] = {"SplashScreen",      "NormalExplanation",  "ArcadeExplanation",
-                                     "PuzzleExplanation", "TutorialExplanation"};
+const char* const kPlainScreens[] = {"SplashScreen", "NormalExplanation", "ArcadeExplanation", "PuzzleExplanation",
+                                     "TutorialExplanation"};
 
 TEST_F(GameScreens, EveryScreenAndWidgetTheGameUsesIsThereOfTheKindItNeeds)
 {
@@ -429,7 +429,8 @@ TEST_F(GameScreens, TheSequencesTheGameSwitchesToExist)
         const Animation* animation = Singleton<AnimationManager>::instance()->getAnimation(anim->GetText());
         ASSERT_NE(animation, nullptr) << anim->GetText();
         for (const char* state : row.states)
-            EXPECT_NE(animation->getSequence(state), nullptr) << row.widget << ": " << anim->GetText() << " has no " << state;
+            EXPECT_NE(animation->getSequence(state), nullptr)
+                << row.widget << ": " << anim->GetText() << " has no " << state;
     }
 }
 
@@ -462,9 +463,9 @@ TEST_F(GameScreens, ScreensLieAtTheDepthsTheBoardAndTheMazeNeed)
     }
     // Dialogs open at 32767 and up, over every screen; the tutorial covers
     // the menus it is opened from.
-    for (const char* name : {"MainMenu", "PlayMenu", "NormalExplanation", "ArcadeExplanation", "PuzzleExplanation",
-                             "TutorialExplanation", "Tutorial", "EscMenu", "ArcadeLose", "NormalLose", "NormalWin",
-                             "PuzzleWin"}) {
+    for (const char* name :
+         {"MainMenu", "PlayMenu", "NormalExplanation", "ArcadeExplanation", "PuzzleExplanation", "TutorialExplanation",
+          "Tutorial", "EscMenu", "ArcadeLose", "NormalLose", "NormalWin", "PuzzleWin"}) {
         if (WidgetHolder* h = holder(name)) {
             EXPECT_LT(depthRange(*h).second, 32767) << name;
         }
@@ -590,8 +591,9 @@ TEST_F(GameScreens, TheTextsTheGameWritesFitTheirPlaces)
     auto* text = dynamic_cast<Label*>(tutorial->getWidget("t/text"));
     Widget* next = tutorial->getWidget("t/next");
     ASSERT_TRUE(text && next);
-    text->setText("RIGHT-CLICK or press SPACE to make gems fall faster in Arcade and Maze mode! In Puzzle mode use it "
-                  "to make new gems fall so you can solve the whole level.");
+    text->setText(
+        "RIGHT-CLICK or press SPACE to make gems fall faster in Arcade and Maze mode! In Puzzle mode use it "
+        "to make new gems fall so you can solve the whole level.");
     EXPECT_LT(text->getAbsoluteRect().bottom, next->getAbsoluteRect().top);
     Widget* image = tutorial->getWidget("t/image");
     ASSERT_NE(image, nullptr);

@@ -60,7 +60,8 @@ struct Decoded {
     std::vector<std::vector<float>> pcm;  // per channel
 };
 
-bool decode(const std::string& path, Decoded& out, std::string& why) {
+bool decode(const std::string& path, Decoded& out, std::string& why)
+{
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) {
         why = "not an Ogg Vorbis file";
@@ -81,20 +82,23 @@ bool decode(const std::string& path, Decoded& out, std::string& why) {
             ov_clear(&vf);
             return false;
         }
-        for (int c = 0; c < out.channels; ++c) out.pcm[static_cast<size_t>(c)].insert(out.pcm[static_cast<size_t>(c)].end(), pcm[c], pcm[c] + got);
+        for (int c = 0; c < out.channels; ++c)
+            out.pcm[static_cast<size_t>(c)].insert(out.pcm[static_cast<size_t>(c)].end(), pcm[c], pcm[c] + got);
     }
     ov_clear(&vf);
     return true;
 }
 
 // Mean size of a sample-to-sample step over `count` samples from `from`.
-double meanStep(const std::vector<float>& s, size_t from, size_t count) {
+double meanStep(const std::vector<float>& s, size_t from, size_t count)
+{
     double sum = 0.0;
     for (size_t i = from; i + 1 < from + count; ++i) sum += std::fabs(s[i + 1] - s[i]);
     return sum / static_cast<double>(count - 1);
 }
 
-TEST(GeneratedSounds, EveryNamedSoundDecodesWithTheRightShape) {
+TEST(GeneratedSounds, EveryNamedSoundDecodesWithTheRightShape)
+{
     for (const SoundCase& sc : kSounds) {
         SCOPED_TRACE(sc.name);
         Decoded d;
@@ -145,7 +149,8 @@ bool isMusic(const SoundCase& sc) { return std::string(sc.name).find(".music.ogg
 // The share of full scale the mixer gives a sample: its volume in the game
 // (the wheel's friction loop is turned down to 40 at start-up, every other
 // sound plays at 100) under a master of 100.
-float gameGain(const std::string& name) {
+float gameGain(const std::string& name)
+{
     const int volume = name == "roce.loop.ogg" ? 40 : 100;
     return static_cast<float>(plat::test::heardVolume(volume, 100)) / 128.0f;
 }
@@ -155,13 +160,15 @@ struct Loaded {
     float peak = 0.0f;  // of every channel, at the game's volume
 };
 
-const std::map<std::string, Loaded>& loadedSounds() {
+const std::map<std::string, Loaded>& loadedSounds()
+{
     static const std::map<std::string, Loaded> sounds = [] {
         std::map<std::string, Loaded> out;
         for (const SoundCase& sc : kSounds) {
             Loaded& l = out[sc.name];
             std::string why;
-            if (!decode(buildPath(std::string("data/sound/") + sc.name), l.pcm, why)) ADD_FAILURE() << sc.name << ": " << why;
+            if (!decode(buildPath(std::string("data/sound/") + sc.name), l.pcm, why))
+                ADD_FAILURE() << sc.name << ": " << why;
             for (auto& ch : l.pcm.pcm)
                 for (float& v : ch) {
                     v *= gameGain(sc.name);
@@ -175,7 +182,8 @@ const std::map<std::string, Loaded>& loadedSounds() {
 
 // The levels alone leave room for one effect over the music: only voices
 // piling up reach the mix's soft limit.
-TEST(GeneratedSounds, AnyEffectOverTheLoudestMomentOfTheMusicStaysUnderFullScale) {
+TEST(GeneratedSounds, AnyEffectOverTheLoudestMomentOfTheMusicStaysUnderFullScale)
+{
     const auto& sounds = loadedSounds();
     float worst = 0.0f;
     std::string pair;
@@ -201,7 +209,8 @@ TEST(GeneratedSounds, AnyEffectOverTheLoudestMomentOfTheMusicStaysUnderFullScale
 // and one of each explosion sound (an explosion waits for its own sound to
 // end); the score counter ticks once a frame; three coins are thrown and
 // three picked. All of it starts at the loudest moment of the loudest piece.
-TEST(GeneratedSounds, TheLoudestPileUpOfPlayReachesTheDeviceUnderFullScale) {
+TEST(GeneratedSounds, TheLoudestPileUpOfPlayReachesTheDeviceUnderFullScale)
+{
     const auto& sounds = loadedSounds();
     // clang-format off
     const std::pair<const char*, int> pileUp[] = {

@@ -180,7 +180,9 @@ TEST(EngineFailure, NoRendererThrowsAndReleaseUndoesTheRest)
             FAIL() << "init should throw";
         } catch (const Exception& e) {
             EXPECT_EQ(e.getMessage().rfind("OpenGL drivers are not properly installed on your computer", 0), 0u);
-            EXPECT_NE(e.getMessage().find(Singleton<Engine>::instance()->supportSite() + "'s Frequently Asked Questions"), std::string::npos);
+            EXPECT_NE(
+                e.getMessage().find(Singleton<Engine>::instance()->supportSite() + "'s Frequently Asked Questions"),
+                std::string::npos);
         }
         Singleton<Engine>::destroy();
         EXPECT_FALSE(Singleton<EventManager>::isCreated());

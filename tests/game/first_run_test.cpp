@@ -169,8 +169,8 @@ int yellowPixels(const Shot& shot, const Vector2& centre, int hw, int hh)
 TEST_F(FirstSession, AMenuButtonLooksIdleOnceThePointerHasGoneWhileItCouldNotSeeIt)
 {
     std::map<std::string, Vector2> at;
-    for (const char* name : {"mm/play", "mm/scores", "pm/arcademode", "t/next", "dm/easy", "em/play", "em/quit",
-                             "hs/others"})
+    for (const char* name :
+         {"mm/play", "mm/scores", "pm/arcademode", "t/next", "dm/easy", "em/play", "em/quit", "hs/others"})
         at[name] = centreOf(name);
     const Vector2 ok = firstTipOk();
     Singleton<Game>::destroy();

@@ -30,8 +30,11 @@ TEST_F(Shell, EachModeNumberStartsItsModeAndTheNextReleasesTheOldFirst)
         int mode;
         bool arcade, normal, puzzle;
     };
-    const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {7, false, true, false},
-                          {-1, false, false, true}, {-3, false, false, true}};
+    const Case cases[] = {{0, true, false, false},
+                          {1, false, true, false},
+                          {7, false, true, false},
+                          {-1, false, false, true},
+                          {-3, false, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         showScreen("MainMenu");

@@ -52,10 +52,8 @@ TEST(GameStart, WithoutARendererTheMessageNamesTheGamesSupportSite)
     const std::string saved = savedValue != nullptr ? savedValue : "";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable != nullptr ? c.variable : "unset");
-        if (c.variable != nullptr)
-            setenv("WENDRATH_SUPPORT_SITE", c.variable, 1);
-        else
-            unsetenv("WENDRATH_SUPPORT_SITE");
+        if (c.variable != nullptr) setenv("WENDRATH_SUPPORT_SITE", c.variable, 1);
+        else unsetenv("WENDRATH_SUPPORT_SITE");
         testkit::TempDir dir;
         testkit::startHeadless(dir.path());
         plat::test::forceNoAcceleration(true);
@@ -67,10 +65,8 @@ TEST(GameStart, WithoutARendererTheMessageNamesTheGamesSupportSite)
         Singleton<Game>::destroy();
         plat::test::forceNoAcceleration(false);
     }
-    if (savedValue != nullptr)
-        setenv("WENDRATH_SUPPORT_SITE", saved.c_str(), 1);
-    else
-        unsetenv("WENDRATH_SUPPORT_SITE");
+    if (savedValue != nullptr) setenv("WENDRATH_SUPPORT_SITE", saved.c_str(), 1);
+    else unsetenv("WENDRATH_SUPPORT_SITE");
 }
 
 }  // namespace

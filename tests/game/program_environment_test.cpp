@@ -32,7 +32,7 @@ TEST(ProgramEnvironment, ARecordTargetThatIsNoRegularFileStopsTheStartNamingIt)
     std::filesystem::create_directories(dir.file("folder"));
     struct Case {
         std::string target;
-        bool reader;   // a reader holds the pipe open
+        bool reader;  // a reader holds the pipe open
         std::string why;
     };
     const Case cases[] = {
@@ -45,7 +45,8 @@ TEST(ProgramEnvironment, ARecordTargetThatIsNoRegularFileStopsTheStartNamingIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         const int reader = c.reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
-        const ProgramRun run = runProgram(dir, "0 clock fake\n20 close\n", "VORL_RECORD='" + c.target + "'", "timeout 20");
+        const ProgramRun run =
+            runProgram(dir, "0 clock fake\n20 close\n", "VORL_RECORD='" + c.target + "'", "timeout 20");
         if (reader >= 0) close(reader);
         EXPECT_EQ(run.status, 2);
         const std::string out = readFile(dir.file("out.txt"));
@@ -69,7 +70,7 @@ TEST(ProgramEnvironment, OutputNobodyReadsDoesNotEndTheProgramBySignal)
         "HOME=" + dir.path(), "XDG_DATA_HOME=" + dir.file("xdg"), "VORL_PROGRAM_DIR=" + dir.path(),
         "VORL_SCRIPT=" + dir.file("script.txt"), "SDL_VIDEODRIVER=dummy", "SDL_RENDER_DRIVER=software",
         "SDL_AUDIODRIVER=dummy"};
-        // clang-format on
+    // clang-format on
     std::vector<char*> envp;
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
@@ -97,10 +98,11 @@ TEST(ProgramEnvironment, OutputNobodyReadsDoesNotEndTheProgramBySignal)
 int runFrom(const std::string& start, const std::string& programDir, const std::string& home,
             const std::string& xdgDataHome, const std::string& script)
 {
-    const std::string command = "cd '" + start + "' && env HOME='" + home + "' XDG_DATA_HOME='" + xdgDataHome +
-                                "' VORL_PROGRAM_DIR='" + programDir + "' VORL_SCRIPT='" + script +
-                                "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 120 '" +
-                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + start + "/out.txt' 2>&1";
+    const std::string command =
+        "cd '" + start + "' && env HOME='" + home + "' XDG_DATA_HOME='" + xdgDataHome + "' VORL_PROGRAM_DIR='" +
+        programDir + "' VORL_SCRIPT='" + script +
+        "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 120 '" + VORL_TEST_BUILD_DIR +
+        "/wendrath' > '" + start + "/out.txt' 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

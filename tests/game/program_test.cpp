@@ -4,8 +4,8 @@
 
 #include <sys/wait.h>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,8 +101,8 @@ TEST(Program, AFirstRunWritesBothConfigurationCopies)
     TempDir dir;
     installProgramData(dir);
     ASSERT_EQ(runProgram(dir, "0 clock fake\n2 close\n").status, 0);
-    const std::string defaults("\x00\x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x32\x00\x00\x00",
-                               24);
+    const std::string defaults(
+        "\x00\x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x32\x00\x00\x00", 24);
     EXPECT_EQ(vorl::testkit::readFile(dir.file("config.cfg")), defaults);
     EXPECT_EQ(vorl::testkit::readFile(dir.file("xdg/Wendrath/wdr_config.cfg")), defaults);
 }
@@ -252,10 +252,10 @@ TEST(Program, AScriptThatIsAFolderIsRefused)
 {
     TempDir dir;
     std::filesystem::create_directories(dir.file("script.txt"));
-    const std::string command = "cd '" + dir.path() + "' && VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" +
-                                dir.file("script.txt") +
-                                "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 60 '" +
-                                VORL_TEST_BUILD_DIR + "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
+    const std::string command =
+        "cd '" + dir.path() + "' && VORL_PROGRAM_DIR='" + dir.path() + "' VORL_SCRIPT='" + dir.file("script.txt") +
+        "' SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy timeout 60 '" + VORL_TEST_BUILD_DIR +
+        "/wendrath' > '" + dir.file("out.txt") + "' 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
@@ -290,8 +290,10 @@ TEST(Program, AScreenshotIsTheFrameTheWayThePlayerSawIt)
     EXPECT_EQ(png.substr(1, 3), "PNG");
     // Width and height from the IHDR chunk, big-endian.
     auto be32 = [&](std::size_t at) {
-        return (unsigned(static_cast<unsigned char>(png[at])) << 24) | (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
-               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
+        return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+               (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(png[at + 3]));
     };
     EXPECT_EQ(be32(16), 800u);
     EXPECT_EQ(be32(20), 600u);
@@ -313,8 +315,8 @@ TEST(Program, AQuitSignalEndsAnyRunThroughTheUsualShutdown)
     struct Case {
         int signal;
         const char* name;
-        const char* script;   // empty: no script
-        const char* ready;    // the record line after which the signal comes
+        const char* script;  // empty: no script
+        const char* ready;   // the record line after which the signal comes
     };
     // clang-format off
     const Case cases[] = {

@@ -102,7 +102,8 @@ protected:
 TEST_F(SaveKills, EveryKillLeavesWholeFilesAndTheNextStartReadsTheLastSave)
 {
     std::map<std::string, Vector2> at;
-    for (const char* name : {"mm/options", "options/fullscreen", "options/tips", "mm/play", "pm/normalmode", "m/continue"})
+    for (const char* name :
+         {"mm/options", "options/fullscreen", "options/tips", "mm/play", "pm/normalmode", "m/continue"})
         at[name] = centreOf(name);
     const std::string maze = continuedMaze();
     Singleton<Game>::destroy();
@@ -202,9 +203,10 @@ TEST_F(SaveKills, EveryKillLeavesWholeFilesAndTheNextStartReadsTheLastSave)
         EXPECT_TRUE(readBack);
         EXPECT_EQ(readFile(save), maze);
     }
-    std::printf("%d runs killed while saving (of %d; %d of them in the middle of a save, before its rename): %d "
-                "partial files, %d temporaries left after the next start, %d times other settings read back\n",
-                killed, kills, caughtSaving, partial, leftAfterStart, readWrong);
+    std::printf(
+        "%d runs killed while saving (of %d; %d of them in the middle of a save, before its rename): %d "
+        "partial files, %d temporaries left after the next start, %d times other settings read back\n",
+        killed, kills, caughtSaving, partial, leftAfterStart, readWrong);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(SavesProgram, APerUserCopyThatCannotTakeASaveBringsNoOldSettingsBack)
         std::function<std::string(const TempDir&, const std::string& W)> make;
         std::string launcherAfter;
         bool needsMount;
-        const char* warning;   // of the run that toggles; {W}: the per-user folder, {PROGRAM}: config.cfg
+        const char* warning;  // of the run that toggles; {W}: the per-user folder, {PROGRAM}: config.cfg
     };
     // clang-format off
     const Case cases[] = {
@@ -150,7 +150,12 @@ TEST_F(SavesProgram, APerUserCopyThatCannotTakeASaveBringsNoOldSettingsBack)
 
         Script toggle;
         toggle.at(0).step("clock fake");
-        toggle.at(10).click(at["mm/options"]).click(at["options/fullscreen"]).click(at["mm/play"]).wait(5).step("close");
+        toggle.at(10)
+            .click(at["mm/options"])
+            .click(at["options/fullscreen"])
+            .click(at["mm/play"])
+            .wait(5)
+            .step("close");
         const ProgramRun run = runProgram(dir, toggle.text(), "", launcher);
         ASSERT_EQ(run.status, 0) << readFile(dir.file("out.txt"));
         const std::string warning = filled(c.warning, {{"W", W}, {"PROGRAM", program}});
@@ -171,10 +176,10 @@ TEST_F(SavesProgram, APipeInPlaceOfAFileIsSkippedOrRefusedWithoutWaiting)
 {
     takePlaces({"mm/play", "pm/normalmode"});
     struct Case {
-        const char* pipe;       // in the program folder
-        bool perUserCopy;       // a whole per-user copy beside it
+        const char* pipe;  // in the program folder
+        bool perUserCopy;  // a whole per-user copy beside it
         int status;
-        std::string line;       // of the log; or, for status 1, of the output. {DIR}: the program folder
+        std::string line;  // of the log; or, for status 1, of the output. {DIR}: the program folder
     };
     // clang-format off
     const Case cases[] = {
@@ -209,8 +214,8 @@ TEST_F(SavesProgram, APipeInPlaceOfAFileIsSkippedOrRefusedWithoutWaiting)
             EXPECT_TRUE(contains(vorl::testkit::logEntries(run.log), line)) << line;
             // Played on: with no maze to continue, a new one's difficulty
             // (without the settings, the tutorial first).
-            EXPECT_TRUE(contains(recordLines(record), std::string(c.pipe) == "config.cfg" ? "show Tutorial"
-                                                                                         : "show DifficultyMenu"))
+            EXPECT_TRUE(contains(recordLines(record),
+                                 std::string(c.pipe) == "config.cfg" ? "show Tutorial" : "show DifficultyMenu"))
                 << readFile(record);
         } else {
             EXPECT_NE(readFile(dir.file("out.txt")).find(line), std::string::npos) << readFile(dir.file("out.txt"));

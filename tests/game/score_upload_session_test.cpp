@@ -64,7 +64,7 @@ TEST_F(UploadSession, YesSendsTheExactEncodedAddressToTheBrowser)
         "show HighScores", "click", "dialog UploadScore", "click",
         "url https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
         "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G"};
-        // clang-format on
+    // clang-format on
     EXPECT_EQ(menuRecord(record), expected);
     if (HasFailure()) keepScreenshots(run, "score-upload");
 }

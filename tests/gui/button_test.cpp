@@ -66,7 +66,7 @@ const Step kGestures[] = {
 struct Subject {
     const char* name;
     int inX, inY;
-    int probeX, probeY;  // a pixel the widget paints in every state
+    int probeX, probeY;        // a pixel the widget paints in every state
     std::uint32_t colours[3];  // idle, over, down at the probe
 };
 
@@ -99,7 +99,7 @@ TEST_F(Buttons, ImageAndTextButtonsFollowOneTableUnderTheMouse)
             }
             EXPECT_EQ(heard.heard, (step.event != 0 ? Heard{{s.name, step.event}} : Heard{}));
             const int state = s.name == std::string("w/go") ? dynamic_cast<ImageButton*>(button)->getState()
-                                                             : dynamic_cast<TextButton*>(button)->getState();
+                                                            : dynamic_cast<TextButton*>(button)->getState();
             EXPECT_EQ(state, step.state);
             EXPECT_EQ(rgb(s.probeX, s.probeY), s.colours[step.state]);
         }

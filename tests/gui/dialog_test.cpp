@@ -63,10 +63,10 @@ TEST_F(Dialogs, TheLayoutFollowsTheStyleTheTextTheTitleTheIconAndTheAnchor)
         const char* icon;
         float x, y;
         int anchor;
-        const char* window;                                         // its absolute rect
+        const char* window;                                            // its absolute rect
         std::vector<std::pair<const char*, const char*>> buttonRects;  // relative to the window
-        const char* textAt;                                          // the text area's position
-        const char* iconRect;                                        // relative, or ""
+        const char* textAt;                                            // the text area's position
+        const char* iconRect;                                          // relative, or ""
     };
     const std::string longTitle = [] {
         std::string t;
@@ -140,7 +140,8 @@ TEST_F(Dialogs, TheLayoutFollowsTheStyleTheTextTheTitleTheIconAndTheAnchor)
     for (int anchor = 0; anchor <= 9; ++anchor) {
         gui()->showDialog("Q", &listener, "", "AB", "dlg", DIALOG_YES_NO, "", 600, 400, anchor);
         const Vector2 at = top()->getWindow()->getAbsolutePosition();
-        EXPECT_EQ(std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)), anchored[anchor])
+        EXPECT_EQ(std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)),
+                  anchored[anchor])
             << "anchor " << anchor;
         gui()->closeDialog();
     }
@@ -291,7 +292,8 @@ TEST_F(Dialogs, TitlesAndTextsShowSpecialCharactersLiterally)
     EXPECT_EQ(window->getWidget("Yes"), nullptr);
     // 23 pixels with the spacing, centred on 400 from 388: "A", "<", "&",
     // the quote, the apostrophe, "B".
-    const std::vector<int> drawn = {388, 389, 390, 391, 393, 395, 396, 398, 399, 400, 402, 403, 405, 406, 407, 408, 409};
+    const std::vector<int> drawn = {388, 389, 390, 391, 393, 395, 396, 398, 399,
+                                    400, 402, 403, 405, 406, 407, 408, 409};
     EXPECT_EQ(lit(290, 370, 430), drawn);
     gui()->closeDialog();
 

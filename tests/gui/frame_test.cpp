@@ -63,11 +63,11 @@ TEST_F(Frames, CornersWholeSidesTiledInsideUntouched)
     EXPECT_EQ(border.getBorderHeight(), 2);
     paint(100, 50, 40, 30);
     expectColours({
-        {100, 50, kTopLeft},   {101, 51, kTopLeft},     {102, 50, 0x123456},   {137, 51, 0x123456},
-        {138, 50, kTopRight},  {139, 51, kTopRight},    {140, 50, kClear},     {100, 52, kLeft},
-        {101, 77, kLeft},      {138, 52, kRight},       {139, 77, kRight},     {100, 78, kBottomLeft},
-        {102, 78, kBottom},    {137, 79, kBottom},      {138, 78, kBottomRight}, {139, 79, kBottomRight},
-        {102, 52, kClear},     {120, 65, kClear},       {137, 77, kClear},     {100, 80, kClear},
+        {100, 50, kTopLeft},  {101, 51, kTopLeft},  {102, 50, 0x123456},     {137, 51, 0x123456},
+        {138, 50, kTopRight}, {139, 51, kTopRight}, {140, 50, kClear},       {100, 52, kLeft},
+        {101, 77, kLeft},     {138, 52, kRight},    {139, 77, kRight},       {100, 78, kBottomLeft},
+        {102, 78, kBottom},   {137, 79, kBottom},   {138, 78, kBottomRight}, {139, 79, kBottomRight},
+        {102, 52, kClear},    {120, 65, kClear},    {137, 77, kClear},       {100, 80, kClear},
     });
 }
 
@@ -110,8 +110,13 @@ TEST_F(Frames, ANullStyleKeepsThePicturesOfTheStyleBefore)
     EXPECT_EQ(border.getBorderHeight(), 2);
     paint(100, 50, 40, 30);
     expectColours({
-        {100, 50, kTopLeft}, {102, 50, 0x123456}, {138, 50, kTopRight}, {100, 52, kLeft},
-        {138, 52, kRight},   {102, 78, kBottom},  {139, 79, kBottomRight},
+        {100, 50, kTopLeft},
+        {102, 50, 0x123456},
+        {138, 50, kTopRight},
+        {100, 52, kLeft},
+        {138, 52, kRight},
+        {102, 78, kBottom},
+        {139, 79, kBottomRight},
     });
 }
 

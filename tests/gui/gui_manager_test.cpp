@@ -21,7 +21,8 @@ using namespace vorl::testkit::gui_fixture;
 // Takes every mouse and key event and writes it down.
 class Taker : public InteractiveWidget {
 public:
-    Taker(const std::string& name, const TiXmlElement* element, Widget* parent) : InteractiveWidget(name, element, parent)
+    Taker(const std::string& name, const TiXmlElement* element, Widget* parent)
+        : InteractiveWidget(name, element, parent)
     {
     }
     bool handleEvent(EventSender*, Event* event) override
@@ -60,7 +61,9 @@ protected:
     {
         GuiTest::SetUp();
         WidgetType taker;
-        taker.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* { return new Taker(n, e, p); };
+        taker.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* {
+            return new Taker(n, e, p);
+        };
         taker.mouseMask = WidgetFactory::kAll;
         taker.keyMask = WidgetFactory::kAll;
         WidgetFactory::registerType("TestTaker", taker);
@@ -169,7 +172,8 @@ TEST_F(Manager, ALaterHolderOfTheSameNameReplacesTheEarlier)
     const auto warnings = [&] {
         int n = 0;
         for (const std::string& e : logEntries(logText()))
-            if (e == "1:There are two WidgetHolders with the name Options, one of them will be overridden: Options") ++n;
+            if (e == "1:There are two WidgetHolders with the name Options, one of them will be overridden: Options")
+                ++n;
         return n;
     };
     EXPECT_EQ(warnings(), 1);
@@ -195,7 +199,9 @@ public:
 TEST_F(Manager, AReplacedHolderGoesAtOnceWhileReplacedStylesAndFontsLiveOn)
 {
     WidgetType counted;
-    counted.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* { return new Counted(n, e, p); };
+    counted.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* {
+        return new Counted(n, e, p);
+    };
     WidgetFactory::registerType("TestCounted", counted);
     Counted::deleted = 0;
     writeScreens(R"(<gui><overlay type="GuiScreen" name="Gone"><widget type="TestCounted" name="g/c"/></overlay>
@@ -210,7 +216,8 @@ TEST_F(Manager, AReplacedHolderGoesAtOnceWhileReplacedStylesAndFontsLiveOn)
 
     // A later walk brings "Gone", "lbl" and "mono" again: a font twice as
     // wide, a style with more spacing.
-    writeFont("data/later", R"(<char id="65" x="0" y="0" width="8" height="7"/><char id="66" x="0" y="0" width="9" height="7"/>)");
+    writeFont("data/later",
+              R"(<char id="65" x="0" y="0" width="8" height="7"/><char id="66" x="0" y="0" width="9" height="7"/>)");
     writeStyles(R"(<styles><style type="Label" name="lbl"><font>mono</font><spacing>4</spacing></style></styles>)",
                 "data/later/later.sty.xml");
     writeScreens(R"(<gui><overlay type="GuiScreen" name="Gone"/></gui>)", "data/later/later.gui.xml");

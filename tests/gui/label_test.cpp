@@ -27,8 +27,9 @@ protected:
         writeStyles(R"(<styles><style type="Label" name="tight"><font>mono</font></style>
                        <style type="Label" name="ns"><font>nospace</font></style></styles>)",
                     "data/gui/more.sty.xml");
-        writeFile(data("data/fonts/nospace.font.xml"),
-                  R"(<font name="nospace"><char id="65" width="4" height="7"/><char id="66" x="4" width="5" height="7"/></font>)");
+        writeFile(
+            data("data/fonts/nospace.font.xml"),
+            R"(<font name="nospace"><char id="65" width="4" height="7"/><char id="66" x="4" width="5" height="7"/></font>)");
         writeTga(data("data/fonts/nospace.font.tga"), Picture(12, 7, 0xFFFFFFFFu));
         loadTree();
     }
@@ -81,7 +82,8 @@ TEST_F(Labels, AlignmentAnchorsTheTextAtThePosition)
 {
     auto right = make<Label>(R"(<widget name="r" x="100" y="10" style="lbl" align="right"><text>AB</text></widget>)");
     auto left = make<Label>(R"(<widget name="l" x="0" y="30" style="lbl"><text>AB</text></widget>)");
-    auto justify = make<Label>(R"(<widget name="j" x="20" y="50" style="lbl" align="justify"><text>A B</text></widget>)");
+    auto justify =
+        make<Label>(R"(<widget name="j" x="20" y="50" style="lbl" align="justify"><text>A B</text></widget>)");
     left->setPosition(Vector2(-2.5f, 30.0f));  // truncated toward zero: -2
     PaintOverlay paint([&] {
         right->render();
@@ -126,7 +128,8 @@ TEST_F(Labels, TextFarOutOfTheFrameDrawsNothingAndStaysWithinTheInts)
     EXPECT_EQ(wide->getRect().getWidth(), static_cast<float>(INT_MAX));
     // Centred and left-aligned at the far ends of the coordinates.
     auto left = make<Label>(R"(<widget name="l" x="-2147483648" y="30" style="wide"><text>AAAA</text></widget>)");
-    auto right = make<Label>(R"(<widget name="r" x="2147483647" y="30" style="wide" align="right"><text>AB</text></widget>)");
+    auto right =
+        make<Label>(R"(<widget name="r" x="2147483647" y="30" style="wide" align="right"><text>AB</text></widget>)");
     PaintOverlay paint([&] {
         back->render();
         wide->render();
@@ -141,7 +144,8 @@ TEST_F(Labels, TextFarOutOfTheFrameDrawsNothingAndStaysWithinTheInts)
 
 TEST_F(Labels, InitNamesTheMissingStyleOrFont)
 {
-    writeStyles(R"(<styles><style type="Label" name="lost"><font>gone</font></style></styles>)", "data/gui/lost.sty.xml");
+    writeStyles(R"(<styles><style type="Label" name="lost"><font>gone</font></style></styles>)",
+                "data/gui/lost.sty.xml");
     walk("data\\gui\\");
     const std::pair<const char*, const char*> cases[] = {
         {R"(<widget name="L" style="nope"/>)", "Style nope for Label widget L could not be found."},

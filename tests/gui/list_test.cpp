@@ -197,11 +197,16 @@ TEST_F(Lists, ListBoxGestures)
         {{1, 320, 120, false, 0, "A", 0}, {2, 320, 120, false, 0, "A", 0}},
         // The press on the open list's own area does not close it; the
         // frame's last line (137) chooses nothing.
-        {{2, 320, 107, true, 1, "A", 0}, {2, 320, 120, false, 1, "A", 0}, {1, 320, 137, false, 1, "A", 0},
+        {{2, 320, 107, true, 1, "A", 0},
+         {2, 320, 120, false, 1, "A", 0},
+         {1, 320, 137, false, 1, "A", 0},
          {1, 320, 116, true, 0, "A", 1}},
         // The bar's down arrow scrolls one item: the first row is then "B".
-        {{2, 320, 107, true, 1, "A", 0}, {1, 320, 107, true, 2, "A", 0}, {2, 365, 134, false, 2, "A", 0},
-         {1, 365, 134, false, 2, "A", 0}, {1, 320, 118, true, 0, "B", 1}},
+        {{2, 320, 107, true, 1, "A", 0},
+         {1, 320, 107, true, 2, "A", 0},
+         {2, 365, 134, false, 2, "A", 0},
+         {1, 365, 134, false, 2, "A", 0},
+         {1, 320, 118, true, 0, "B", 1}},
     };
     for (std::size_t g = 0; g < std::size(gestures); ++g) {
         list->setSelectedIndex(0);
@@ -243,8 +248,8 @@ TEST_F(Lists, ListBoxDroppedAndAnItemChosen)
     EXPECT_EQ(rgb(379, 137), kListBorder);
     EXPECT_EQ(rgb(300, 138), kClear);
     EXPECT_EQ(rgb(340, 120), kListBackground);
-    EXPECT_EQ(rgb(301, 116), kGlyph);   // "A"
-    EXPECT_EQ(rgb(305, 123), kGlyph);   // "B", 5 wide
+    EXPECT_EQ(rgb(301, 116), kGlyph);  // "A"
+    EXPECT_EQ(rgb(305, 123), kGlyph);  // "B", 5 wide
     EXPECT_EQ(rgb(306, 123), kListBackground);
     EXPECT_EQ(rgb(363, 116), kUp);
     EXPECT_EQ(rgb(363, 136), kDown);
@@ -425,7 +430,8 @@ TEST_F(Lists, InitMessages)
     };
     for (const auto& c : cases) {
         TiXmlDocument doc;
-        doc.Parse((std::string("<widget width=\"80\" height=\"15\" style=\"") + c.style + "\">" + c.items + "</widget>").c_str());
+        doc.Parse((std::string("<widget width=\"80\" height=\"15\" style=\"") + c.style + "\">" + c.items + "</widget>")
+                      .c_str());
         std::unique_ptr<Widget> w;
         if (std::string(c.type) == "ListBox") {
             w = std::make_unique<ListBox>("w", doc.RootElement(), nullptr);
@@ -496,9 +502,10 @@ TEST_F(Lists, AFontOfNoHeightLeavesTheListsInert)
 
 TEST_F(Lists, AStyleOfNoRowsLoadsAndItsListsChooseNothing)
 {
-    writeStyles(R"(<styles><style type="ListBox" name="norows" parent="lst"><itemsPerPage>0</itemsPerPage><border>brd</border><scrollbar>sb</scrollbar></style>
+    writeStyles(
+        R"(<styles><style type="ListBox" name="norows" parent="lst"><itemsPerPage>0</itemsPerPage><border>brd</border><scrollbar>sb</scrollbar></style>
     </styles>)",
-                "data/gui/zzz.sty.xml");
+        "data/gui/zzz.sty.xml");
     writeScreens(R"(<gui><overlay type="GuiScreen" name="NoRows">
       <widget type="ListBox" name="none/list" x="300" y="100" width="80" height="15" style="norows">
         <text>A</text><text>B</text></widget>
@@ -570,8 +577,8 @@ TEST_F(LateItems, AListDeclaredEmptyScrollsTheItemsAddedLater)
     click(365, 334);
     click(365, 334);
     EXPECT_EQ(list->getFirstVisibleIndex(), 2);
-    EXPECT_EQ(rgb(301, 316), kGlyph);    // "AB" starts with "A"
-    EXPECT_EQ(rgb(307, 330), kGlyph);    // "BB": the second "B" from 307
+    EXPECT_EQ(rgb(301, 316), kGlyph);  // "AB" starts with "A"
+    EXPECT_EQ(rgb(307, 330), kGlyph);  // "BB": the second "B" from 307
     // Releasing on the last row chooses "BB".
     click(320, 333);
     EXPECT_EQ(list->getSelectedText(), "BB");

@@ -129,12 +129,13 @@ TEST_F(FormsSession, AQuickGrabOfTheListAndTheBar)
     show("Forms");
 
     // The press and the move of frames 1 and 4 each come in one frame.
-    const std::string script = "0 mouse 320 107\n"
-                               "1 press left\n1 mouse 320 133\n"
-                               "2 release left\n"
-                               "3 mouse 570 109\n"
-                               "4 press left\n4 mouse 570 300\n"
-                               "5 release left\n";
+    const std::string script =
+        "0 mouse 320 107\n"
+        "1 press left\n1 mouse 320 133\n"
+        "2 release left\n"
+        "3 mouse 570 109\n"
+        "4 press left\n4 mouse 570 300\n"
+        "5 release left\n";
     // clang-format off
     const Step steps[] = {
         {"over the list's header", {}, {{300, 115, kClear}}},

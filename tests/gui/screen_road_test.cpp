@@ -56,12 +56,13 @@ TEST_F(ScreenRoad, LoadsAfterTheStylesAndPaintsTwoScreens)
 
     std::vector<std::string> loading;
     for (const std::string& e : logEntries(logText()))
-        if (e.find("Style Files") != std::string::npos || e.find("Gui Files") != std::string::npos) loading.push_back(e);
+        if (e.find("Style Files") != std::string::npos || e.find("Gui Files") != std::string::npos)
+            loading.push_back(e);
     // One pair of lines per walk: three walks.
     ASSERT_EQ(loading.size(), 12u);
     EXPECT_EQ(std::vector<std::string>(loading.end() - 4, loading.end()),
-              (std::vector<std::string>{"2:Loading Style Files", "2:Style Files Loading Finished", "2:Loading Gui Files",
-                                        "2:Gui Files Loading Finished"}));
+              (std::vector<std::string>{"2:Loading Style Files", "2:Style Files Loading Finished",
+                                        "2:Loading Gui Files", "2:Gui Files Loading Finished"}));
     for (const char* name : {"Main", "Above", "Panel"}) {
         ASSERT_NE(gui()->getHolder(name), nullptr) << name;
         EXPECT_FALSE(gui()->getHolder(name)->isVisible()) << name;
@@ -169,7 +170,9 @@ public:
 TEST_F(ScreenRoad, InputThatNoScreenHandlesReachesTheEnginesLists)
 {
     WidgetType clicker;
-    clicker.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* { return new Clicker(n, e, p); };
+    clicker.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* {
+        return new Clicker(n, e, p);
+    };
     clicker.mouseMask = WidgetFactory::kAll;
     WidgetFactory::registerType("TestClicker", clicker);
     writeScreens(R"(<gui><overlay type="GuiScreen" name="Clicks" x="200" y="100">

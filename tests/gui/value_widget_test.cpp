@@ -181,7 +181,8 @@ TEST_F(Values, TheAlignmentPlacesTheWholeSelector)
         EXPECT_EQ(s->getLeftArrow()->getAbsoluteRect().top, r.y);
         EXPECT_EQ(s->getRightArrow()->getAbsoluteRect().left, r.rightArrow);
         EXPECT_EQ(s->getRightArrow()->getAbsoluteRect().right, r.rightArrow + kArrowW);
-        EXPECT_EQ(s->getOption(2)->getAbsolutePosition(), Vector2(static_cast<float>(r.option), static_cast<float>(r.y)));
+        EXPECT_EQ(s->getOption(2)->getAbsolutePosition(),
+                  Vector2(static_cast<float>(r.option), static_cast<float>(r.y)));
         EXPECT_EQ(s->getLeftArrow()->name(), std::string(r.name) + "left");
         EXPECT_EQ(s->getOption(2)->name(), std::string(r.name) + "option2");
         EXPECT_EQ(rgb(r.leftArrow, r.y), kArrowLeft);

@@ -24,7 +24,8 @@ public:
         const std::string name = dynamic_cast<Widget*>(sender)->name();
         heard.emplace_back(name, event->getCode());
         GuiManager* gui = Singleton<GuiManager>::instance();
-        if (name == "w/ok") gui->showDialog("Confirm", this, "AB", "AB", "dlg", DIALOG_YES_NO, "", -1, -1, ANCHOR_CENTER);
+        if (name == "w/ok")
+            gui->showDialog("Confirm", this, "AB", "AB", "dlg", DIALOG_YES_NO, "", -1, -1, ANCHOR_CENTER);
         if (name == "Confirm") gui->closeDialog();
         return true;
     }
@@ -43,7 +44,6 @@ struct Beat {
 };
 
 constexpr std::uint32_t kPressedBorder = kBottomRight;  // "brd2" is all b_br.tga
-
 
 class WidgetSession : public WidgetTest {};
 
@@ -110,8 +110,17 @@ TEST_F(WidgetSession, AButtonACheckBoxASliderASelectorAndAYesNoDialog)
         for (const Probe& p : b.probes)
             EXPECT_EQ(colourText(rgb(p.x, p.y)), colourText(p.colour)) << "at " << p.x << ", " << p.y;
     }
-    EXPECT_EQ(controller.heard, (Heard{{"w/go", 2}, {"w/go", 1}, {"w/go", 4}, {"w/ok", 1}, {"Confirm", 8}, {"w/tick", 1},
-                                       {"w/vol", 1}, {"w/vol", 1}, {"w/mode", 1}, {"w/mode", 1}, {"w/mode", 1}}));
+    EXPECT_EQ(controller.heard, (Heard{{"w/go", 2},
+                                       {"w/go", 1},
+                                       {"w/go", 4},
+                                       {"w/ok", 1},
+                                       {"Confirm", 8},
+                                       {"w/tick", 1},
+                                       {"w/vol", 1},
+                                       {"w/vol", 1},
+                                       {"w/mode", 1},
+                                       {"w/mode", 1},
+                                       {"w/mode", 1}}));
     EXPECT_EQ(gui()->openDialogCount(), 0);
 }
 

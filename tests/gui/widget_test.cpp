@@ -54,7 +54,9 @@ protected:
         registerProbe("TestKeep", 18, 0);
         registerProbe("TestBox", 2, WidgetFactory::kAll);
         WidgetType plain;
-        plain.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* { return new Widget(n, e, p); };
+        plain.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* {
+            return new Widget(n, e, p);
+        };
         WidgetFactory::registerType("TestPlain", plain);
         writeFixtureTree();
     }
@@ -230,7 +232,8 @@ public:
 TEST_F(Widgets, CastsReachTheRegistrationsThatStandWhenTheirTurnComes)
 {
     loadTree();
-    auto s = screen(R"(<overlay name="S"><widget type="TestAll" name="w"/><widget type="Label" name="l" style="lbl"/></overlay>)");
+    auto s = screen(
+        R"(<overlay name="S"><widget type="TestAll" name="w"/><widget type="Label" name="l" style="lbl"/></overlay>)");
     Probe* w = probe(*s, "w");
     Reacting twice, leaver, adder, late;
     for (Reacting* r : {&twice, &leaver, &adder, &late}) r->init();

@@ -28,7 +28,8 @@ using vorl::testkit::TempDir;
 using vorl::testkit::writeFile;
 
 // The program folder of this test process.
-inline const std::string& programDir() {
+inline const std::string& programDir()
+{
     static const TempDir dir;
     static const std::string path = dir.path() + "/";
     return path;
@@ -39,7 +40,8 @@ inline const std::string& programDir() {
 inline void ensurePlatform() { vorl::headless::startPlatform(programDir(), programDir() + "appdata"); }
 
 // An uncompressed 32-bit TGA, top-left origin, from 0xAARRGGBB pixels.
-inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb) {
+inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb)
+{
     vorl::testkit::Picture picture(w, h);
     picture.pixels = argb;
     return vorl::testkit::tgaBytes(picture);
@@ -48,14 +50,16 @@ inline std::string tgaBytes(int w, int h, const std::vector<std::uint32_t>& argb
 inline std::uint32_t rgbOf(std::uint32_t argb) { return argb & 0xFFFFFFu; }
 
 // The colours (0xRRGGBB) of the captured frame's row y from x0 on, one per pixel.
-inline std::vector<std::uint32_t> frameRow(int x0, int y, int n) {
+inline std::vector<std::uint32_t> frameRow(int x0, int y, int n)
+{
     std::vector<std::uint32_t> out;
     for (int x = x0; x < x0 + n; ++x) out.push_back(rgbOf(plat::test::pixel(x, y)));
     return out;
 }
 
 // Per-channel comparison of the captured frame's pixel with 0xRRGGBB.
-inline ::testing::AssertionResult pixelNear(int x, int y, std::uint32_t rgb, int tolerance = 0) {
+inline ::testing::AssertionResult pixelNear(int x, int y, std::uint32_t rgb, int tolerance = 0)
+{
     const std::uint32_t got = plat::test::pixel(x, y);
     for (int shift = 0; shift <= 16; shift += 8) {
         const int a = static_cast<int>((got >> shift) & 0xFF);
@@ -73,13 +77,15 @@ inline ::testing::AssertionResult pixelNear(int x, int y, std::uint32_t rgb, int
 // A fresh headless 800 x 600 window with frame capture, per test.
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ensurePlatform();
         window = new KGameWindow;
         ASSERT_TRUE(window->createGameWindow(800, 600, 16, true, "test"));
         plat::test::setFrameCapture(true);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         delete window;
         window = nullptr;
         plat::test::reset();
@@ -91,7 +97,8 @@ protected:
 // turn or zoom).
 class PlainViewTest : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         KGraphic::setClearColor(0, 0, 0, 1);
         KGraphic::setView(0, 0, 0, 1, true);
@@ -101,7 +108,8 @@ protected:
 // The plain window with one bitmap font.
 class FontWindowTest : public PlainViewTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         font.reset();
         PlainViewTest::TearDown();
     }
@@ -109,8 +117,9 @@ protected:
     // 0xRRGGBB colour each, left to right. Then opens it as the font with
     // the table (which must outlive the font), by openPath when given, else
     // by the file's own path.
-    void makeFont(const std::string& file, const std::vector<std::uint32_t>& columns, int rows,
-                  const KGlyph* table, const std::string& openPath = std::string()) {
+    void makeFont(const std::string& file, const std::vector<std::uint32_t>& columns, int rows, const KGlyph* table,
+                  const std::string& openPath = std::string())
+    {
         std::vector<std::uint32_t> argb;
         for (int y = 0; y < rows; ++y)
             for (std::uint32_t c : columns) argb.push_back(0xFF000000u | c);

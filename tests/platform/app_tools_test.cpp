@@ -12,7 +12,8 @@ using namespace platform_test;
 
 namespace {
 
-TEST(AppTools, InitIsIdempotentAndAnswersTrue) {
+TEST(AppTools, InitIsIdempotentAndAnswersTrue)
+{
     ensurePlatform();
     EXPECT_TRUE(KAppTools::init());
     EXPECT_TRUE(KAppTools::init());
@@ -22,7 +23,8 @@ TEST(AppTools, InitIsIdempotentAndAnswersTrue) {
 // A relative folder is made absolute once, against the folder the program
 // was started from: a path made from it is not joined to it again. A
 // backslash ending the name is part of it.
-TEST(AppTools, ProgramFolderFromTheEnvironment) {
+TEST(AppTools, ProgramFolderFromTheEnvironment)
+{
     ensurePlatform();
     plat::test::Options o;
     o.programDir = "";
@@ -48,7 +50,8 @@ TEST(AppTools, ProgramFolderFromTheEnvironment) {
 
 // The XDG base-directory rules: $XDG_DATA_HOME when it is absolute, else
 // ~/.local/share; with no absolute home, the program folder.
-TEST(AppTools, ThePerUserFolderFollowsTheXdgRules) {
+TEST(AppTools, ThePerUserFolderFollowsTheXdgRules)
+{
     ensurePlatform();
     const TempDir temp;
     const std::string home = temp.path() + "/home";
@@ -58,8 +61,8 @@ TEST(AppTools, ThePerUserFolderFollowsTheXdgRules) {
     const std::string savedXdg = savedXdgValue ? savedXdgValue : "";
     struct Case {
         const char* what;
-        const char* home;   // null: unset
-        const char* xdg;    // null: unset
+        const char* home;  // null: unset
+        const char* xdg;   // null: unset
         std::string folder;
     };
     const std::string fallback = home + "/.local/share/Wendrath";
@@ -86,21 +89,25 @@ TEST(AppTools, ThePerUserFolderFollowsTheXdgRules) {
     plat::test::configure(o);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
+        if (c.home) setenv("HOME", c.home, 1);
+        else unsetenv("HOME");
+        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+        else unsetenv("XDG_DATA_HOME");
         const std::string folder = KAppTools::getAppDataFolder();
         EXPECT_EQ(folder, c.folder);
         EXPECT_TRUE(std::filesystem::is_directory(folder));
     }
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "/relative"));
     setenv("HOME", savedHome.c_str(), 1);
-    if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     ensurePlatform();
 }
 
 // The folder's name is the program's to give: without one, the player's
 // files go to the program folder, not loose into the data home.
-TEST(AppTools, WithoutAFolderNameThePerUserFolderIsTheProgramFolder) {
+TEST(AppTools, WithoutAFolderNameThePerUserFolderIsTheProgramFolder)
+{
     ensurePlatform();
     const TempDir temp;
     const char* savedXdgValue = std::getenv("XDG_DATA_HOME");
@@ -113,17 +120,19 @@ TEST(AppTools, WithoutAFolderNameThePerUserFolderIsTheProgramFolder) {
     setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
     EXPECT_EQ(KAppTools::getAppDataFolder(), programDir().substr(0, programDir().size() - 1));
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
-    if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    if (savedXdgValue) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     ensurePlatform();
 }
 
-TEST(AppTools, MakeFilePathAndNativePath) {
+TEST(AppTools, MakeFilePathAndNativePath)
+{
     ensurePlatform();
     const std::string dir = programDir();
     struct Case {
         const char* name;
-        std::string path;     // makeFilePath
-        std::string native;   // nativePath of that
+        std::string path;    // makeFilePath
+        std::string native;  // nativePath of that
     };
     // clang-format off
     const Case cases[] = {
@@ -150,7 +159,8 @@ TEST(AppTools, MakeFilePathAndNativePath) {
     EXPECT_EQ(KAppTools::makeFilePath(walked), walked);
 }
 
-TEST(AppTools, FopenTakesBackslashPaths) {
+TEST(AppTools, FopenTakesBackslashPaths)
+{
     ensurePlatform();
     std::filesystem::create_directories(programDir() + "data/base");
     writeFile(programDir() + "data/base/x.txt", "hello");
@@ -170,7 +180,8 @@ struct Listed {
 
 std::ostream& operator<<(std::ostream& os, const Listed& l) { return os << l.name << "/" << std::hex << l.flags; }
 
-std::vector<Listed> list(const std::string& pattern, std::size_t stopAfter = 1000) {
+std::vector<Listed> list(const std::string& pattern, std::size_t stopAfter = 1000)
+{
     std::vector<Listed> out;
     KAppTools::enumerateFiles(pattern, [&](const std::string& name, unsigned flags) {
         out.push_back({name, flags});
@@ -179,7 +190,8 @@ std::vector<Listed> list(const std::string& pattern, std::size_t stopAfter = 100
     return out;
 }
 
-TEST(AppTools, EnumerateFilesSortsLikeWindowsAndFlagsFolders) {
+TEST(AppTools, EnumerateFilesSortsLikeWindowsAndFlagsFolders)
+{
     ensurePlatform();
     const TempDir temp;
     const std::string root = temp.path();
@@ -201,8 +213,9 @@ TEST(AppTools, EnumerateFilesSortsLikeWindowsAndFlagsFolders) {
     EXPECT_EQ(list(root + "\\tree\\*.*"), expected);
     EXPECT_EQ(list(tree + "/"), expected);
     // A folder's low flag byte is non-zero; a symlinked folder is marked.
-    for (const Listed& l : expected) EXPECT_EQ((l.flags & 0xFF) != 0, l.name == "." || l.name == ".." ||
-                                               l.name == ".git" || l.name == "sub" || l.name == "link");
+    for (const Listed& l : expected)
+        EXPECT_EQ((l.flags & 0xFF) != 0,
+                  l.name == "." || l.name == ".." || l.name == ".git" || l.name == "sub" || l.name == "link");
 
     EXPECT_EQ(list(tree + "/*.*", 3).size(), 3u);
     EXPECT_TRUE(list(root + "/missing/*.*").empty());
@@ -211,7 +224,8 @@ TEST(AppTools, EnumerateFilesSortsLikeWindowsAndFlagsFolders) {
 
 // Folders whose names hold a backslash, as the system names them: only what
 // the engine joins to them is its own.
-TEST(AppTools, ABackslashInTheSystemsFoldersIsPartOfTheirNames) {
+TEST(AppTools, ABackslashInTheSystemsFoldersIsPartOfTheirNames)
+{
     ensurePlatform();
     const TempDir temp;
     const std::string program = temp.path() + "/back\\slash/";
@@ -244,7 +258,8 @@ TEST(AppTools, ABackslashInTheSystemsFoldersIsPartOfTheirNames) {
     ensurePlatform();
 }
 
-TEST(AppTools, AppDataFolderHasNoTrailingSeparatorAndExists) {
+TEST(AppTools, AppDataFolderHasNoTrailingSeparatorAndExists)
+{
     ensurePlatform();
     const std::string folder = KAppTools::getAppDataFolder();
     EXPECT_EQ(folder, programDir() + "appdata");
@@ -255,7 +270,8 @@ TEST(AppTools, AppDataFolderHasNoTrailingSeparatorAndExists) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/wdr_config.cfg"));
 }
 
-TEST(AppTools, MessageBoxesAndUrlsAreRecordedWhenHeadless) {
+TEST(AppTools, MessageBoxesAndUrlsAreRecordedWhenHeadless)
+{
     ensurePlatform();
     plat::test::reset();
     const std::string caption =
@@ -272,7 +288,8 @@ TEST(AppTools, MessageBoxesAndUrlsAreRecordedWhenHeadless) {
     EXPECT_EQ(plat::test::messageBoxes()[0].first, caption);
     EXPECT_EQ(plat::test::messageBoxes()[0].second, "");
     ASSERT_EQ(plat::test::openedUrls().size(), 2u);
-    EXPECT_EQ(plat::test::openedUrls()[0], std::make_pair(std::string("http://example.invalid/wdr_scores.php?ref=2"), true));
+    EXPECT_EQ(plat::test::openedUrls()[0],
+              std::make_pair(std::string("http://example.invalid/wdr_scores.php?ref=2"), true));
     EXPECT_EQ(plat::test::openedUrls()[1].first, longest);
     EXPECT_FALSE(plat::test::openedUrls()[1].second);
 
@@ -282,9 +299,11 @@ TEST(AppTools, MessageBoxesAndUrlsAreRecordedWhenHeadless) {
 }
 
 // SDL's box does not wrap: what it is given has lines that fit.
-TEST(AppTools, AShownMessageBoxHasLinesThatFit) {
-    const std::string address = "https://ranking.example/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
-                                "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G";
+TEST(AppTools, AShownMessageBoxHasLinesThatFit)
+{
+    const std::string address =
+        "https://ranking.example/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
+        "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G";
     const struct {
         std::string text;
         std::string shown;
@@ -309,7 +328,8 @@ TEST(AppTools, AShownMessageBoxHasLinesThatFit) {
 // The real opener, as a player's machine has it: none at all, one that finds
 // no browser, and one that takes the address as its one argument, no shell
 // between.
-TEST(AppTools, APageIsOpenedByTheSystemsOpenerOrSaysWhyNot) {
+TEST(AppTools, APageIsOpenedByTheSystemsOpenerOrSaysWhyNot)
+{
     ensurePlatform();
     const TempDir temp;
     const std::string bin = temp.path() + "/bin";
@@ -345,7 +365,8 @@ TEST(AppTools, APageIsOpenedByTheSystemsOpenerOrSaysWhyNot) {
     ensurePlatform();
 }
 
-TEST(AppTools, FakeClockWrapsModulo2To32) {
+TEST(AppTools, FakeClockWrapsModulo2To32)
+{
     ensurePlatform();
     plat::test::useFakeClock(0xFFFFFF00u);
     const std::uint32_t before = KAppTools::getMilliseconds();

@@ -20,13 +20,15 @@ const KGlyph kOutside[] = {
 
 class FontClipping : public FontWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FontWindowTest::SetUp();
         makeFont("clip.font.tga", {R, R, G, G}, 2, kOutside);
     }
 };
 
-TEST_F(FontClipping, OnlyThePartInsideThePictureIsDrawnInPlace) {
+TEST_F(FontClipping, OnlyThePartInsideThePictureIsDrawnInPlace)
+{
     // "a" at pen 10, y 20: its picture rows 0 and 1 land on screen rows 21
     // and 22. "b" at pen 14 (the full advance of "a"): its column 0 lands on
     // 16, rows 20 and 21.

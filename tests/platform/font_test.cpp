@@ -23,16 +23,18 @@ constexpr std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, K = 0x000000;
 
 class Fonts : public FontWindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         FontWindowTest::SetUp();
-        picturePath = dir.path() + "\\normal.font.tga";   // the engine's backslash form
+        picturePath = dir.path() + "\\normal.font.tga";  // the engine's backslash form
         makeFont("normal.font.tga", {R, R, G, G, G, B, 0xFFFFFFu, 0xFFFFFFu}, 4, kTable, picturePath);
     }
 
     std::string picturePath;
 };
 
-TEST_F(Fonts, LeftAlignedTextSkipsMissingGlyphsWithoutMovingThePen) {
+TEST_F(Fonts, LeftAlignedTextSkipsMissingGlyphsWithoutMovingThePen)
+{
     font->drawStringLeft("AxB\xE9", 10, 10, 1);
     window->flipBackBuffer();
     EXPECT_EQ(frameRow(9, 10, 10), (std::vector<std::uint32_t>{K, R, R, K, G, G, G, K, B, K}));
@@ -41,7 +43,8 @@ TEST_F(Fonts, LeftAlignedTextSkipsMissingGlyphsWithoutMovingThePen) {
     EXPECT_EQ(frameRow(9, 9, 10), std::vector<std::uint32_t>(10, K));
 }
 
-TEST_F(Fonts, RightAlignedTextEndsAtX) {
+TEST_F(Fonts, RightAlignedTextEndsAtX)
+{
     font->drawStringRight("AB", 100, 20, 1);
     font->drawStringRight("AqB", 100, 30, 0);
     window->flipBackBuffer();
@@ -50,7 +53,8 @@ TEST_F(Fonts, RightAlignedTextEndsAtX) {
     EXPECT_EQ(frameRow(94, 30, 7), (std::vector<std::uint32_t>{K, R, R, G, G, G, K}));
 }
 
-TEST_F(Fonts, CentredTextUsesTruncatingDivision) {
+TEST_F(Fonts, CentredTextUsesTruncatingDivision)
+{
     font->drawStringCentered("AB", 200, 221, 40, 1);   // 200 + (221 - 7 - 200) / 2 = 207
     font->drawStringCentered("AB", 300, 306, 50, 1);   // 300 + (-1) / 2 = 300
     font->drawStringCentered("xyz", 400, 500, 60, 1);  // width 0: nothing
@@ -61,7 +65,8 @@ TEST_F(Fonts, CentredTextUsesTruncatingDivision) {
     EXPECT_EQ(frameRow(400, 60, 100), std::vector<std::uint32_t>(100, K));
 }
 
-TEST_F(Fonts, Widths) {
+TEST_F(Fonts, Widths)
+{
     struct Case {
         const char* text;
         int spacing;
@@ -73,7 +78,8 @@ TEST_F(Fonts, Widths) {
         {"AB", 0, 5}, {"A", -2, 0}, {"A\xE9", 0, 3}, {"AAA", 2, 12},
     };
     // clang-format on
-    for (const Case& c : cases) EXPECT_EQ(font->getStringWidth(c.text, c.spacing), c.width) << (c.text ? c.text : "null");
+    for (const Case& c : cases)
+        EXPECT_EQ(font->getStringWidth(c.text, c.spacing), c.width) << (c.text ? c.text : "null");
     font->freeGraphic();
     EXPECT_EQ(font->getStringWidth("AB", 1), -1);
     font->drawStringLeft("AB", 10, 10, 1);
@@ -81,7 +87,8 @@ TEST_F(Fonts, Widths) {
     EXPECT_EQ(frameRow(9, 10, 10), std::vector<std::uint32_t>(10, K));
 }
 
-TEST_F(Fonts, WithoutPictureOrTableNothingIsDrawnOrMeasured) {
+TEST_F(Fonts, WithoutPictureOrTableNothingIsDrawnOrMeasured)
+{
     KBitmapFont noPicture(dir.path() + "/missing.font.tga", kTable);
     KBitmapFont noTable(picturePath, nullptr);
     EXPECT_EQ(noPicture.getStringWidth("AB", 1), -1);

@@ -10,13 +10,16 @@ using namespace platform_test;
 namespace {
 
 // A 4 x 2 picture whose every pixel has its own colour.
-std::uint32_t texel(int x, int y) {
-    return 0xFF000000u | static_cast<std::uint32_t>(40 + 50 * x) << 16 | static_cast<std::uint32_t>(40 + 100 * y) << 8 | 7u;
+std::uint32_t texel(int x, int y)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(40 + 50 * x) << 16 | static_cast<std::uint32_t>(40 + 100 * y) << 8 |
+           7u;
 }
 
 class Pictures : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x) pixels[y * 4 + x] = texel(x, y);
@@ -25,7 +28,8 @@ protected:
         KGraphic::setClearColor(0, 0, 0, 1);
         KGraphic::setView(0, 0, 0, 1, true);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         KGraphic::setTextureQuality(true);
         WindowTest::TearDown();
     }
@@ -35,17 +39,19 @@ protected:
 
 struct Probe {
     int x, y;
-    std::uint32_t rgb;   // 0xRRGGBB; texel colours through rgbOf(texel())
+    std::uint32_t rgb;  // 0xRRGGBB; texel colours through rgbOf(texel())
 };
 
-void expectProbes(const std::vector<Probe>& probes, int tolerance = 0) {
+void expectProbes(const std::vector<Probe>& probes, int tolerance = 0)
+{
     for (const Probe& p : probes) EXPECT_TRUE(pixelNear(p.x, p.y, p.rgb, tolerance));
 }
 
-TEST_F(Pictures, BlitAlphaRectCopiesTheSourceRectangleWithEachFlip) {
+TEST_F(Pictures, BlitAlphaRectCopiesTheSourceRectangleWithEachFlip)
+{
     struct Case {
         bool flipX, flipY;
-        int topLeftX, topLeftY;   // texel shown at the destination's top-left
+        int topLeftX, topLeftY;  // texel shown at the destination's top-left
     };
     const Case cases[] = {{false, false, 1, 0}, {true, false, 2, 0}, {false, true, 1, 1}, {true, true, 2, 1}};
     for (const Case& c : cases) {
@@ -61,12 +67,16 @@ TEST_F(Pictures, BlitAlphaRectCopiesTheSourceRectangleWithEachFlip) {
             {101, 50, rgbOf(texel(otherX, c.topLeftY))},
             {100, 51, rgbOf(texel(c.topLeftX, otherY))},
             {101, 51, rgbOf(texel(otherX, otherY))},
-            {99, 50, 0}, {102, 50, 0}, {100, 49, 0}, {100, 52, 0},
+            {99, 50, 0},
+            {102, 50, 0},
+            {100, 49, 0},
+            {100, 52, 0},
         });
     }
 }
 
-TEST_F(Pictures, TheClearColourShowsWhereAFullFramePictureLeavesAnyOfTheFrame) {
+TEST_F(Pictures, TheClearColourShowsWhereAFullFramePictureLeavesAnyOfTheFrame)
+{
     // An opaque picture of the frame's size over the whole frame hides the
     // clear colour; moved, cut short or dimmed, it shows it.
     std::vector<std::uint32_t> frame(800 * 600);
@@ -105,48 +115,63 @@ TEST_F(Pictures, TheClearColourShowsWhereAFullFramePictureLeavesAnyOfTheFrame) {
     KGraphic::setClearColor(0, 0, 0, 1);
 }
 
-TEST_F(Pictures, ZoomScalesAboutTheCentre) {
+TEST_F(Pictures, ZoomScalesAboutTheCentre)
+{
     // 4 x 2 at (200, 100), zoom 2: 8 x 4 at (198, 99).
     picture.blitAlphaRectFx(0, 0, 4, 2, 200, 100, 0, 2, 1);
     window->flipBackBuffer();
     expectProbes({
-        {198, 99, rgbOf(texel(0, 0))}, {199, 100, rgbOf(texel(0, 0))}, {200, 99, rgbOf(texel(1, 0))},
-        {205, 102, rgbOf(texel(3, 1))}, {198, 101, rgbOf(texel(0, 1))},
-        {197, 99, 0}, {206, 99, 0}, {198, 98, 0}, {198, 103, 0},
+        {198, 99, rgbOf(texel(0, 0))},
+        {199, 100, rgbOf(texel(0, 0))},
+        {200, 99, rgbOf(texel(1, 0))},
+        {205, 102, rgbOf(texel(3, 1))},
+        {198, 101, rgbOf(texel(0, 1))},
+        {197, 99, 0},
+        {206, 99, 0},
+        {198, 98, 0},
+        {198, 103, 0},
     });
 }
 
-TEST_F(Pictures, AGrowingAngleTurnsCounterClockwiseAboutTheCentre) {
+TEST_F(Pictures, AGrowingAngleTurnsCounterClockwiseAboutTheCentre)
+{
     // 4 x 2 at (300, 100), centre (302, 101): turned by +90 it stands 2 x 4 at
     // (301, 99), its right end on top.
     picture.blitAlphaRectFx(0, 0, 4, 2, 300, 100, 90, 1, 1);
     window->flipBackBuffer();
     expectProbes({
-        {301, 99, rgbOf(texel(3, 0))}, {302, 99, rgbOf(texel(3, 1))},
-        {301, 102, rgbOf(texel(0, 0))}, {302, 102, rgbOf(texel(0, 1))},
-        {300, 100, 0}, {303, 100, 0}, {301, 98, 0}, {301, 103, 0},
+        {301, 99, rgbOf(texel(3, 0))},
+        {302, 99, rgbOf(texel(3, 1))},
+        {301, 102, rgbOf(texel(0, 0))},
+        {302, 102, rgbOf(texel(0, 1))},
+        {300, 100, 0},
+        {303, 100, 0},
+        {301, 98, 0},
+        {301, 103, 0},
     });
 }
 
-TEST_F(Pictures, AlphaAndZoomLimits) {
+TEST_F(Pictures, AlphaAndZoomLimits)
+{
     std::uint32_t red[100];
     std::fill(std::begin(red), std::end(red), 0xFFFF0000u);
     KGraphic solid;
     ASSERT_TRUE(solid.makePictureFromArray(red, 10, 10, true));
     KGraphic::setClearColor(0, 0, 1, 1);
     KGraphic::setView(0, 0, 0, 1, true);
-    solid.blitAlphaRectFx(0, 0, 10, 10, 10, 10, 0, 1, 0.5f);    // half over blue
-    solid.blitAlphaRectFx(0, 0, 10, 10, 30, 10, 0, 1, 0.0f);    // nothing
-    solid.blitAlphaRectFx(0, 0, 10, 10, 50, 10, 0, 0, 1.0f);    // nothing
-    solid.blitAlphaRectFx(0, 0, 10, 10, 70, 10, 0, 1, -1.0f);   // nothing
-    solid.blitAlphaRectFx(0, 0, 10, 10, 90, 10, 0, 1, 3.0f);    // clamped to 1
+    solid.blitAlphaRectFx(0, 0, 10, 10, 10, 10, 0, 1, 0.5f);   // half over blue
+    solid.blitAlphaRectFx(0, 0, 10, 10, 30, 10, 0, 1, 0.0f);   // nothing
+    solid.blitAlphaRectFx(0, 0, 10, 10, 50, 10, 0, 0, 1.0f);   // nothing
+    solid.blitAlphaRectFx(0, 0, 10, 10, 70, 10, 0, 1, -1.0f);  // nothing
+    solid.blitAlphaRectFx(0, 0, 10, 10, 90, 10, 0, 1, 3.0f);   // clamped to 1
     window->flipBackBuffer();
     expectProbes({{15, 15, 0x80007F}}, 3);
     expectProbes({{35, 15, 0x0000FF}, {55, 15, 0x0000FF}, {75, 15, 0x0000FF}, {95, 15, 0xFF0000}});
     KGraphic::setClearColor(0, 0, 0, 1);
 }
 
-TEST_F(Pictures, BlendedBlitsUseThePicturesAlphaAndOpaqueOnesDoNot) {
+TEST_F(Pictures, BlendedBlitsUseThePicturesAlphaAndOpaqueOnesDoNot)
+{
     std::uint32_t halfRed[4] = {0x80FF0000u, 0x80FF0000u, 0x00FF0000u, 0x00FF0000u};
     KGraphic translucent;
     ASSERT_TRUE(translucent.makePictureFromArray(halfRed, 2, 2, true));
@@ -160,28 +185,39 @@ TEST_F(Pictures, BlendedBlitsUseThePicturesAlphaAndOpaqueOnesDoNot) {
     KGraphic::setClearColor(0, 0, 0, 1);
 }
 
-TEST_F(Pictures, LaterDrawsCoverEarlierOnes) {
+TEST_F(Pictures, LaterDrawsCoverEarlierOnes)
+{
     picture.blitAlphaRect(0, 0, 4, 2, 10, 10);
-    picture.blitAlphaRect(3, 1, 4, 2, 11, 10);   // one texel over the first picture
+    picture.blitAlphaRect(3, 1, 4, 2, 11, 10);  // one texel over the first picture
     window->flipBackBuffer();
     expectProbes({{10, 10, rgbOf(texel(0, 0))}, {11, 10, rgbOf(texel(3, 1))}, {12, 10, rgbOf(texel(2, 0))}});
 }
 
-TEST_F(Pictures, DrawRectIsTruncatedWithExclusiveEdgesAndByteColours) {
-    KGraphic::drawRect(10.7f, 20.2f, 13.9f, 22.0f, 128, 64, 255, 1);    // x 10..12, y 20..21
-    KGraphic::drawRect(43.0f, 22.0f, 40.0f, 20.0f, 300, -5, 10, 1);      // reversed, clamped
-    KGraphic::drawRect(60, 20, 60, 30, 255, 255, 255, 1);                // empty
-    KGraphic::drawRect(70, 20, 72, 22, 128, 64, 255, 0.5f);              // half over black
+TEST_F(Pictures, DrawRectIsTruncatedWithExclusiveEdgesAndByteColours)
+{
+    KGraphic::drawRect(10.7f, 20.2f, 13.9f, 22.0f, 128, 64, 255, 1);  // x 10..12, y 20..21
+    KGraphic::drawRect(43.0f, 22.0f, 40.0f, 20.0f, 300, -5, 10, 1);   // reversed, clamped
+    KGraphic::drawRect(60, 20, 60, 30, 255, 255, 255, 1);             // empty
+    KGraphic::drawRect(70, 20, 72, 22, 128, 64, 255, 0.5f);           // half over black
     window->flipBackBuffer();
     expectProbes({
-        {10, 20, 0x8040FF}, {12, 21, 0x8040FF}, {13, 20, 0}, {10, 22, 0}, {9, 20, 0}, {10, 19, 0},
-        {40, 20, 0xFF000A}, {42, 21, 0xFF000A}, {43, 20, 0}, {40, 22, 0},
+        {10, 20, 0x8040FF},
+        {12, 21, 0x8040FF},
+        {13, 20, 0},
+        {10, 22, 0},
+        {9, 20, 0},
+        {10, 19, 0},
+        {40, 20, 0xFF000A},
+        {42, 21, 0xFF000A},
+        {43, 20, 0},
+        {40, 22, 0},
         {60, 25, 0},
     });
     expectProbes({{70, 20, 0x402080}, {71, 21, 0x402080}}, 2);
 }
 
-TEST_F(Pictures, DrawRotatedRepeatsThePictureOpaqueAndClipped) {
+TEST_F(Pictures, DrawRotatedRepeatsThePictureOpaqueAndClipped)
+{
     std::uint32_t four[4] = {0xFFFF0000u, 0x0000FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
     KGraphic tile;
     ASSERT_TRUE(tile.makePictureFromArray(four, 2, 2, true));
@@ -191,16 +227,28 @@ TEST_F(Pictures, DrawRotatedRepeatsThePictureOpaqueAndClipped) {
     tile.drawRotated(500, 300, 8, 8, 1.5f, 0);
     window->flipBackBuffer();
     expectProbes({
-        {400, 300, 0xFF0000}, {402, 300, 0x00FF00},   // transparent texel drawn opaque
-        {400, 302, 0x0000FF}, {403, 303, 0xFFFFFF},
-        {404, 300, 0xFF0000}, {407, 307, 0xFFFFFF}, {404, 304, 0xFF0000},
-        {408, 300, 0}, {400, 308, 0}, {399, 300, 0},
-        {500, 300, 0xFF0000}, {504, 300, 0x00FF00}, {504, 304, 0xFFFFFF}, {505, 305, 0xFF0000},
-        {507, 300, 0xFF0000}, {508, 300, 0}, {500, 308, 0},
+        {400, 300, 0xFF0000},
+        {402, 300, 0x00FF00},  // transparent texel drawn opaque
+        {400, 302, 0x0000FF},
+        {403, 303, 0xFFFFFF},
+        {404, 300, 0xFF0000},
+        {407, 307, 0xFFFFFF},
+        {404, 304, 0xFF0000},
+        {408, 300, 0},
+        {400, 308, 0},
+        {399, 300, 0},
+        {500, 300, 0xFF0000},
+        {504, 300, 0x00FF00},
+        {504, 304, 0xFFFFFF},
+        {505, 305, 0xFF0000},
+        {507, 300, 0xFF0000},
+        {508, 300, 0},
+        {500, 308, 0},
     });
 }
 
-TEST(PictureFiles, LoadingByNameAndContents) {
+TEST(PictureFiles, LoadingByNameAndContents)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;
@@ -208,8 +256,8 @@ TEST(PictureFiles, LoadingByNameAndContents) {
     const std::vector<std::uint32_t> argb = {0xFFFF0000u, 0x00000000u, 0x8000FF00u, 0xFF0000FFu};
     const std::string tga = tgaBytes(2, 2, argb);
     writeFile(dir + "pic.tga", tga);
-    writeFile(dir + "pic.tga.old", tga);      // ".tga" in the name: read as TGA
-    writeFile(dir + "pic.png.bak", tga);      // TGA bytes without the name: not recognised
+    writeFile(dir + "pic.tga.old", tga);  // ".tga" in the name: read as TGA
+    writeFile(dir + "pic.png.bak", tga);  // TGA bytes without the name: not recognised
     writeFile(dir + "garbage.png", "not a picture at all");
     writeFile(dir + "wide.tga", tgaBytes(4097, 1, std::vector<std::uint32_t>(4097, 0xFFFFFFFFu)));
     writeFile(dir + "edge.tga", tgaBytes(4096, 1, std::vector<std::uint32_t>(4096, 0xFFFFFFFFu)));
@@ -245,9 +293,11 @@ TEST(PictureFiles, LoadingByNameAndContents) {
 
 namespace {
 
-std::string fromHex(const std::string& hex) {
+std::string fromHex(const std::string& hex)
+{
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
 
@@ -255,12 +305,14 @@ std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<
 std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 
 // A 32-bit uncompressed TGA header claiming w x h, without the pixels.
-std::string tgaHeader(unsigned w, unsigned h) {
+std::string tgaHeader(unsigned w, unsigned h)
+{
     return std::string("\0\0\2", 3) + std::string(9, '\0') + le16(w) + le16(h) + "\x20\x28";
 }
 
 // A 24-bit BMP with a Windows header claiming w x h, and the pixel bytes.
-std::string bmp(std::int32_t w, std::int32_t h, const std::string& pixels) {
+std::string bmp(std::int32_t w, std::int32_t h, const std::string& pixels)
+{
     return "BM" + le32(54 + static_cast<std::uint32_t>(pixels.size())) + le32(0) + le32(54) + le32(40) +
            le32(static_cast<std::uint32_t>(w)) + le32(static_cast<std::uint32_t>(h)) + le16(1) + le16(24) + le32(0) +
            le32(static_cast<std::uint32_t>(pixels.size())) + le32(2835) + le32(2835) + le32(0) + le32(0) + pixels;
@@ -282,7 +334,8 @@ const std::string kJpeg = fromHex(
     "a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9eaf2f3f4f5f6f7f8f9faffda000c030100"
     "02110311003f00fd53a28a2803ffd9");
 
-std::string jpegClaiming(unsigned w, unsigned h) {
+std::string jpegClaiming(unsigned w, unsigned h)
+{
     std::string out = kJpeg;
     const std::size_t frame = out.find(std::string("\xff\xc0", 2));
     out[frame + 5] = static_cast<char>(h >> 8);
@@ -294,7 +347,8 @@ std::string jpegClaiming(unsigned w, unsigned h) {
 
 }  // namespace
 
-TEST(PictureFiles, SizesAreCheckedFromTheHeaderBeforeDecoding) {
+TEST(PictureFiles, SizesAreCheckedFromTheHeaderBeforeDecoding)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;
@@ -304,7 +358,8 @@ TEST(PictureFiles, SizesAreCheckedFromTheHeaderBeforeDecoding) {
     const std::string hugePng = fromHex(
         "89504e470d0a1a0a0000000d494844520000ffff0000ffff0806000000b605d9500000000f4944415478da636840030ca40b00004080"
         "200173facafc0000000049454e44ae426082");
-    const std::string white2x2 = std::string(6, '\xff') + std::string(2, '\0') + std::string(6, '\xff') + std::string(2, '\0');
+    const std::string white2x2 =
+        std::string(6, '\xff') + std::string(2, '\0') + std::string(6, '\xff') + std::string(2, '\0');
     struct Case {
         const char* file;
         std::string bytes;
@@ -342,7 +397,8 @@ TEST(PictureFiles, SizesAreCheckedFromTheHeaderBeforeDecoding) {
     }
 }
 
-TEST(PictureFiles, OnlyRegularFilesAreOpened) {
+TEST(PictureFiles, OnlyRegularFilesAreOpened)
+{
     ensurePlatform();
     const TempDir temp;
     const std::string dir = temp.path() + "/";
@@ -364,7 +420,8 @@ TEST(PictureFiles, OnlyRegularFilesAreOpened) {
     EXPECT_EQ(problem, "it cannot be found (No such file or directory)");
 }
 
-TEST(PictureFiles, TgaPixelsAndAlphaArriveIntact) {
+TEST(PictureFiles, TgaPixelsAndAlphaArriveIntact)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;

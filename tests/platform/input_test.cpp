@@ -10,9 +10,10 @@ using namespace platform_test;
 
 namespace {
 
-std::vector<std::string> keyTableInIndexOrder() {
-    std::vector<std::string> names = {"left", "up", "down", "right", "space", "lshift", "rshift", "return",
-                                      "rcontrol", "lcontrol"};
+std::vector<std::string> keyTableInIndexOrder()
+{
+    std::vector<std::string> names = {"left",   "up",     "down",   "right",    "space",
+                                      "lshift", "rshift", "return", "rcontrol", "lcontrol"};
     for (int i = 1; i <= 12; ++i) names.push_back("f" + std::to_string(i));
     for (const char* n : {"back", "tab", "escape"}) names.push_back(n);
     for (char c = 'a'; c <= 'z'; ++c) names.push_back(std::string(1, c));
@@ -25,23 +26,25 @@ std::vector<std::string> keyTableInIndexOrder() {
     return names;
 }
 
-TEST(KeyTable, NamesAndIndicesAgree) {
+TEST(KeyTable, NamesAndIndicesAgree)
+{
     const std::vector<std::string> expected = keyTableInIndexOrder();
     ASSERT_EQ(expected.size(), 93u);
     for (int i = 0; i < 93; ++i) {
         EXPECT_EQ(plat::kKeyNames[i], expected[i]) << i;
         EXPECT_EQ(plat::keyIndex(expected[i]), i);
     }
-    const std::pair<const char*, int> spots[] = {{"left", 0},  {"rcontrol", 8}, {"lcontrol", 9}, {"back", 22},
-                                                 {"escape", 24}, {"a", 25},     {"z", 50},       {"0", 51},
-                                                 {"9", 60},    {"num0", 61},    {"num9", 70},    {"clear", 76},
-                                                 {"menu", 77}, {"oem1", 82},    {"oem7", 92}};
+    const std::pair<const char*, int> spots[] = {{"left", 0},    {"rcontrol", 8}, {"lcontrol", 9}, {"back", 22},
+                                                 {"escape", 24}, {"a", 25},       {"z", 50},       {"0", 51},
+                                                 {"9", 60},      {"num0", 61},    {"num9", 70},    {"clear", 76},
+                                                 {"menu", 77},   {"oem1", 82},    {"oem7", 92}};
     for (const auto& [name, index] : spots) EXPECT_EQ(plat::keyIndex(name), index) << name;
     for (const char* unknown : {"", "Left", "delete", "f13", "num10", "oem8", "subtract"})
         EXPECT_EQ(plat::keyIndex(unknown), -1) << unknown;
 }
 
-TEST(KeyTable, EveryKeyHasItsOwnScancodes) {
+TEST(KeyTable, EveryKeyHasItsOwnScancodes)
+{
     ensurePlatform();
     std::set<int> seen;
     for (int i = 0; i < 93; ++i) {
@@ -76,10 +79,12 @@ TEST(KeyTable, EveryKeyHasItsOwnScancodes) {
         {92, {52}},      // '
     };
     // clang-format on
-    for (const auto& [index, codes] : fixed) EXPECT_EQ(plat::test::keyScancodes(index), codes) << plat::kKeyNames[index];
+    for (const auto& [index, codes] : fixed)
+        EXPECT_EQ(plat::test::keyScancodes(index), codes) << plat::kKeyNames[index];
 }
 
-TEST(KeyTable, TheKeypadsNumbersCountOnlyWithNumLock) {
+TEST(KeyTable, TheKeypadsNumbersCountOnlyWithNumLock)
+{
     ensurePlatform();
     // Scancodes: keypad 0 98, 5 93, 8 96, decimal 99, the keypad's other
     // decimal 220, Clear 156, the main row's period 55.
@@ -108,7 +113,8 @@ TEST(KeyTable, TheKeypadsNumbersCountOnlyWithNumLock) {
     }
 }
 
-TEST(Joystick, AxisThresholds) {
+TEST(Joystick, AxisThresholds)
+{
     struct Case {
         int sdlX, sdlY;
         bool up, down, left, right;
@@ -138,7 +144,8 @@ TEST(Joystick, AxisThresholds) {
     }
 }
 
-TEST(ScriptedInput, JoysticksReportOnlyOnceCaptured) {
+TEST(ScriptedInput, JoysticksReportOnlyOnceCaptured)
+{
     ensurePlatform();
     plat::test::setJoystick(1, true);
     plat::test::setJoystickAxes(1, 0, 65535);
@@ -166,10 +173,11 @@ TEST(ScriptedInput, JoysticksReportOnlyOnceCaptured) {
     plat::test::reset();
 }
 
-TEST(ScriptedInput, KeysButtonsAndSixteenBitMouse) {
+TEST(ScriptedInput, KeysButtonsAndSixteenBitMouse)
+{
     ensurePlatform();
     plat::test::setKey(24, true);
-    plat::test::setKey(93, true);   // ignored
+    plat::test::setKey(93, true);  // ignored
     plat::test::setMouseButton(false, true);
     EXPECT_TRUE(KInputDevices::isKeyDown(24));
     EXPECT_FALSE(KInputDevices::isKeyDown(25));

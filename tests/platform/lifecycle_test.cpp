@@ -11,7 +11,8 @@ using namespace platform_test;
 
 namespace {
 
-TEST(Lifecycle, ShutdownWithLiveObjectsThenStartAgain) {
+TEST(Lifecycle, ShutdownWithLiveObjectsThenStartAgain)
+{
     ensurePlatform();
     plat::test::reset();
     std::uint32_t pixels[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
@@ -20,11 +21,11 @@ TEST(Lifecycle, ShutdownWithLiveObjectsThenStartAgain) {
     EXPECT_STRNE(plat::rendererName(), "");
     auto picture = std::make_unique<KGraphic>();
     ASSERT_TRUE(picture->makePictureFromArray(pixels, 2, 2, true));
-    picture->blitAlphaRect(0, 0, 2, 2, 0, 0);   // makes its texture
+    picture->blitAlphaRect(0, 0, 2, 2, 0, 0);  // makes its texture
     auto sound = std::make_unique<KSound>();
 
     plat::shutdown();
-    plat::shutdown();   // a second call does nothing
+    plat::shutdown();  // a second call does nothing
     // What outlived the platform dies quietly, in any order.
     picture->blitAlphaRect(0, 0, 2, 2, 0, 0);
     window->processEvents();
@@ -46,7 +47,8 @@ TEST(Lifecycle, ShutdownWithLiveObjectsThenStartAgain) {
     plat::test::reset();
 }
 
-TEST(Lifecycle, SystemInfoForTheLog) {
+TEST(Lifecycle, SystemInfoForTheLog)
+{
     ensurePlatform();
     KSystemInfo info;
     // More than 4 GiB must not wrap: the count is 64 bits wide.
@@ -58,7 +60,7 @@ TEST(Lifecycle, SystemInfoForTheLog) {
     EXPECT_EQ(os.platformId, 0);
     EXPECT_EQ(os.servicePack.rfind("Linux ", 0), 0u) << os.servicePack;
     EXPECT_GT(os.major, 0);
-    (void)info.getSoundDevice();   // may be empty; must not fail
+    (void)info.getSoundDevice();  // may be empty; must not fail
 }
 
 }  // namespace

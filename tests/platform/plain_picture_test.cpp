@@ -18,14 +18,16 @@ using vorl::testkit::writePng;
 
 class PlainPictures : public WindowTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::test::setPlainPictures(true);
         WindowTest::TearDown();
     }
     TempDir temp;
 };
 
-std::vector<std::uint32_t> opaqueNoise(int w, int h, unsigned seed) {
+std::vector<std::uint32_t> opaqueNoise(int w, int h, unsigned seed)
+{
     std::mt19937 random(seed);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     for (std::uint32_t& p : pixels) p = 0xFF000000u | (random() & 0xFFFFFFu);
@@ -34,7 +36,8 @@ std::vector<std::uint32_t> opaqueNoise(int w, int h, unsigned seed) {
 
 }  // namespace
 
-TEST_F(PlainPictures, FramesAreThoseOfThePicturesWithAlpha) {
+TEST_F(PlainPictures, FramesAreThoseOfThePicturesWithAlpha)
+{
     std::vector<std::uint32_t> backPixels = opaqueNoise(800, 600, 1);
     KGraphic back;
     ASSERT_TRUE(back.makePictureFromArray(backPixels.data(), 800, 600, true));
@@ -49,7 +52,7 @@ TEST_F(PlainPictures, FramesAreThoseOfThePicturesWithAlpha) {
 
     struct Step {
         const char* name;
-        bool panel;   // else the wall
+        bool panel;  // else the wall
         float x1, y1, x2, y2;
         int x, y;
         float angle, zoom, alpha;
@@ -78,8 +81,8 @@ TEST_F(PlainPictures, FramesAreThoseOfThePicturesWithAlpha) {
         for (const Step& s : steps) {
             KGraphic::setView(0, 0, 0, 1, true);
             back.blitRect(0, 0, 800, 600, 0, 0);
-            (s.panel ? panel : wall).blitAlphaRectFx(s.x1, s.y1, s.x2, s.y2, s.x, s.y, s.angle, s.zoom, s.alpha,
-                                                     s.flipX, false);
+            (s.panel ? panel : wall)
+                .blitAlphaRectFx(s.x1, s.y1, s.x2, s.y2, s.x, s.y, s.angle, s.zoom, s.alpha, s.flipX, false);
             window->flipBackBuffer();
             out.push_back(plat::test::lastFrame());
         }

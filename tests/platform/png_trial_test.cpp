@@ -15,11 +15,13 @@ using namespace platform_test;
 
 namespace {
 
-void put32(std::string& out, std::uint32_t v) {
+void put32(std::string& out, std::uint32_t v)
+{
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
-std::string chunk(const char* type, const std::string& data) {
+std::string chunk(const char* type, const std::string& data)
+{
     std::string out;
     put32(out, static_cast<std::uint32_t>(data.size()));
     const std::string body = std::string(type, 4) + data;
@@ -28,7 +30,8 @@ std::string chunk(const char* type, const std::string& data) {
     return out;
 }
 
-std::string deflated(const std::string& raw) {
+std::string deflated(const std::string& raw)
+{
     uLongf size = compressBound(raw.size());
     std::string packed(size, '\0');
     compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
@@ -38,17 +41,18 @@ std::string deflated(const std::string& raw) {
 
 struct Kind {
     const char* name;
-    int colour;   // PNG colour type
+    int colour;  // PNG colour type
     int depth;
     bool interlaced;
-    std::string extra;   // chunks before IDAT (PLTE, tRNS)
+    std::string extra;  // chunks before IDAT (PLTE, tRNS)
 };
 
 int channelsOf(int colour) { return colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1; }
 
 // The rows of a w x h picture of that kind (filter 0, bytes of a pattern),
 // in the passes of Adam7 when interlaced; a bad filter byte where asked.
-std::string rawRows(const Kind& k, int w, int h, bool badFilter) {
+std::string rawRows(const Kind& k, int w, int h, bool badFilter)
+{
     const int bits = channelsOf(k.colour) * k.depth;
     std::string raw;
     auto rows = [&](int pw, int ph) {
@@ -56,7 +60,8 @@ std::string rawRows(const Kind& k, int w, int h, bool badFilter) {
         const std::size_t bytes = (static_cast<std::size_t>(pw) * bits + 7) / 8;
         for (int y = 0; y < ph; ++y) {
             raw.push_back(badFilter && raw.empty() ? '\x07' : '\0');
-            for (std::size_t x = 0; x < bytes; ++x) raw.push_back(static_cast<char>((x * 7 + y * 3) & (k.colour == 3 ? 1 : 0xFF)));
+            for (std::size_t x = 0; x < bytes; ++x)
+                raw.push_back(static_cast<char>((x * 7 + y * 3) & (k.colour == 3 ? 1 : 0xFF)));
         }
     };
     if (!k.interlaced) {
@@ -70,7 +75,8 @@ std::string rawRows(const Kind& k, int w, int h, bool badFilter) {
     return raw;
 }
 
-std::string png(const Kind& k, int w, int h, const std::string& idat) {
+std::string png(const Kind& k, int w, int h, const std::string& idat)
+{
     std::string header;
     put32(header, static_cast<std::uint32_t>(w));
     put32(header, static_cast<std::uint32_t>(h));
@@ -84,7 +90,8 @@ std::string png(const Kind& k, int w, int h, const std::string& idat) {
 
 }  // namespace
 
-TEST(PngTrial, EveryKindAndEverySpoilingAgreesWithTheDecoder) {
+TEST(PngTrial, EveryKindAndEverySpoilingAgreesWithTheDecoder)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;
@@ -117,7 +124,7 @@ TEST(PngTrial, EveryKindAndEverySpoilingAgreesWithTheDecoder) {
         spoilt[spoilt.size() / 2] = static_cast<char>(spoilt[spoilt.size() / 2] ^ 0x5A);
         variants.push_back({"deflate spoilt", png(k, w, h, spoilt)});
         std::string crc = variants[0].second;
-        crc[crc.size() - 13] ^= 1;   // the last byte of IDAT's data: its CRC is wrong
+        crc[crc.size() - 13] ^= 1;  // the last byte of IDAT's data: its CRC is wrong
         variants.push_back({"crc wrong", crc});
         const std::string& whole = variants[0].second;
         for (std::size_t cut = 34; cut < whole.size(); cut += 5)

@@ -27,7 +27,8 @@ protected:
 // A picture's pixels are only kept once it is drawn, as its texture;
 // pictures of one unchanged file share one texture; a file changed since is
 // another picture.
-TEST_F(PictureCopies, OneUnchangedFileIsOneTextureAndNoDecodedPixels) {
+TEST_F(PictureCopies, OneUnchangedFileIsOneTextureAndNoDecodedPixels)
+{
     const std::string file = temp.path() + "/p.png";
     writePng(file, Picture(30, 20, 0xFFFF0000u));
     const plat::test::PictureMemory before = plat::test::pictureMemory();
@@ -72,7 +73,8 @@ TEST_F(PictureCopies, OneUnchangedFileIsOneTextureAndNoDecodedPixels) {
     EXPECT_EQ(after.textures, before.textures);
 }
 
-TEST(PictureFiles, APictureWithoutAWindowIsDecodedAgainWhenFirstDrawn) {
+TEST(PictureFiles, APictureWithoutAWindowIsDecodedAgainWhenFirstDrawn)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;
@@ -120,7 +122,8 @@ TEST(PictureFiles, APictureWithoutAWindowIsDecodedAgainWhenFirstDrawn) {
 // or changes size between its load and its first draw is left out of the
 // frame with a line on the standard error stream, once, and the rest of the
 // frame is drawn.
-TEST_F(PictureCopies, DecodingFailuresShowAtTheLoadOrAtTheFirstDraw) {
+TEST_F(PictureCopies, DecodingFailuresShowAtTheLoadOrAtTheFirstDraw)
+{
     const std::string cut = temp.path() + "/cut.png";
     writePng(cut, Picture(40, 40, 0xFF00FF00u));
     std::string bytes = vorl::testkit::readFile(cut);
@@ -175,26 +178,27 @@ TEST_F(PictureCopies, DecodingFailuresShowAtTheLoadOrAtTheFirstDraw) {
 }
 
 // A 1 x 1 24-bit BMP.
-std::string bmpOfOneRedPixel() {
+std::string bmpOfOneRedPixel()
+{
     std::string b = "BM";
     auto le = [&b](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    le(58, 4);               // file size
-    le(0, 4);                // reserved
-    le(54, 4);               // pixel offset
-    le(40, 4);               // header size
-    le(1, 4);                // width
-    le(1, 4);                // height
-    le(1, 2);                // planes
-    le(24, 2);               // bits per pixel
-    le(0, 4);                // no compression
-    le(4, 4);                // pixel bytes
+    le(58, 4);  // file size
+    le(0, 4);   // reserved
+    le(54, 4);  // pixel offset
+    le(40, 4);  // header size
+    le(1, 4);   // width
+    le(1, 4);   // height
+    le(1, 2);   // planes
+    le(24, 2);  // bits per pixel
+    le(0, 4);   // no compression
+    le(4, 4);   // pixel bytes
     le(2835, 4);
     le(2835, 4);
     le(0, 4);
     le(0, 4);
-    b += std::string("\x00\x00\xff\x00", 4);   // blue, green, red, padding
+    b += std::string("\x00\x00\xff\x00", 4);  // blue, green, red, padding
     return b;
 }
 
@@ -202,7 +206,8 @@ std::string bmpOfOneRedPixel() {
 // pictures at all: every answer is the one the file gives when it is loaded
 // alone, and nothing decoded ahead is left behind (the sanitizer build checks
 // for leaks).
-TEST(DecodingAhead, EachFileLoadsAsItWouldAlone) {
+TEST(DecodingAhead, EachFileLoadsAsItWouldAlone)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;
@@ -251,10 +256,11 @@ TEST(DecodingAhead, EachFileLoadsAsItWouldAlone) {
     plat::test::reset();
 }
 
-TEST(DecodingAhead, SamplesWaitForTheSoundDeviceAndLoadAsAlone) {
+TEST(DecodingAhead, SamplesWaitForTheSoundDeviceAndLoadAsAlone)
+{
     ensurePlatform();
     plat::test::reset();
-    plat::shutdown();   // the sound device is closed: samples wait for it
+    plat::shutdown();  // the sound device is closed: samples wait for it
     KAppTools::init();
     const TempDir temp;
     std::vector<KPrefetch::File> files;

@@ -19,13 +19,15 @@ namespace {
 
 class EventRecord : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         file = dir.path() + "/record.txt";
         ASSERT_TRUE(plat::test::setEventRecord(file));
     }
     std::string text() const { return readFile(file); }
-    void frame() {
+    void frame()
+    {
         window->processEvents();
         window->flipBackBuffer();
     }
@@ -34,7 +36,8 @@ protected:
     std::string file;
 };
 
-TEST_F(EventRecord, EachLineCarriesTheFrameUnderWayAndIsWrittenAtOnce) {
+TEST_F(EventRecord, EachLineCarriesTheFrameUnderWayAndIsWrittenAtOnce)
+{
     KAppTools::messageBox("Caption", "Some text");
     EXPECT_EQ(text(), "0 messagebox Caption\tSome text\n");
     frame();
@@ -49,7 +52,8 @@ TEST_F(EventRecord, EachLineCarriesTheFrameUnderWayAndIsWrittenAtOnce) {
 }
 
 // Whatever an argument holds, an event is one line, and it reads back.
-TEST_F(EventRecord, ANewlineOrABackslashInAnArgumentIsEscaped) {
+TEST_F(EventRecord, ANewlineOrABackslashInAnArgumentIsEscaped)
+{
     KAppTools::messageBox("Caption", "first line\nsecond line");
     plat::recordEvent("url", "https://a.example/x\r\n0 show Forged");
     plat::recordEvent("messagebox", "C:\\games\\n\tdone");
@@ -61,14 +65,15 @@ TEST_F(EventRecord, ANewlineOrABackslashInAnArgumentIsEscaped) {
 
 // Only a regular file holds a record: a pipe, a device or a folder is turned
 // away at once, with or without a reader at the other end.
-TEST_F(EventRecord, ATargetThatIsNoRegularFileIsRefused) {
+TEST_F(EventRecord, ATargetThatIsNoRegularFileIsRefused)
+{
     const std::string fifo = dir.path() + "/record.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     std::filesystem::create_directories(dir.path() + "/folder");
-    for (const std::string& target : {fifo, std::string("/dev/null"), dir.path() + "/folder",
-                                      dir.path() + "/missing/record.txt"}) {
+    for (const std::string& target :
+         {fifo, std::string("/dev/null"), dir.path() + "/folder", dir.path() + "/missing/record.txt"}) {
         SCOPED_TRACE(target);
         EXPECT_FALSE(plat::test::setEventRecord(target));
         EXPECT_FALSE(plat::isRecordingEvents());
@@ -80,7 +85,8 @@ TEST_F(EventRecord, ATargetThatIsNoRegularFileIsRefused) {
     EXPECT_EQ(readFile(dir.path() + "/new.txt"), "0 show MainMenu\n");
 }
 
-TEST_F(EventRecord, FramesFollowTheScriptsCounting) {
+TEST_F(EventRecord, FramesFollowTheScriptsCounting)
+{
     std::string error;
     ASSERT_TRUE(plat::test::loadScriptText("3 close\n", "s.txt", error)) << error;
     for (int i = 0; i < 4; ++i) {
@@ -91,7 +97,8 @@ TEST_F(EventRecord, FramesFollowTheScriptsCounting) {
     EXPECT_EQ(text(), "0 frame 0\n1 frame 1\n2 frame 2\n3 frame 3\n");
 }
 
-TEST_F(EventRecord, SamplesAndMusicAreRecordedWhenTheyStart) {
+TEST_F(EventRecord, SamplesAndMusicAreRecordedWhenTheyStart)
+{
     const std::string wav = dir.path() + "/beep.wav";
     writeFile(wav, vorl::testkit::wavBytes(50));
     KSound beep;
@@ -105,7 +112,8 @@ TEST_F(EventRecord, SamplesAndMusicAreRecordedWhenTheyStart) {
     EXPECT_EQ(text(), "0 sound beep.wav 70\n0 music tone.music.ogg 100\n");
 }
 
-TEST_F(EventRecord, ACensusStepWritesTheResidentSetTheHeapAndTheCountsOfItsSource) {
+TEST_F(EventRecord, ACensusStepWritesTheResidentSetTheHeapAndTheCountsOfItsSource)
+{
     plat::setCensusSource([] { return std::string("triggers=3 sprites=12"); });
     std::string error;
     ASSERT_TRUE(plat::test::loadScriptText("1 census\n3 census\n", "s.txt", error)) << error;
@@ -134,7 +142,8 @@ TEST_F(EventRecord, ACensusStepWritesTheResidentSetTheHeapAndTheCountsOfItsSourc
     EXPECT_GE(b.at("heap") - a.at("heap"), 60000);
 }
 
-TEST_F(EventRecord, AScriptWithACensusStillRunsWithoutARecord) {
+TEST_F(EventRecord, AScriptWithACensusStillRunsWithoutARecord)
+{
     ASSERT_TRUE(plat::test::setEventRecord(""));
     std::string error;
     ASSERT_TRUE(plat::test::loadScriptText("0 census\n", "s.txt", error)) << error;
@@ -144,7 +153,8 @@ TEST_F(EventRecord, AScriptWithACensusStillRunsWithoutARecord) {
     EXPECT_EQ(error, "s.txt:1: 'census' takes no arguments");
 }
 
-TEST_F(EventRecord, AChangeOfTheMasterVolumesIsRecordedWithBothVolumes) {
+TEST_F(EventRecord, AChangeOfTheMasterVolumesIsRecordedWithBothVolumes)
+{
     KSound::setMasterVolumes(100, 100);
     KSound::setMasterVolumes(70, -1);
     KSound::setMasterVolumes(70, 40);
@@ -153,13 +163,15 @@ TEST_F(EventRecord, AChangeOfTheMasterVolumesIsRecordedWithBothVolumes) {
     EXPECT_EQ(text(), "0 volume 70 100\n0 volume 70 40\n0 volume 100 100\n");
 }
 
-TEST_F(EventRecord, TheWindowIsRecordedEachTimeItChangesMode) {
+TEST_F(EventRecord, TheWindowIsRecordedEachTimeItChangesMode)
+{
     ASSERT_TRUE(window->setFullscreen(true));
     ASSERT_TRUE(window->setFullscreen(false));
     EXPECT_EQ(text(), "0 window fullscreen\n0 window windowed\n");
 }
 
-TEST_F(EventRecord, NothingIsWrittenOnceTheRecordIsClosed) {
+TEST_F(EventRecord, NothingIsWrittenOnceTheRecordIsClosed)
+{
     ASSERT_TRUE(plat::test::setEventRecord(""));
     EXPECT_FALSE(plat::isRecordingEvents());
     KAppTools::messageBox("Caption", "");

@@ -3,9 +3,9 @@
 // Also the files that must be regular files, and the log held by one process.
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,13 +23,15 @@ namespace fs = std::filesystem;
 using vorl::testkit::readFile;
 
 // Names in the folder besides the file itself.
-int othersIn(const TempDir& dir, const std::string& name) {
+int othersIn(const TempDir& dir, const std::string& name)
+{
     int n = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) n += entry.path().filename() != name ? 1 : 0;
     return n;
 }
 
-TEST(ReplaceFile, ANewFileTakesThePlaceOfTheOldOneInsteadOfRewritingIt) {
+TEST(ReplaceFile, ANewFileTakesThePlaceOfTheOldOneInsteadOfRewritingIt)
+{
     TempDir dir;
     const std::string path = dir.file("config.cfg");
     writeFile(path, "old bytes");
@@ -44,7 +46,8 @@ TEST(ReplaceFile, ANewFileTakesThePlaceOfTheOldOneInsteadOfRewritingIt) {
     EXPECT_EQ(othersIn(dir, "config.cfg"), 0);
 }
 
-TEST(ReplaceFile, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas) {
+TEST(ReplaceFile, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas)
+{
     TempDir dir;
     const std::string path = dir.file("config.cfg");
     writeFile(path, "old bytes");
@@ -61,7 +64,8 @@ TEST(ReplaceFile, AFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas) {
     EXPECT_EQ(othersIn(dir, "config.cfg"), 0);
 }
 
-TEST(ReplaceFile, AFolderThatIsNotThereIsAFailureWithNothingWritten) {
+TEST(ReplaceFile, AFolderThatIsNotThereIsAFailureWithNothingWritten)
+{
     TempDir dir;
     EXPECT_FALSE(plat::replaceFile(dir.file("missing/config.cfg"), "new", 3));
     EXPECT_FALSE(fs::exists(dir.file("missing")));
@@ -75,7 +79,8 @@ namespace fs = std::filesystem;
 
 fs::perms modeOf(const std::string& path) { return fs::status(path).permissions() & fs::perms::mask; }
 
-TEST(ReplaceFile, TheNewFileKeepsThePermissionsOfTheOneItReplaces) {
+TEST(ReplaceFile, TheNewFileKeepsThePermissionsOfTheOneItReplaces)
+{
     const mode_t mask = umask(0);
     umask(mask);
     struct Case {
@@ -114,7 +119,8 @@ protected:
     const std::string path = dir.file("config.cfg");
 };
 
-TEST_F(ClosedFolder, AFileThatMayBeWrittenIsWrittenInPlace) {
+TEST_F(ClosedFolder, AFileThatMayBeWrittenIsWrittenInPlace)
+{
     writeFile(path, "old bytes, longer than the new");
     fs::permissions(path, fs::perms(0666));
     close();
@@ -126,7 +132,8 @@ TEST_F(ClosedFolder, AFileThatMayBeWrittenIsWrittenInPlace) {
     EXPECT_EQ(othersIn(dir, "config.cfg"), 0);
 }
 
-TEST_F(ClosedFolder, AWriteInPlaceThatBreaksOffPutsTheOldBytesBack) {
+TEST_F(ClosedFolder, AWriteInPlaceThatBreaksOffPutsTheOldBytesBack)
+{
     writeFile(path, "old bytes");
     fs::permissions(path, fs::perms(0666));
     close();
@@ -146,7 +153,8 @@ TEST_F(ClosedFolder, AWriteInPlaceThatBreaksOffPutsTheOldBytesBack) {
     EXPECT_EQ(readFile(path), "old bytes");
 }
 
-TEST_F(ClosedFolder, WhatStandsInTheWayIsNamed) {
+TEST_F(ClosedFolder, WhatStandsInTheWayIsNamed)
+{
     const std::string folder = dir.path() + "/";
     struct Case {
         const char* what;
@@ -190,7 +198,8 @@ TEST_F(ClosedFolder, WhatStandsInTheWayIsNamed) {
 }
 
 // What a save killed before its rename leaves, and what start-up takes away.
-TEST(SaveTemporaries, OnlyThoseWhoseSaveIsOverAreRemoved) {
+TEST(SaveTemporaries, OnlyThoseWhoseSaveIsOverAreRemoved)
+{
     TempDir dir;
     const std::string path = dir.file("config.cfg");
     const std::string mark = plat::kTemporaryMark;
@@ -212,9 +221,9 @@ TEST(SaveTemporaries, OnlyThoseWhoseSaveIsOverAreRemoved) {
 
     EXPECT_EQ(plat::removeStaleTemporaries(path), std::vector<std::string>{path + mark + "31FkMw"});
     close(fd);
-    for (const char* kept : {"config.cfg", "config.cfg.backup", "config.cfg.31FkMw", "config.cfg.wendrath-save-abc",
-                             "config.cfg.wendrath-save-Xwyzn1", "config.cfg.wendrath-save-folder",
-                             "wdr_config.cfg.wendrath-save-MJFs94"})
+    for (const char* kept :
+         {"config.cfg", "config.cfg.backup", "config.cfg.31FkMw", "config.cfg.wendrath-save-abc",
+          "config.cfg.wendrath-save-Xwyzn1", "config.cfg.wendrath-save-folder", "wdr_config.cfg.wendrath-save-MJFs94"})
         EXPECT_TRUE(fs::exists(dir.file(kept))) << kept;
     EXPECT_FALSE(fs::exists(path + mark + "31FkMw"));
     // Once its writer has let go, the last one goes too.
@@ -223,7 +232,8 @@ TEST(SaveTemporaries, OnlyThoseWhoseSaveIsOverAreRemoved) {
               std::vector<std::string>{dir.file("wdr_config.cfg") + mark + "MJFs94"});
 }
 
-TEST(RegularFiles, APipeOrAFolderIsRefusedWithoutWaiting) {
+TEST(RegularFiles, APipeOrAFolderIsRefusedWithoutWaiting)
+{
     TempDir dir;
     const std::string pipe = dir.file("save.maze.xml");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
@@ -262,7 +272,8 @@ TEST(RegularFiles, APipeOrAFolderIsRefusedWithoutWaiting) {
     EXPECT_FALSE(busy);
 }
 
-TEST(LockedFiles, ASecondOpenerIsTurnedAwayAndEmptiesNothing) {
+TEST(LockedFiles, ASecondOpenerIsTurnedAwayAndEmptiesNothing)
+{
     TempDir dir;
     const std::string path = dir.file("VORL.log.html");
     std::string problem;
@@ -286,7 +297,8 @@ TEST(LockedFiles, ASecondOpenerIsTurnedAwayAndEmptiesNothing) {
 
 // The game hands its log to the programs it starts as their standard error
 // stream (a browser may run on long after the game): the lock is not theirs.
-TEST(LockedFiles, AProgramHandedTheStreamDoesNotHoldTheFile) {
+TEST(LockedFiles, AProgramHandedTheStreamDoesNotHoldTheFile)
+{
     TempDir dir;
     const std::string path = dir.file("VORL.log.html");
     std::string problem;

@@ -11,7 +11,8 @@ using namespace platform_test;
 
 namespace {
 
-TEST(Script, AcceptedLines) {
+TEST(Script, AcceptedLines)
+{
     ensurePlatform();
     const char* accepted[] = {
         "",
@@ -40,7 +41,8 @@ TEST(Script, AcceptedLines) {
     plat::test::reset();
 }
 
-TEST(Script, RefusedLinesNameTheFileAndLine) {
+TEST(Script, RefusedLinesNameTheFileAndLine)
+{
     ensurePlatform();
     struct Case {
         const char* text;
@@ -90,7 +92,8 @@ TEST(Script, RefusedLinesNameTheFileAndLine) {
     EXPECT_EQ(error, folder.file("pipe.txt") + ": cannot be read: it is not a regular file");
 }
 
-TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {
+TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents)
+{
     const std::string file = programDir() + "steps.txt";
     writeFile(file,
               "# frame 0 is the first processEvents\n"
@@ -134,15 +137,17 @@ TEST_F(WindowTest, ScriptStepsRunInsideTheirFramesProcessEvents) {
 // A press keeps where the pointer was as it went down, for its frame, when
 // the pointer moves on within the frame: from a script's steps, which run
 // inside their frame, and from the seams between two frames alike.
-TEST_F(WindowTest, AScriptedPressKeepsWhereItWentDown) {
+TEST_F(WindowTest, AScriptedPressKeepsWhereItWentDown)
+{
     std::string error;
-    ASSERT_TRUE(plat::test::loadScriptText("0 mouse 10 20\n"
-                                           "1 press left\n"
-                                           "1 mouse 28 20\n"
-                                           "3 mouse 40 40\n"
-                                           "3 press right\n"
-                                           "3 release right\n",
-                                           "s.txt", error))
+    ASSERT_TRUE(
+        plat::test::loadScriptText("0 mouse 10 20\n"
+                                   "1 press left\n"
+                                   "1 mouse 28 20\n"
+                                   "3 mouse 40 40\n"
+                                   "3 press right\n"
+                                   "3 release right\n",
+                                   "s.txt", error))
         << error;
     struct Expect {
         bool left;
@@ -167,7 +172,7 @@ TEST_F(WindowTest, AScriptedPressKeepsWhereItWentDown) {
     plat::test::setMouse(100, 100);
     plat::test::setMouseButton(true, true);
     plat::test::setMouse(118, 100);
-    EXPECT_FALSE(KInputDevices::getPressPosition(true, x, y));   // not before its frame
+    EXPECT_FALSE(KInputDevices::getPressPosition(true, x, y));  // not before its frame
     window->processEvents();
     ASSERT_TRUE(KInputDevices::getPressPosition(true, x, y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(100, 100));
@@ -176,7 +181,8 @@ TEST_F(WindowTest, AScriptedPressKeepsWhereItWentDown) {
     EXPECT_FALSE(KInputDevices::getPressPosition(true, x, y));
 }
 
-TEST_F(WindowTest, TheNextFrameIsNumberedAsTheScriptAndTheRecordNumberIt) {
+TEST_F(WindowTest, TheNextFrameIsNumberedAsTheScriptAndTheRecordNumberIt)
+{
     plat::test::reset();
     EXPECT_EQ(plat::test::nextFrame(), 0);
     window->processEvents();
@@ -192,7 +198,8 @@ TEST_F(WindowTest, TheNextFrameIsNumberedAsTheScriptAndTheRecordNumberIt) {
     EXPECT_EQ(plat::test::nextFrame(), 2);
 }
 
-TEST_F(WindowTest, ScreenshotIsTheShownFrameSavedAtThatFramesFlip) {
+TEST_F(WindowTest, ScreenshotIsTheShownFrameSavedAtThatFramesFlip)
+{
     const std::string shot = programDir() + "shot.png";
     std::filesystem::remove(shot);
     std::string error;
@@ -210,7 +217,7 @@ TEST_F(WindowTest, ScreenshotIsTheShownFrameSavedAtThatFramesFlip) {
     frame(0xFF0000);
     EXPECT_FALSE(std::filesystem::exists(shot));
     window->setFadeLevel(0.5f);
-    frame(0xFFFFFF);   // frame 1: saved with its fade
+    frame(0xFFFFFF);  // frame 1: saved with its fade
     window->setFadeLevel(1.0f);
     frame(0x0000FF);
     ASSERT_TRUE(std::filesystem::exists(shot));
@@ -235,7 +242,8 @@ TEST_F(WindowTest, ScreenshotIsTheShownFrameSavedAtThatFramesFlip) {
 
 namespace {
 
-TEST(ScriptDeathTest, AMalformedScriptFromTheEnvironmentEndsStartUpWithStatus2) {
+TEST(ScriptDeathTest, AMalformedScriptFromTheEnvironmentEndsStartUpWithStatus2)
+{
     ensurePlatform();
     const std::string file = programDir() + "bad.txt";
     writeFile(file, "0 close\n1 mouse 3\n");
@@ -248,7 +256,8 @@ TEST(ScriptDeathTest, AMalformedScriptFromTheEnvironmentEndsStartUpWithStatus2) 
         ::testing::ExitedWithCode(2), "bad.txt:2: 'mouse' takes two whole numbers X Y");
 }
 
-TEST(Script, AScriptFromTheEnvironmentOnTheFakeClockHasItFromStartUp) {
+TEST(Script, AScriptFromTheEnvironmentOnTheFakeClockHasItFromStartUp)
+{
     ensurePlatform();
     const std::string file = programDir() + "fake-clock.txt";
     writeFile(file, "0 mouse 1 1\n0 clock fake\n5 close\n");
@@ -266,7 +275,8 @@ TEST(Script, AScriptFromTheEnvironmentOnTheFakeClockHasItFromStartUp) {
     plat::test::reset();
 }
 
-TEST(Script, AScriptFromTheEnvironmentIsReadAtStartUp) {
+TEST(Script, AScriptFromTheEnvironmentIsReadAtStartUp)
+{
     ensurePlatform();
     const std::string file = programDir() + "good.txt";
     writeFile(file, "0 key down space\n");

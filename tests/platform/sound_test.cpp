@@ -16,7 +16,8 @@ namespace {
 
 class RecordedSound : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ensurePlatform();
         plat::test::useRecordingAudio(true);
         click = dir.path() + "/click.ogg";
@@ -25,7 +26,8 @@ protected:
     void TearDown() override { plat::test::reset(); }
 
     // The recorded calls of one kind since the last clear.
-    std::vector<AudioCall> calls(const std::string& op) const {
+    std::vector<AudioCall> calls(const std::string& op) const
+    {
         std::vector<AudioCall> out;
         for (const AudioCall& c : plat::test::audioCalls())
             if (c.op == op) out.push_back(c);
@@ -36,7 +38,8 @@ protected:
     std::string click;
 };
 
-TEST(HeardVolume, IsVolumeTimesMasterOnTheMixersScale) {
+TEST(HeardVolume, IsVolumeTimesMasterOnTheMixersScale)
+{
     // clang-format off
     const int cases[][3] = {
         {100, 100, 128}, {50, 100, 64}, {100, 50, 64}, {50, 50, 32}, {33, 100, 42},
@@ -49,7 +52,8 @@ TEST(HeardVolume, IsVolumeTimesMasterOnTheMixersScale) {
 // The mix's last stage: what the mixer adds up goes to the device as it is
 // up to -3 dBFS; louder, it bends, steadily and without a step, so that a
 // pile-up of any size stays under full scale and still sounds loud.
-TEST(MixLimit, PassesTheMixUpToItsKneeAndBendsTheRestUnderFullScale) {
+TEST(MixLimit, PassesTheMixUpToItsKneeAndBendsTheRestUnderFullScale)
+{
     for (float quiet : {0.0f, 1e-6f, 0.1f, 0.5f, 0.7f}) {
         EXPECT_EQ(plat::test::mixLimit(quiet), quiet);
         EXPECT_EQ(plat::test::mixLimit(-quiet), -quiet);
@@ -72,7 +76,8 @@ TEST(MixLimit, PassesTheMixUpToItsKneeAndBendsTheRestUnderFullScale) {
     EXPECT_GT(plat::test::mixLimit(2.0f), std::pow(10.0f, -1.0f / 20.0f));
 }
 
-TEST_F(RecordedSound, ThreeVoicesRoundRobinAndTheFourthPlayReusesTheFirst) {
+TEST_F(RecordedSound, ThreeVoicesRoundRobinAndTheFourthPlayReusesTheFirst)
+{
     KSound s;
     ASSERT_TRUE(s.loadSample(click.c_str(), 100, false, 3));
     EXPECT_FALSE(s.isPlaying());
@@ -94,7 +99,8 @@ TEST_F(RecordedSound, ThreeVoicesRoundRobinAndTheFourthPlayReusesTheFirst) {
     EXPECT_FALSE(s.isPlaying());
 }
 
-TEST_F(RecordedSound, ALoopingSampleHasOneVoiceThatLoops) {
+TEST_F(RecordedSound, ALoopingSampleHasOneVoiceThatLoops)
+{
     KSound s;
     const std::string loop = dir.path() + "/roce.loop.ogg";
     writeFile(loop, "x");
@@ -112,7 +118,8 @@ TEST_F(RecordedSound, ALoopingSampleHasOneVoiceThatLoops) {
     EXPECT_TRUE(loads[0].loop);
 }
 
-TEST_F(RecordedSound, AMissingSampleIsSilent) {
+TEST_F(RecordedSound, AMissingSampleIsSilent)
+{
     KSound s;
     const std::string missing = dir.path() + "/missing.wav";
     EXPECT_FALSE(s.loadSample(missing.c_str(), 100, false, 3));
@@ -123,7 +130,8 @@ TEST_F(RecordedSound, AMissingSampleIsSilent) {
     EXPECT_TRUE(calls("playSample").empty());
 }
 
-TEST_F(RecordedSound, MastersScaleWhatIsHeardAndANegativeMasterIsKept) {
+TEST_F(RecordedSound, MastersScaleWhatIsHeardAndANegativeMasterIsKept)
+{
     KSound s;
     ASSERT_TRUE(s.loadSample(click.c_str(), 100, false, 3));
     s.setVolume(50);
@@ -143,7 +151,8 @@ TEST_F(RecordedSound, MastersScaleWhatIsHeardAndANegativeMasterIsKept) {
     EXPECT_EQ(s.getVolume(), 100);
 }
 
-TEST_F(RecordedSound, AMasterChangeReachesWhatSoundsNow) {
+TEST_F(RecordedSound, AMasterChangeReachesWhatSoundsNow)
+{
     KSound playing, quiet, music;
     ASSERT_TRUE(playing.loadSample(click.c_str(), 100, false, 3));
     ASSERT_TRUE(quiet.loadSample(click.c_str(), 100, false, 3));
@@ -179,7 +188,8 @@ TEST_F(RecordedSound, AMasterChangeReachesWhatSoundsNow) {
     EXPECT_EQ(calls("playSample").back().heard, plat::test::heardVolume(100, 80));
 }
 
-TEST_F(RecordedSound, MusicRestartsWhenPlayedAgainAndOnePlayerSoundsAtATime) {
+TEST_F(RecordedSound, MusicRestartsWhenPlayedAgainAndOnePlayerSoundsAtATime)
+{
     const char ogg[] = "OggS....";
     auto menu = std::make_unique<KSound>();
     ASSERT_TRUE(menu->loadStreamFromMemory(ogg, sizeof ogg));
@@ -213,7 +223,8 @@ TEST_F(RecordedSound, MusicRestartsWhenPlayedAgainAndOnePlayerSoundsAtATime) {
     EXPECT_FALSE(menu->isPlaying());
 }
 
-TEST_F(RecordedSound, MusicThatIsNotOggIsRefusedAndReported) {
+TEST_F(RecordedSound, MusicThatIsNotOggIsRefusedAndReported)
+{
     KSound s;
     const char notOgg[] = "RIFF....WAVEfmt ";
     EXPECT_FALSE(s.loadStreamFromMemory(notOgg, sizeof notOgg));
@@ -229,7 +240,8 @@ TEST_F(RecordedSound, MusicThatIsNotOggIsRefusedAndReported) {
 // clock, whichever back end plays it; a loop lasts until it is stopped.
 class TimedVoices : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ensurePlatform();
         plat::test::useRecordingAudio(GetParam());
         wav = dir.path() + "/beep.wav";
@@ -243,7 +255,8 @@ protected:
     std::string ogg;
 };
 
-TEST_P(TimedVoices, ASampleStopsAfterItsLength) {
+TEST_P(TimedVoices, ASampleStopsAfterItsLength)
+{
     struct Case {
         const std::string* file;
         std::uint32_t length;
@@ -264,7 +277,8 @@ TEST_P(TimedVoices, ASampleStopsAfterItsLength) {
     }
 }
 
-TEST_P(TimedVoices, ALoopSoundsUntilItIsStopped) {
+TEST_P(TimedVoices, ALoopSoundsUntilItIsStopped)
+{
     KSound s;
     ASSERT_TRUE(s.loadSample(ogg.c_str(), 100, true, 1));
     s.playSample();
@@ -279,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(RecorderAndDevice, TimedVoices, ::testing::Bool(),
 
 // 251 ms at 22050 Hz are 5534 samples, 250.975 ms: the voice lasts 251 ms,
 // the nearest whole millisecond, not the 250 that cutting off would give.
-TEST_F(RecordedSound, AnOggSampleLastsItsLengthToTheNearestMillisecond) {
+TEST_F(RecordedSound, AnOggSampleLastsItsLengthToTheNearestMillisecond)
+{
     const std::string ogg = dir.path() + "/beep.ogg";
     vorl::testkit::writeOgg(ogg, 251);
     KSound s;
@@ -293,7 +308,8 @@ TEST_F(RecordedSound, AnOggSampleLastsItsLengthToTheNearestMillisecond) {
 
 // ---- SDL_mixer on the dummy driver
 
-TEST(MixerSound, SamplesAndMusicPlayOnTheDummyDevice) {
+TEST(MixerSound, SamplesAndMusicPlayOnTheDummyDevice)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir dir;
@@ -340,7 +356,8 @@ TEST(MixerSound, SamplesAndMusicPlayOnTheDummyDevice) {
     plat::test::reset();
 }
 
-TEST(MixerSound, WithoutAnAudioDeviceEverythingIsSilent) {
+TEST(MixerSound, WithoutAnAudioDeviceEverythingIsSilent)
+{
     ensurePlatform();
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
@@ -363,10 +380,8 @@ TEST(MixerSound, WithoutAnAudioDeviceEverythingIsSilent) {
         EXPECT_TRUE(plat::test::messageBoxes().empty());
     }
     plat::shutdown();
-    if (before)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
     ensurePlatform();
 }
 
@@ -375,7 +390,8 @@ TEST(MixerSound, WithoutAnAudioDeviceEverythingIsSilent) {
 // The workers that decode samples ahead do not use the mixer's loader (it
 // holds the device's lock while it decodes); what they make must be the very
 // chunk the mixer would have made, resampled or not.
-TEST(MixerSound, OggSamplesDecodedAheadAreTheMixersOwnChunks) {
+TEST(MixerSound, OggSamplesDecodedAheadAreTheMixersOwnChunks)
+{
     ensurePlatform();
     plat::test::reset();
     const TempDir dir;

@@ -18,14 +18,16 @@ using vorl::testkit::writePng;
 
 class TurnedPictures : public WindowTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         plat::test::setTurnedPictures(true);
         WindowTest::TearDown();
     }
     TempDir temp;
 };
 
-std::vector<std::uint32_t> noise(int w, int h, unsigned seed, bool opaque) {
+std::vector<std::uint32_t> noise(int w, int h, unsigned seed, bool opaque)
+{
     std::mt19937 random(seed);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     for (std::uint32_t& p : pixels) {
@@ -39,7 +41,8 @@ std::vector<std::uint32_t> noise(int w, int h, unsigned seed, bool opaque) {
 
 // A ring of noise: clear beyond its outer edge and inside its hole, as the
 // game's wheels are, so that a turn has clear corners and a clear middle.
-std::vector<std::uint32_t> ring(int side, double inner, double outer, unsigned seed) {
+std::vector<std::uint32_t> ring(int side, double inner, double outer, unsigned seed)
+{
     std::vector<std::uint32_t> pixels = noise(side, side, seed, false);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
@@ -51,7 +54,8 @@ std::vector<std::uint32_t> ring(int side, double inner, double outer, unsigned s
 
 }  // namespace
 
-TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime) {
+TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime)
+{
     // A background of noise, a picture of noise with every kind of alpha in
     // an array, and the same kind of picture in a file.
     std::vector<std::uint32_t> backPixels = noise(800, 600, 1, true);
@@ -94,8 +98,8 @@ TEST_F(TurnedPictures, FramesAreThoseSdlDrawsTurningEachTime) {
     auto frame = [&](const Case& c, float angle) {
         KGraphic::setView(0, 0, 0, 1, true);
         back.blitRect(0, 0, 800, 600, 0, 0);
-        c.picture->blitAlphaRectFx(0, 0, c.picture->getWidth(), c.picture->getHeight(), c.x, c.y, angle, 1.0f,
-                                   c.alpha, c.flipX, c.flipY);
+        c.picture->blitAlphaRectFx(0, 0, c.picture->getWidth(), c.picture->getHeight(), c.x, c.y, angle, 1.0f, c.alpha,
+                                   c.flipX, c.flipY);
         window->flipBackBuffer();
         return plat::test::lastFrame();
     };

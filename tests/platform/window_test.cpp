@@ -22,14 +22,16 @@ bool g_hookAnswer = true;
 
 // Records the messages the game acts on; the platform's other window events
 // (0x8000 + its event type: shown, exposed, ...) are passed on and ignored here.
-bool recordingHook(void*, unsigned message, std::uintptr_t first, std::intptr_t) {
+bool recordingHook(void*, unsigned message, std::uintptr_t first, std::intptr_t)
+{
     if (message < 0x8000u) g_messages.push_back({message, first, plat::test::flipCount()});
     return g_hookAnswer;
 }
 
 class WindowMessages : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         g_messages.clear();
         g_hookAnswer = true;
@@ -37,7 +39,8 @@ protected:
     }
 };
 
-TEST_F(WindowTest, FrameCapHoldsSixtyFramesInOneSecondWithoutCatchingUp) {
+TEST_F(WindowTest, FrameCapHoldsSixtyFramesInOneSecondWithoutCatchingUp)
+{
     window->setMaxFrameRate(60);
     std::vector<std::uint32_t> times;
     for (int i = 0; i < 60; ++i) {
@@ -62,7 +65,8 @@ TEST_F(WindowTest, FrameCapHoldsSixtyFramesInOneSecondWithoutCatchingUp) {
     EXPECT_EQ(KAppTools::getMilliseconds(), 1134u);
 }
 
-TEST_F(WindowTest, NoCapAndManualPacingLeaveTheClockAlone) {
+TEST_F(WindowTest, NoCapAndManualPacingLeaveTheClockAlone)
+{
     window->setMaxFrameRate(0);
     for (int i = 0; i < 10; ++i) window->flipBackBuffer();
     EXPECT_EQ(KAppTools::getMilliseconds(), 0u);
@@ -80,7 +84,8 @@ TEST_F(WindowTest, NoCapAndManualPacingLeaveTheClockAlone) {
     EXPECT_EQ(KAppTools::getMilliseconds(), 5017u);
 }
 
-TEST_F(WindowMessages, FocusLossBlocksTheFlipUntilTheScriptActivates) {
+TEST_F(WindowMessages, FocusLossBlocksTheFlipUntilTheScriptActivates)
+{
     std::string error;
     ASSERT_TRUE(plat::test::loadScriptText("0 deactivate\n3 activate\n5 close\n", "s.txt", error)) << error;
     window->processEvents();
@@ -95,15 +100,16 @@ TEST_F(WindowMessages, FocusLossBlocksTheFlipUntilTheScriptActivates) {
     EXPECT_EQ(g_messages[1].first, 1u);
     EXPECT_FALSE(window->isQuitRequested());
 
-    window->processEvents();   // frame 4
+    window->processEvents();  // frame 4
     EXPECT_FALSE(window->isQuitRequested());
-    window->processEvents();   // frame 5
+    window->processEvents();  // frame 5
     ASSERT_EQ(g_messages.size(), 3u);
     EXPECT_EQ(g_messages[2].message, K_MSG_CLOSE);
     EXPECT_TRUE(window->isQuitRequested());
 }
 
-TEST_F(WindowMessages, CloseWhileInactiveEndsTheWait) {
+TEST_F(WindowMessages, CloseWhileInactiveEndsTheWait)
+{
     std::string error;
     ASSERT_TRUE(plat::test::loadScriptText("0 deactivate\n2 close\n", "s.txt", error)) << error;
     window->processEvents();
@@ -114,7 +120,8 @@ TEST_F(WindowMessages, CloseWhileInactiveEndsTheWait) {
     EXPECT_EQ(g_messages[1].flipsSoFar, 1);
 }
 
-TEST_F(WindowMessages, InactiveWithNothingToWakeItThrowsInsteadOfHanging) {
+TEST_F(WindowMessages, InactiveWithNothingToWakeItThrowsInsteadOfHanging)
+{
     plat::test::postActivation(false);
     window->processEvents();
     EXPECT_THROW(window->flipBackBuffer(), std::logic_error);
@@ -128,12 +135,14 @@ TEST_F(WindowMessages, InactiveWithNothingToWakeItThrowsInsteadOfHanging) {
         window->flipBackBuffer();
         ADD_FAILURE() << "no exception";
     } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "The script s.txt leaves the window inactive with no step to activate it again: the "
-                               "game would wait for ever.");
+        EXPECT_STREQ(e.what(),
+                     "The script s.txt leaves the window inactive with no step to activate it again: the "
+                     "game would wait for ever.");
     }
 }
 
-TEST_F(WindowMessages, PostedEventsAreDeliveredInOrderByTheNextProcessEvents) {
+TEST_F(WindowMessages, PostedEventsAreDeliveredInOrderByTheNextProcessEvents)
+{
     plat::test::postActivation(false);
     plat::test::postActivation(true);
     plat::test::postClose();
@@ -146,21 +155,22 @@ TEST_F(WindowMessages, PostedEventsAreDeliveredInOrderByTheNextProcessEvents) {
     EXPECT_EQ(g_messages[1].first, 1u);
     EXPECT_EQ(g_messages[2].message, 0x0010u);
     EXPECT_TRUE(window->isQuitRequested());
-    window->flipBackBuffer();   // active again: does not block
+    window->flipBackBuffer();  // active again: does not block
 }
 
 // A tap on a touchpad or a quick click can be pressed and let go between two
 // frames: the state SDL keeps then says "up" before the frame reads it.
 // The events of a tap are queued here with SDL's state left as it was.
-TEST_F(WindowMessages, APressLetGoWithinOneFrameIsHeldForThatFrameOnly) {
-    plat::test::postTap(1, 44);   // the left button, and SDL's scancode of space
+TEST_F(WindowMessages, APressLetGoWithinOneFrameIsHeldForThatFrameOnly)
+{
+    plat::test::postTap(1, 44);  // the left button, and SDL's scancode of space
     EXPECT_FALSE(KInputDevices::isLeftButtonDown());
 
     window->processEvents();
     EXPECT_TRUE(KInputDevices::isLeftButtonDown());
-    EXPECT_TRUE(KInputDevices::isKeyDown(4));   // space
+    EXPECT_TRUE(KInputDevices::isKeyDown(4));  // space
     EXPECT_FALSE(KInputDevices::isRightButtonDown());
-    EXPECT_FALSE(KInputDevices::isKeyDown(24));   // escape
+    EXPECT_FALSE(KInputDevices::isKeyDown(24));  // escape
     EXPECT_TRUE(g_messages.empty()) << "a press is input, not a window message";
 
     window->processEvents();
@@ -175,7 +185,8 @@ TEST_F(WindowMessages, APressLetGoWithinOneFrameIsHeldForThatFrameOnly) {
 
 // A quick hand presses and moves on before the frame reads the mouse: the
 // press keeps where it went down, for its frame.
-TEST_F(WindowMessages, APressKeepsWhereItWentDownForItsFrame) {
+TEST_F(WindowMessages, APressKeepsWhereItWentDownForItsFrame)
+{
     // "x,y" for the button's press of this frame, "none" without one.
     const auto pressOf = [](bool left) {
         int x = 0, y = 0;
@@ -198,21 +209,23 @@ TEST_F(WindowMessages, APressKeepsWhereItWentDownForItsFrame) {
     EXPECT_EQ(pressOf(true), "none");
 }
 
-TEST_F(WindowMessages, AFalseHookAnswerSkipsTheWindowsOwnHandling) {
+TEST_F(WindowMessages, AFalseHookAnswerSkipsTheWindowsOwnHandling)
+{
     g_hookAnswer = false;
     plat::test::postActivation(false);
     plat::test::postClose();
     window->processEvents();
     EXPECT_EQ(g_messages.size(), 2u);
     EXPECT_FALSE(window->isQuitRequested());
-    window->flipBackBuffer();   // still active: does not block
+    window->flipBackBuffer();  // still active: does not block
 }
 
-TEST_F(WindowTest, FadeDarkensTheShownFrameAndIsClamped) {
+TEST_F(WindowTest, FadeDarkensTheShownFrameAndIsClamped)
+{
     struct Case {
         float level;
         float expectedLevel;
-        std::uint32_t white;   // white frame as shown
+        std::uint32_t white;  // white frame as shown
         int tolerance;
     };
     // clang-format off
@@ -235,7 +248,8 @@ TEST_F(WindowTest, FadeDarkensTheShownFrameAndIsClamped) {
     KGraphic::setClearColor(0, 0, 0, 1);
 }
 
-TEST_F(WindowTest, ClearColourFillsTheWholeFrame) {
+TEST_F(WindowTest, ClearColourFillsTheWholeFrame)
+{
     KGraphic::setClearColor(1, 0, 0, 1);
     KGraphic::setView(0, 0, 0, 1, true);
     window->flipBackBuffer();
@@ -250,7 +264,8 @@ TEST_F(WindowTest, ClearColourFillsTheWholeFrame) {
     EXPECT_TRUE(pixelNear(400, 300, 0x000000));
 }
 
-TEST_F(WindowTest, FullScreenAndBackKeepTheLogicalFrame) {
+TEST_F(WindowTest, FullScreenAndBackKeepTheLogicalFrame)
+{
     EXPECT_TRUE(window->setFullscreen(true));
     KGraphic::setClearColor(0, 0, 1, 1);
     KGraphic::setView(0, 0, 0, 1, true);
@@ -265,7 +280,8 @@ TEST_F(WindowTest, FullScreenAndBackKeepTheLogicalFrame) {
 
 // Windowed, the frame is drawn straight into the window; in full screen it
 // is drawn apart and scaled into the larger window. Both give the same frame.
-TEST_F(WindowTest, FullScreenAndWindowedDrawTheSameFrame) {
+TEST_F(WindowTest, FullScreenAndWindowedDrawTheSameFrame)
+{
     auto drawAndFlip = [this] {
         KGraphic::setClearColor(0, 0, 1, 1);
         KGraphic::setView(0, 0, 0, 1, true);
@@ -284,7 +300,8 @@ TEST_F(WindowTest, FullScreenAndWindowedDrawTheSameFrame) {
     KGraphic::setClearColor(0, 0, 0, 1);
 }
 
-TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch) {
+TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch)
+{
     EXPECT_TRUE(window->isHardwareAccelerated());
     plat::test::forceNoAcceleration(true);
     EXPECT_FALSE(window->isHardwareAccelerated());
@@ -297,7 +314,8 @@ TEST_F(WindowTest, AccelerationAnswerAndItsTestSwitch) {
 
 // OpenGL that runs on the CPU gets SDL's software renderer instead; a GPU
 // whose name merely mentions LLVM (a Radeon's shader compiler) does not.
-TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirRendererString) {
+TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirRendererString)
+{
     const struct {
         const char* glRenderer;
         bool software;
@@ -320,7 +338,8 @@ namespace {
 // A frame made of the draws of the frame on the screen is not drawn or
 // shown again; any change, a new fade, another window size or a picture
 // gone mid-frame draws it. The shown pixels are the same either way.
-TEST_F(WindowTest, AFrameLikeTheOneOnTheScreenIsNotDrawnAgain) {
+TEST_F(WindowTest, AFrameLikeTheOneOnTheScreenIsNotDrawnAgain)
+{
     std::uint32_t pixels[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
     KGraphic red;
     ASSERT_TRUE(red.makePictureFromArray(pixels, 2, 2, true));

@@ -7,10 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 
 namespace vorl::testkit {
@@ -95,8 +95,7 @@ int ChildProcess::awaitEnd(int limitMs)
     if (pid_ <= 0) return -1;
     if (status_ == -1 && pidFd_ >= 0) {
         pollfd p{pidFd_, POLLIN, 0};
-        while (poll(&p, 1, limitMs) < 0 && errno == EINTR) {
-        }
+        while (poll(&p, 1, limitMs) < 0 && errno == EINTR) {}
     }
     if (running()) {
         kill(pid_, SIGKILL);
@@ -119,8 +118,7 @@ bool ChildProcess::awaitFiles(const std::string& folder, const std::function<boo
         pollfd p[2] = {{watch, POLLIN, 0}, {pidFd_, POLLIN, 0}};
         if (poll(p, pidFd_ >= 0 ? 2 : 1, remainingMs(end)) < 0 && errno != EINTR) break;
         char events[4096];
-        while (read(watch, events, sizeof events) > 0) {
-        }
+        while (read(watch, events, sizeof events) > 0) {}
         answer = done();
     }
     close(watch);

@@ -79,8 +79,8 @@ void GameTest::TearDown()
     if (::testing::Test::HasFailure() && plat::test::frameWidth() > 0) {
         fs::create_directories(std::string(VORL_TEST_BUILD_DIR) + "/test-failures");
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        plat::test::saveFramePng(std::string(VORL_TEST_BUILD_DIR) + "/test-failures/" + info->test_suite_name() +
-                                 "." + info->name() + ".png");
+        plat::test::saveFramePng(std::string(VORL_TEST_BUILD_DIR) + "/test-failures/" + info->test_suite_name() + "." +
+                                 info->name() + ".png");
     }
     if (Singleton<Game>::isCreated()) Singleton<Game>::destroy();
     plat::test::reset();

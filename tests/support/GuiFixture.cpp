@@ -48,8 +48,7 @@ void GuiTest::writeFont(const std::string& folder, const std::string& chars)
     // Columns 0-8 white, 9-11 transparent.
     Picture picture = Picture::generate(12, 7, [](int x, int) { return x < 9 ? 0xFFFFFFFFu : 0x00000000u; });
     writeTga(data(folder + "/mono.font.tga"), picture);
-    const std::string glyphs = !chars.empty() ? chars
-                                              : R"(<char id="65" x="0" y="0" width="4" height="7"/>
+    const std::string glyphs = !chars.empty() ? chars : R"(<char id="65" x="0" y="0" width="4" height="7"/>
   <char id="66" x="4" y="0" width="5" height="7"/>
   <char id="32" x="9" y="0" width="3" height="7"/>)";
     writeFile(data(folder + "/mono.font.xml"), "<font name=\"mono\">\n  " + glyphs + "\n</font>\n");

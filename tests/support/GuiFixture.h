@@ -23,9 +23,9 @@ constexpr std::uint32_t kOverBackground = 0xC86432;    // over.tga, 20 x 20
 constexpr std::uint32_t kWindowBackground = 0x28323C;  // wbg.tga, 16 x 16
 constexpr std::uint32_t kHeader = 0x000080;            // hdr.tga, 8 x 10
 constexpr std::uint32_t kTopLeft = 0xFF0000, kTopRight = 0x00FF00, kBottomLeft = 0x0000FF,
-                        kBottomRight = 0xFFFF00;       // 2 x 2 corners
+                        kBottomRight = 0xFFFF00;                                                   // 2 x 2 corners
 constexpr std::uint32_t kLeft = 0xFF00FF, kRight = 0x00FFFF, kTop = 0x800000, kBottom = 0x008000;  // 2 x 2 sides
-constexpr std::uint32_t kGlyph = 0xFFFFFF;             // every glyph of "mono" is white
+constexpr std::uint32_t kGlyph = 0xFFFFFF;  // every glyph of "mono" is white
 constexpr std::uint32_t kClear = 0x000000;
 // "mono": "A" 4 wide, "B" 5 wide, the space 3 wide (transparent), all 7 high.
 constexpr int kFontHeight = 7;

@@ -39,8 +39,8 @@ void pngChunk(std::string& out, const char* type, const std::string& data)
     std::string body(type, 4);
     body += data;
     out += body;
-    put32be(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                  static_cast<uInt>(body.size()))));
+    put32be(out, static_cast<std::uint32_t>(
+                     crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 }  // namespace
@@ -91,11 +91,24 @@ void writePng(const std::string& path, const Picture& picture)
 
 std::string tgaBytes(const Picture& picture)
 {
-    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    const unsigned char header[18] = {0,
+                                      0,
+                                      2,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
                                       static_cast<unsigned char>(picture.width & 0xFF),
                                       static_cast<unsigned char>(picture.width >> 8),
                                       static_cast<unsigned char>(picture.height & 0xFF),
-                                      static_cast<unsigned char>(picture.height >> 8), 32, 0x28};
+                                      static_cast<unsigned char>(picture.height >> 8),
+                                      32,
+                                      0x28};
     std::ostringstream out;
     out.write(reinterpret_cast<const char*>(header), sizeof(header));
     for (std::uint32_t c : picture.pixels) putLe(out, c, 4);  // B, G, R, A
@@ -157,8 +170,8 @@ std::string colourText(std::uint32_t colour)
     return text;
 }
 
-std::string compareFrame(const Picture& expected, int tolerance, const std::string& failureDir,
-                         const std::string& name, const std::vector<bool>* mask)
+std::string compareFrame(const Picture& expected, int tolerance, const std::string& failureDir, const std::string& name,
+                         const std::vector<bool>* mask)
 {
     const std::vector<std::uint32_t>& actual = plat::test::lastFrame();
     if (static_cast<int>(actual.size()) != expected.width * expected.height ||

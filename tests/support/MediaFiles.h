@@ -50,7 +50,7 @@ std::string colourText(std::uint32_t colour);
 // any channel it saves expected and actual as PNG files beside each other in
 // the folder named by failureDir and answers a message naming them and the
 // first differing pixels. Empty when the frames agree.
-std::string compareFrame(const Picture& expected, int tolerance, const std::string& failureDir,
-                         const std::string& name, const std::vector<bool>* mask = nullptr);
+std::string compareFrame(const Picture& expected, int tolerance, const std::string& failureDir, const std::string& name,
+                         const std::vector<bool>* mask = nullptr);
 
 }  // namespace vorl::testkit

@@ -49,10 +49,11 @@ void PeripheryTest::writePeripheryTree()
         int w, h;
         std::uint32_t colour;
     } pictures[] = {
-        {"tb_bkg", 8, 8, kBoxBackground}, {"sb_track", 4, 4, kTrack}, {"sb_face", 4, 4, kFace},
-        {"sb_up", 8, 5, kUp},             {"sb_upd", 8, 5, kUpDown},  {"sb_dn", 8, 5, kDown},
-        {"sb_dnd", 8, 5, kDownDown},      {"lb_bkg", 4, 4, kListHeader},  {"lb_arr", 6, 6, kArrow},
-        {"lb_arrd", 6, 6, kArrowDown},
+        {"tb_bkg", 8, 8, kBoxBackground}, {"sb_track", 4, 4, kTrack},
+        {"sb_face", 4, 4, kFace},         {"sb_up", 8, 5, kUp},
+        {"sb_upd", 8, 5, kUpDown},        {"sb_dn", 8, 5, kDown},
+        {"sb_dnd", 8, 5, kDownDown},      {"lb_bkg", 4, 4, kListHeader},
+        {"lb_arr", 6, 6, kArrow},         {"lb_arrd", 6, 6, kArrowDown},
     };
     for (const auto& p : pictures) writeSolid(std::string("data/gfx/") + p.file + ".tga", p.w, p.h, p.colour);
     writeStyles(kPeripheryStyles, "data/gui/zperiphery.sty.xml");

@@ -54,8 +54,7 @@ ProgramRun runProgramWith(const TempDir& dir, const std::string& script, const s
 }
 
 RunningProgram::RunningProgram(const TempDir& dir, const std::string& script, const std::string& environment)
-    : dir_(dir),
-      process_({"sh", "-c", programCommand(dir, script, environment, "")})
+    : dir_(dir), process_({"sh", "-c", programCommand(dir, script, environment, "")})
 {
 }
 
@@ -80,9 +79,8 @@ ProgramRun RunningProgram::awaitEnd(int limitMs, int& waitStatus)
 ProgramRun runProgram(const TempDir& dir, const std::string& script, const std::string& environment,
                       const std::string& launcher)
 {
-    return runProgramWith(dir, script,
-                          environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy",
-                          launcher);
+    return runProgramWith(
+        dir, script, environment + " SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy", launcher);
 }
 
 Script& Script::at(int frame)
@@ -193,10 +191,7 @@ int frameOf(const std::string& recordPath, const std::string& line, int after)
     return ::testing::AssertionSuccess();
 }
 
-int brightness(std::uint32_t rgb)
-{
-    return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)});
-}
+int brightness(std::uint32_t rgb) { return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)}); }
 
 Shot::Shot(const std::string& path) : path_(path) { ok_ = plat::test::loadPicture(path, width_, height_, pixels_); }
 
@@ -211,8 +206,8 @@ Shot::Shot(const std::string& path) : path_(path) { ok_ = plat::test::loadPictur
                 const int b = static_cast<int>((rgb >> shift) & 0xFF);
                 if (std::abs(a - b) > tolerance) {
                     char text[160];
-                    std::snprintf(text, sizeof text, "%s: pixel (%d, %d) is %06X, not near %06X", path_.c_str(),
-                                  x + dx, y + dy, got, rgb);
+                    std::snprintf(text, sizeof text, "%s: pixel (%d, %d) is %06X, not near %06X", path_.c_str(), x + dx,
+                                  y + dy, got, rgb);
                     return ::testing::AssertionFailure() << text;
                 }
             }

@@ -16,8 +16,8 @@
 namespace vorl::testkit {
 
 struct ProgramRun {
-    int status;        // the exit status; -1 when it did not exit
-    std::string log;   // VORL.log.html as it was left
+    int status;       // the exit status; -1 when it did not exit
+    std::string log;  // VORL.log.html as it was left
 };
 
 // Copies the built data tree into the program folder.

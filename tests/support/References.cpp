@@ -62,8 +62,8 @@ bool updatingReferences()
     int width = 0, height = 0;
     std::vector<std::uint32_t> reference;
     if (!plat::test::loadPicture(path.string(), width, height, reference))
-        return ::testing::AssertionFailure() << what << ": no reference picture at " << path
-                                             << " (make references writes it)";
+        return ::testing::AssertionFailure()
+               << what << ": no reference picture at " << path << " (make references writes it)";
     if (width != region.width || height != region.height)
         return ::testing::AssertionFailure() << what << ": the reference is " << width << " x " << height
                                              << ", the region " << region.width << " x " << region.height;

@@ -29,8 +29,7 @@ protected:
 // directly inside a frame.
 class PaintOverlay : public Overlay {
 public:
-    explicit PaintOverlay(std::function<void()> paint, int z = 0)
-        : Overlay(z, Rect()), paint_(std::move(paint))
+    explicit PaintOverlay(std::function<void()> paint, int z = 0) : Overlay(z, Rect()), paint_(std::move(paint))
     {
         init();
     }

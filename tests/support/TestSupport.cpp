@@ -59,7 +59,8 @@ std::string unescapeHtml(const std::string& html)
 std::vector<std::string> logEntries(const std::string& logHtml)
 {
     static const std::regex entry(
-        "<font color=\"([0-9A-F]{6})\">\n(?:<b>\\[!\\] ERROR: ([^\n]*)</b><br />\n|<b>\\(!\\) WARNING: ([^\n]*)</b><br />\n|"
+        "<font color=\"([0-9A-F]{6})\">\n(?:<b>\\[!\\] ERROR: ([^\n]*)</b><br />\n|<b>\\(!\\) WARNING: ([^\n]*)</b><br "
+        "/>\n|"
         "<b># BOOKMARK: ([^\n]*)</b><br />\n|\n >> ([^\n]*)</b><br />\n)?</font>");
     std::vector<std::string> out;
     for (auto it = std::sregex_iterator(logHtml.begin(), logHtml.end(), entry); it != std::sregex_iterator(); ++it) {

@@ -124,8 +124,12 @@ Gem* TwinRun::nextGem()
 bool TwinRun::dropStraight()
 {
     // Play must be under way: the slide has begun to bring the gem, or it falls.
-    if (!runUntil([&] { return mode() == nullptr || level()->getRunningSlide() != nullptr ||
-                               level()->getFallingGem() != nullptr; }, 300))
+    if (!runUntil(
+            [&] {
+                return mode() == nullptr || level()->getRunningSlide() != nullptr ||
+                       level()->getFallingGem() != nullptr;
+            },
+            300))
         return false;
     Gem* gem = nextGem();
     if (gem == nullptr) return false;

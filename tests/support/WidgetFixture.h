@@ -19,8 +19,8 @@ constexpr int kButtonW = 20, kButtonH = 10;  // idle, down and disabled
 constexpr int kOverW = 22, kOverH = 12;      // over is larger
 // "arrow": idle 8 x 6, its left half kArrowLeft, its right half kArrowRight;
 // over, down and disabled solid.
-constexpr std::uint32_t kArrowLeft = 0xA0A000, kArrowRight = 0x00A0A0, kArrowOver = 0x30F030,
-                        kArrowDown = 0x3030F0, kArrowOff = 0x505050;
+constexpr std::uint32_t kArrowLeft = 0xA0A000, kArrowRight = 0x00A0A0, kArrowOver = 0x30F030, kArrowDown = 0x3030F0,
+                        kArrowOff = 0x505050;
 constexpr int kArrowW = 8, kArrowH = 6;
 // The Button style "btn": background tiled, "brd" released, "brd2" (every
 // piece b_br.tga, yellow) pressed.

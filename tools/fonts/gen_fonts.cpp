@@ -39,7 +39,8 @@ constexpr int kGap = 1;  // transparent pixels between boxes, for filtering
 
 // Pixel (x, y) of a buffer `width` pixels wide, counted in size_t so that the
 // product cannot overflow; x and y lie inside the buffer.
-size_t cell(int x, int y, int width) {
+size_t cell(int x, int y, int width)
+{
     return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
 }
 
@@ -62,7 +63,8 @@ struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-Colour parseColour(const std::string& text, const std::string& where) {
+Colour parseColour(const std::string& text, const std::string& where)
+{
     if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         throw Failure(where + ": colour \"" + text + "\" is not RRGGBB");
     unsigned long v = std::stoul(text, nullptr, 16);
@@ -70,14 +72,16 @@ Colour parseColour(const std::string& text, const std::string& where) {
             static_cast<float>(v & 0xff) / 255.0f};
 }
 
-bool isFontName(const std::string& name) {
+bool isFontName(const std::string& name)
+{
     if (name.empty()) return false;
     for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     return true;
 }
 
-std::vector<FontSpec> readTable(const std::string& path) {
+std::vector<FontSpec> readTable(const std::string& path)
+{
     std::ifstream in(path);
     if (!in) throw Failure("cannot open font table " + path);
     std::vector<FontSpec> specs;
@@ -136,7 +140,8 @@ struct Box {
 
 class FreeTypeLibrary {
 public:
-    FreeTypeLibrary() {
+    FreeTypeLibrary()
+    {
         if (FT_Init_FreeType(&lib_)) throw Failure("FreeType could not be initialised");
     }
     ~FreeTypeLibrary() { FT_Done_FreeType(lib_); }
@@ -150,7 +155,8 @@ private:
 
 class Face {
 public:
-    Face(FT_Library lib, const std::string& path) {
+    Face(FT_Library lib, const std::string& path)
+    {
         if (FT_New_Face(lib, path.c_str(), 0, &face_)) throw Failure("cannot open font face " + path);
     }
     ~Face() { FT_Done_Face(face_); }
@@ -162,13 +168,16 @@ private:
     FT_Face face_ = nullptr;
 };
 
-std::vector<RawGlyph> renderGlyphs(FT_Face face, const FontSpec& spec) {
+std::vector<RawGlyph> renderGlyphs(FT_Face face, const FontSpec& spec)
+{
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixelSize)))
-        throw Failure("font " + spec.name + ": pixel size " + std::to_string(spec.pixelSize) + " refused by " + spec.face);
+        throw Failure("font " + spec.name + ": pixel size " + std::to_string(spec.pixelSize) + " refused by " +
+                      spec.face);
     std::vector<RawGlyph> glyphs;
     for (int code = kFirstChar; code <= kLastChar; ++code) {
         if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0)
-            throw Failure("font " + spec.name + ": face " + spec.face + " has no glyph for character " + std::to_string(code));
+            throw Failure("font " + spec.name + ": face " + spec.face + " has no glyph for character " +
+                          std::to_string(code));
         if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL))
             throw Failure("font " + spec.name + ": character " + std::to_string(code) + " could not be rendered");
         FT_GlyphSlot slot = face->glyph;
@@ -186,7 +195,8 @@ std::vector<RawGlyph> renderGlyphs(FT_Face face, const FontSpec& spec) {
         for (int y = 0; y < g.rows; ++y)
             for (int x = 0; x < g.width; ++x)
                 g.coverage[cell(x, y, g.width)] = static_cast<float>(bm.buffer[y * bm.pitch + x]) / 255.0f;
-        if (g.advance <= 0) throw Failure("font " + spec.name + ": character " + std::to_string(code) + " has no advance");
+        if (g.advance <= 0)
+            throw Failure("font " + spec.name + ": character " + std::to_string(code) + " has no advance");
         glyphs.push_back(std::move(g));
     }
     return glyphs;
@@ -194,7 +204,8 @@ std::vector<RawGlyph> renderGlyphs(FT_Face face, const FontSpec& spec) {
 
 // Places the glyph's ink in a box with the baseline at `baseline` and makes
 // the outline and shadow layers. All boxes share the same height.
-Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline) {
+Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline)
+{
     const int pad = spec.outline;
     // Every box is the advance plus the same margin for outline and shadow,
     // so glyphs of one advance (the digits) keep one width; only ink that
@@ -211,7 +222,8 @@ Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline
         for (int x = 0; x < g.width; ++x) {
             int bx = inkX + x, by = inkY + y;
             if (bx < 0 || by < 0 || bx >= width || by >= height)
-                throw Failure("font " + spec.name + ": ink of character " + std::to_string(g.code) + " falls outside its box");
+                throw Failure("font " + spec.name + ": ink of character " + std::to_string(g.code) +
+                              " falls outside its box");
             fill[cell(bx, by, width)] = g.coverage[cell(x, y, g.width)];
         }
 
@@ -241,7 +253,8 @@ Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline
     if (spec.shadow > 0) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                float src = std::max(at(fill, x - spec.shadow, y - spec.shadow), at(ring, x - spec.shadow, y - spec.shadow));
+                float src =
+                    std::max(at(fill, x - spec.shadow, y - spec.shadow), at(ring, x - spec.shadow, y - spec.shadow));
                 shade[cell(x, y, width)] = 0.55f * src;
             }
     }
@@ -280,13 +293,12 @@ Box composeBox(const RawGlyph& g, const FontSpec& spec, int height, int baseline
     return box;
 }
 
-std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Shelf packing in code order; returns the atlas height for the given width,
 // or -1 when a box is wider than the atlas.
-int pack(std::vector<Box>& boxes, int atlasWidth, int height) {
+int pack(std::vector<Box>& boxes, int atlasWidth, int height)
+{
     int x = kGap, y = kGap;
     for (auto& b : boxes) {
         if (b.width + 2 * kGap > atlasWidth) return -1;
@@ -301,7 +313,8 @@ int pack(std::vector<Box>& boxes, int atlasWidth, int height) {
     return y + height + kGap;
 }
 
-void writeTga(const std::string& path, int width, int height, const std::vector<std::uint8_t>& bgra) {
+void writeTga(const std::string& path, int width, int height, const std::vector<std::uint8_t>& bgra)
+{
     std::ofstream out(path, std::ios::binary);
     if (!out) throw Failure("cannot write " + path);
     std::uint8_t header[18] = {};
@@ -317,7 +330,8 @@ void writeTga(const std::string& path, int width, int height, const std::vector<
     if (!out) throw Failure("cannot write " + path);
 }
 
-void writeXml(const std::string& path, const FontSpec& spec, const std::vector<Box>& boxes, int height) {
+void writeXml(const std::string& path, const FontSpec& spec, const std::vector<Box>& boxes, int height)
+{
     std::ofstream out(path);
     if (!out) throw Failure("cannot write " + path);
     out << "<?xml version=\"1.0\" ?>\n";
@@ -329,7 +343,8 @@ void writeXml(const std::string& path, const FontSpec& spec, const std::vector<B
     if (!out) throw Failure("cannot write " + path);
 }
 
-void makeFont(FT_Library lib, const FontSpec& spec, const std::string& fontDir, const std::string& outDir) {
+void makeFont(FT_Library lib, const FontSpec& spec, const std::string& fontDir, const std::string& outDir)
+{
     Face face(lib, fontDir + "/" + spec.face);
     std::vector<RawGlyph> glyphs = renderGlyphs(face.get(), spec);
 
@@ -378,7 +393,8 @@ void makeFont(FT_Library lib, const FontSpec& spec, const std::string& fontDir, 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4) {
         std::cerr << "usage: gen_fonts TABLE FONT_DIR OUT_DIR\n";
         return 2;

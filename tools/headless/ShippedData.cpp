@@ -26,7 +26,8 @@ void installShippedData(const std::string& shippedTree, const std::string& progr
     fs::create_directories(data);
     for (const std::string& folder : folders) {
         if (leftOut.count(folder) != 0) continue;
-        if (copied.count(folder) != 0) fs::copy(fs::path(shippedTree) / folder, data / folder, fs::copy_options::recursive);
+        if (copied.count(folder) != 0)
+            fs::copy(fs::path(shippedTree) / folder, data / folder, fs::copy_options::recursive);
         else fs::create_directory_symlink(fs::path(shippedTree) / folder, data / folder);
     }
 }

@@ -83,12 +83,14 @@ struct Maze {
 using Faults = std::vector<std::string>;
 
 // Vignette names: a lower-case letter, then lower-case letters, digits and "_".
-bool isIdentifier(const std::string& s) {
+bool isIdentifier(const std::string& s)
+{
     auto lowerOrDigit = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
     return !s.empty() && s[0] >= 'a' && s[0] <= 'z' && std::all_of(s.begin(), s.end(), lowerOrDigit);
 }
 
-bool containsMap(const std::string& s) {
+bool containsMap(const std::string& s)
+{
     std::string lower(s);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower.find(kMapVignette) != std::string::npos;
@@ -96,14 +98,16 @@ bool containsMap(const std::string& s) {
 
 std::string cellName(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
-bool parseInt(const std::string& s, int& out) {
+bool parseInt(const std::string& s, int& out)
+{
     if (s.empty() || s.size() > 9 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     out = std::stoi(s);
     return true;
 }
 
-std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> words(const std::string& line)
+{
     std::istringstream in(line);
     std::vector<std::string> w;
     for (std::string s; in >> s;) w.push_back(s);
@@ -111,7 +115,8 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 // Vignette names a map may use, in file order.
-bool readComics(const std::string& path, std::vector<std::string>& names, Faults& faults) {
+bool readComics(const std::string& path, std::vector<std::string>& names, Faults& faults)
+{
     std::ifstream in(path);
     if (!in) {
         faults.push_back(path + ": cannot be read");
@@ -133,7 +138,8 @@ bool readComics(const std::string& path, std::vector<std::string>& names, Faults
     return faults.empty();
 }
 
-bool readMaze(const std::string& path, Maze& maze, Faults& faults) {
+bool readMaze(const std::string& path, Maze& maze, Faults& faults)
+{
     maze.file = path;
     std::ifstream in(path);
     if (!in) {
@@ -163,12 +169,27 @@ bool readMaze(const std::string& path, Maze& maze, Faults& faults) {
                 Cell& c = maze.cells[x][gridRows];
                 switch (line[static_cast<size_t>(x)]) {
                 case '.': break;
-                case 'e': c.kind = Kind::Game; c.difficulty = "Easy"; break;
-                case 'n': c.kind = Kind::Game; c.difficulty = "Normal"; break;
-                case 'h': c.kind = Kind::Game; c.difficulty = "Hard"; break;
-                case 'x': c.kind = Kind::Game; c.difficulty = "Extreme"; break;
+                case 'e':
+                    c.kind = Kind::Game;
+                    c.difficulty = "Easy";
+                    break;
+                case 'n':
+                    c.kind = Kind::Game;
+                    c.difficulty = "Normal";
+                    break;
+                case 'h':
+                    c.kind = Kind::Game;
+                    c.difficulty = "Hard";
+                    break;
+                case 'x':
+                    c.kind = Kind::Game;
+                    c.difficulty = "Extreme";
+                    break;
                 case 'c': c.kind = Kind::Comic; break;
-                case 'm': c.kind = Kind::MapComic; c.vignette = kMapVignette; break;
+                case 'm':
+                    c.kind = Kind::MapComic;
+                    c.vignette = kMapVignette;
+                    break;
                 case 'T': c.kind = Kind::Treasure; break;
                 default:
                     faults.push_back(where + "unknown cell \"" + std::string(1, line[static_cast<size_t>(x)]) +
@@ -214,7 +235,8 @@ bool readMaze(const std::string& path, Maze& maze, Faults& faults) {
     return faults.empty();
 }
 
-void checkMaze(Maze& maze, const std::vector<std::string>& known, Faults& faults) {
+void checkMaze(Maze& maze, const std::vector<std::string>& known, Faults& faults)
+{
     const std::string& f = maze.file;
     if (maze.firstGoal <= 0 || maze.firstGoal % 5 != 0 || maze.lastGoal % 5 != 0)
         faults.push_back(f + ": goals must be positive multiples of 5");
@@ -227,7 +249,7 @@ void checkMaze(Maze& maze, const std::vector<std::string>& known, Faults& faults
     // Distances from the start through the four neighbours. Opening the
     // treasure ends the maze (its neighbours never open), so no path may lead
     // through it; the second walk, which may, only serves the message.
-    auto walk = [&](bool throughTreasure, int (&distance)[kWidth][kHeight]) {
+    auto walk = [&](bool throughTreasure, int(&distance)[kWidth][kHeight]) {
         for (auto& column : distance)
             for (int& d : column) d = -1;
         if (start.kind == Kind::None) return;
@@ -287,7 +309,8 @@ void checkMaze(Maze& maze, const std::vector<std::string>& known, Faults& faults
             continue;
         }
         if (containsMap(name))
-            faults.push_back(f + ": vignette \"" + name + "\" contains \"map\": only the treasure-map comic may (use \"m\")");
+            faults.push_back(f + ": vignette \"" + name +
+                             "\" contains \"map\": only the treasure-map comic may (use \"m\")");
         else if (std::find(known.begin(), known.end(), name) == known.end())
             faults.push_back(f + ": vignette \"" + name + "\" is not listed in the comics file");
         if (!seen.insert(name).second) faults.push_back(f + ": vignette \"" + name + "\" is used twice");
@@ -329,12 +352,14 @@ void checkMaze(Maze& maze, const std::vector<std::string>& known, Faults& faults
 
 // Across maps: numbers unique, story vignettes used once, goals rising with
 // the map number.
-void checkSet(std::vector<Maze>& mazes, Faults& faults) {
+void checkSet(std::vector<Maze>& mazes, Faults& faults)
+{
     std::map<int, const Maze*> byNumber;
     for (const Maze& m : mazes) {
         auto [it, inserted] = byNumber.insert({m.number, &m});
         if (!inserted)
-            faults.push_back(m.file + ": map number " + std::to_string(m.number) + " is also used by " + it->second->file);
+            faults.push_back(m.file + ": map number " + std::to_string(m.number) + " is also used by " +
+                             it->second->file);
     }
     std::map<std::string, const Maze*> vignetteOwner;
     for (const auto& [number, m] : byNumber)
@@ -354,7 +379,8 @@ void checkSet(std::vector<Maze>& mazes, Faults& faults) {
     }
 }
 
-std::string toXml(const Maze& maze) {
+std::string toXml(const Maze& maze)
+{
     std::ostringstream out;
     out << "<maze>\n";
     for (int x = 0; x < kWidth; ++x)
@@ -380,7 +406,8 @@ std::string toXml(const Maze& maze) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 4) {
         std::cerr << "usage: gen_mazes COMICS_FILE OUT_DIR MAP...\n";
         return 2;

@@ -53,8 +53,7 @@ public:
         while (frame_ < last - 400) act();
         add(last, "census");
         add(last, "close");
-        std::stable_sort(steps_.begin(), steps_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(steps_.begin(), steps_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::ostringstream out;
         out << "# seeded random player: " << settings_.frames << " frames, seed " << settings_.seed << "\n";
         for (const auto& [frame, text] : steps_) out << frame << " " << text << "\n";

@@ -23,7 +23,7 @@ struct Target {
 };
 
 struct PlayerSettings {
-    int frames = 10000;       // the script's last frame is frames - 1
+    int frames = 10000;  // the script's last frame is frames - 1
     std::uint32_t seed = 1;
     // Frames with a census line, besides the baseline, the one every
     // censusEvery frames and the last frame.

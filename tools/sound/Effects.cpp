@@ -12,18 +12,21 @@ double timeOf(size_t i) { return static_cast<double>(i) / kRate; }
 
 // Every one-shot starts on a half-millisecond ramp and ends on a short
 // raised-cosine fade, so that it starts and stops without a click.
-void closeTail(Mono& buf, double fade) {
+void closeTail(Mono& buf, double fade)
+{
     const double len = static_cast<double>(buf.size()) / kRate;
     for (size_t i = 0; i < buf.size(); ++i) buf[i] *= onset(timeOf(i), 0.0005) * fadeOut(timeOf(i), len, fade);
 }
 
-void addAt(Mono& dst, const Mono& src, double seconds, float gain) {
+void addAt(Mono& dst, const Mono& src, double seconds, float gain)
+{
     mixInto(dst, src, samplesFor(seconds), gain, false);
 }
 
 }  // namespace
 
-Mono buttonClick() {
+Mono buttonClick()
+{
     Mono out = silence(0.05);
     Noise noise(11);
     Biquad bp;
@@ -41,7 +44,8 @@ Mono buttonClick() {
     return out;
 }
 
-Mono roll(int variant) {
+Mono roll(int variant)
+{
     const double pitch[4] = {2100.0, 2350.0, 1900.0, 2600.0};
     const double body[4] = {420.0, 470.0, 390.0, 510.0};
     Mono out = silence(0.07);
@@ -66,7 +70,8 @@ Mono roll(int variant) {
 // The loop is made periodic by construction: the noise is filtered twice round
 // the circle (so the filter state at the end matches the start) and every
 // modulation completes whole cycles in the period.
-Mono wheelFriction() {
+Mono wheelFriction()
+{
     const size_t n = static_cast<size_t>(kRate);  // exactly one second
     Noise noise(31);
     Mono raw(n);
@@ -92,7 +97,8 @@ Mono wheelFriction() {
     return out;
 }
 
-Mono gemFix() {
+Mono gemFix()
+{
     Mono out = silence(0.1);
     Noise noise(41);
     Biquad lp;
@@ -111,7 +117,8 @@ Mono gemFix() {
     return out;
 }
 
-Mono gemExplode() {
+Mono gemExplode()
+{
     Mono out = silence(0.3);
     Noise noise(51);
     Biquad lp;
@@ -132,7 +139,8 @@ Mono gemExplode() {
     return out;
 }
 
-Mono specialGemExplode() {
+Mono specialGemExplode()
+{
     Mono out = silence(0.42);
     Noise noise(61);
     Biquad shimmer;
@@ -150,7 +158,8 @@ Mono specialGemExplode() {
     return out;
 }
 
-Mono skullStunt() {
+Mono skullStunt()
+{
     Mono out = silence(0.4);
     Noise noise(71);
     Biquad lp, bp;
@@ -173,17 +182,19 @@ Mono skullStunt() {
     return out;
 }
 
-Mono bonus() {
+Mono bonus()
+{
     Mono out = silence(0.5);
-    addAt(out, bell(midiToHz(88), 0.1, 0.5f, 3.5, 1.0, 0.15), 0.0, 1.0f);   // E6
-    addAt(out, bell(midiToHz(95), 0.3, 0.5f, 3.5, 1.0, 0.18), 0.09, 1.0f);  // B6
-    addAt(out, bell(midiToHz(100), 0.2, 0.2f, 2.0, 0.8, 0.12), 0.09, 1.0f); // E7 shimmer
+    addAt(out, bell(midiToHz(88), 0.1, 0.5f, 3.5, 1.0, 0.15), 0.0, 1.0f);    // E6
+    addAt(out, bell(midiToHz(95), 0.3, 0.5f, 3.5, 1.0, 0.18), 0.09, 1.0f);   // B6
+    addAt(out, bell(midiToHz(100), 0.2, 0.2f, 2.0, 0.8, 0.12), 0.09, 1.0f);  // E7 shimmer
     closeTail(out, 0.08);
     normalise(out, 0.6f);
     return out;
 }
 
-Mono coinThrow() {
+Mono coinThrow()
+{
     Mono out = silence(0.2);
     double phase = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
@@ -203,7 +214,8 @@ Mono coinThrow() {
     return out;
 }
 
-Mono coinPick() {
+Mono coinPick()
+{
     Mono out = silence(0.2);
     const double notes[3] = {84, 88, 91};  // C6 E6 G6
     for (int k = 0; k < 3; ++k) addAt(out, bell(midiToHz(notes[k]), 0.03, 0.5f, 2.0, 1.2, 0.06), 0.035 * k, 1.0f);
@@ -212,7 +224,8 @@ Mono coinPick() {
     return out;
 }
 
-Mono counterIncrease() {
+Mono counterIncrease()
+{
     Mono out = silence(0.025);
     for (size_t i = 0; i < out.size(); ++i) {
         double t = timeOf(i);
@@ -223,7 +236,8 @@ Mono counterIncrease() {
     return out;
 }
 
-Mono readyGo() {
+Mono readyGo()
+{
     Mono out = silence(1.8);
     // "ready": a soft two-note call at the start
     addAt(out, bell(midiToHz(69), 0.3, 0.45f, 1.0, 0.8, 0.35), 0.0, 1.0f);
@@ -245,7 +259,8 @@ Mono readyGo() {
     return out;
 }
 
-Mono winMelody() {
+Mono winMelody()
+{
     Mono out = silence(3.0);
     // G4 C5 E5 G5, then C6 over a C major chord that rings out
     const double run[4] = {67, 72, 76, 79};
@@ -262,7 +277,8 @@ Mono winMelody() {
     return out;
 }
 
-Mono loseMelody() {
+Mono loseMelody()
+{
     Mono out = silence(3.0);
     // three sinking steps and a long low note, soft and round
     const double steps[4] = {67, 66, 65, 64};
@@ -289,7 +305,8 @@ Mono loseMelody() {
     return out;
 }
 
-Mono gemBreak() {
+Mono gemBreak()
+{
     Mono out = silence(0.5);
     Noise noise(91);
     Biquad hp;
@@ -312,7 +329,8 @@ Mono gemBreak() {
     return out;
 }
 
-Mono fanfare() {
+Mono fanfare()
+{
     Mono out = silence(4.2);
     const double beat = 0.18;
     // G4 G4 G4 C5 . G4 C5 E5 G5 (held) over a C major chord

@@ -10,13 +10,15 @@ namespace {
 // Small Schroeder-Moorer room: parallel damped combs, then allpasses.
 class Room {
 public:
-    explicit Room(int spread) {
+    explicit Room(int spread)
+    {
         const int combs[4] = {1116, 1188, 1277, 1356};
         const int passes[2] = {556, 441};
         for (int i = 0; i < 4; ++i) comb_[i].assign(static_cast<size_t>(combs[i]) + static_cast<size_t>(spread), 0.0f);
         for (int i = 0; i < 2; ++i) pass_[i].assign(static_cast<size_t>(passes[i]) + static_cast<size_t>(spread), 0.0f);
     }
-    float process(float x) {
+    float process(float x)
+    {
         float sum = 0.0f;
         for (int i = 0; i < 4; ++i) {
             auto& buf = comb_[i];
@@ -49,7 +51,8 @@ private:
 
 // Runs the room twice round the circular send so that the tail of the end
 // is already ringing at the start; only the second lap is kept.
-void circularReverb(const Mono& send, Mono& out, int spread, float gain) {
+void circularReverb(const Mono& send, Mono& out, int spread, float gain)
+{
     Room room(spread);
     for (float v : send) room.process(v);
     for (size_t i = 0; i < send.size(); ++i) out[i] += gain * room.process(send[i]);
@@ -57,7 +60,8 @@ void circularReverb(const Mono& send, Mono& out, int spread, float gain) {
 
 }  // namespace
 
-Arrangement::Arrangement(double bpm, int bars, int beatsPerBar) : bpm_(bpm), bars_(bars), beatsPerBar_(beatsPerBar) {
+Arrangement::Arrangement(double bpm, int bars, int beatsPerBar) : bpm_(bpm), bars_(bars), beatsPerBar_(beatsPerBar)
+{
     const size_t n = static_cast<size_t>(at(static_cast<double>(bars * beatsPerBar)));
     left_.assign(n, 0.0f);
     right_.assign(n, 0.0f);
@@ -66,23 +70,27 @@ Arrangement::Arrangement(double bpm, int bars, int beatsPerBar) : bpm_(bpm), bar
 
 long Arrangement::at(double beat) const { return std::lround(beat * secondsPerBeat() * kRate); }
 
-void Arrangement::add(const Mono& sound, long offset, float gain, float pan, float send) {
+void Arrangement::add(const Mono& sound, long offset, float gain, float pan, float send)
+{
     const double angle = (pan + 1.0) * kPi / 4.0;
     mixInto(left_, sound, offset, gain * static_cast<float>(std::cos(angle)), true);
     mixInto(right_, sound, offset, gain * static_cast<float>(std::sin(angle)), true);
     if (send > 0.0f) mixInto(send_, sound, offset, gain * send, true);
 }
 
-void Arrangement::note(Instrument inst, double beat, double beats, double midi, float vel, float pan, float send) {
+void Arrangement::note(Instrument inst, double beat, double beats, double midi, float vel, float pan, float send)
+{
     add(inst(midiToHz(midi), beats * secondsPerBeat(), vel), at(beat), 1.0f, pan, send);
 }
 
-void Arrangement::hit(const Mono& sound, double beat, float gain, float pan, float send) {
+void Arrangement::hit(const Mono& sound, double beat, float gain, float pan, float send)
+{
     add(sound, at(beat), gain, pan, send);
 }
 
 double Arrangement::line(Instrument inst, double beat, std::initializer_list<Step> steps, float vel, float pan,
-                         float send) {
+                         float send)
+{
     for (const Step& s : steps) {
         if (s.note > 0) note(inst, beat, s.beats * 0.92, s.note, vel, pan, send);
         beat += s.beats;
@@ -90,7 +98,8 @@ double Arrangement::line(Instrument inst, double beat, std::initializer_list<Ste
     return beat;
 }
 
-std::vector<float> Arrangement::render(float peak) {
+std::vector<float> Arrangement::render(float peak)
+{
     Mono wetL(left_.size(), 0.0f), wetR(right_.size(), 0.0f);
     circularReverb(send_, wetL, 0, 0.35f);
     circularReverb(send_, wetR, 23, 0.35f);
@@ -123,7 +132,8 @@ constexpr double C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81;
 constexpr double R = 0;  // rest
 
 // Broken chord in eighths over one bar: low, mid, high, octave, high, mid, high, mid.
-void brokenChord(Arrangement& a, Instrument inst, double bar, const Chord& c, float vel, float send) {
+void brokenChord(Arrangement& a, Instrument inst, double bar, const Chord& c, float vel, float send)
+{
     const double tones[4] = {c.tones[0], c.tones[1], c.tones[2], c.tones[0] + 12};
     const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
     for (int i = 0; i < 8; ++i)
@@ -132,7 +142,8 @@ void brokenChord(Arrangement& a, Instrument inst, double bar, const Chord& c, fl
 }
 
 // Rising sixteenth arpeggio over one bar, an octave above the chord.
-void arpeggio(Arrangement& a, double bar, const Chord& c, float vel) {
+void arpeggio(Arrangement& a, double bar, const Chord& c, float vel)
+{
     const double tones[4] = {c.tones[0] + 12, c.tones[1] + 12, c.tones[2] + 12, c.tones[0] + 24};
     const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 2, 3, 2, 1};
     for (int i = 0; i < 16; ++i)
@@ -143,7 +154,8 @@ void arpeggio(Arrangement& a, double bar, const Chord& c, float vel) {
 }  // namespace
 
 // Menus and maze: calm, F major, 88 bpm, 16 bars (about 44 s).
-std::vector<float> menuMusic() {
+std::vector<float> menuMusic()
+{
     Arrangement a(88.0, 16);
     const Chord F{{F3, A3, C4}, 41}, Dm{{F3, A3, D4}, 38}, Bb{{F3, Bb3, D4}, 46}, C{{E3, G3, C4}, 48},
         Am{{E3, A3, C4}, 45};
@@ -156,17 +168,17 @@ std::vector<float> menuMusic() {
         a.note(bass, b * 4 + 2, 0.9, c.root + 7, 0.24f, 0.0f, 0.05f);
         a.note(bass, b * 4 + 3, 0.9, c.root + 12, 0.22f, 0.0f, 0.05f);
         for (int e = 0; e < 8; ++e)
-            a.hit(shaker(e % 2 ? 0.11f : 0.06f, 1000u + static_cast<unsigned>(b * 8 + e)), b * 4 + e * 0.5, 1.0f,
-                  0.5f, 0.1f);
+            a.hit(shaker(e % 2 ? 0.11f : 0.06f, 1000u + static_cast<unsigned>(b * 8 + e)), b * 4 + e * 0.5, 1.0f, 0.5f,
+                  0.1f);
     }
     auto melody = [](double hz, double dur, float vel) { return bell(hz, dur, vel, 2.0, 1.2, 0.55); };
     a.line(melody, 0,
-           {{A4, 1.5}, {G4, .5}, {F4, 1}, {C5, 1},   {D5, 2},   {C5, 1},  {A4, 1},  {Bb4, 1.5}, {A4, .5},
-            {G4, 1},   {F4, 1},  {G4, 3}, {R, 1},    {A4, 1.5}, {G4, .5}, {F4, 1},  {A4, 1},    {C5, 2},
-            {E5, 1},   {C5, 1},  {D5, 1.5}, {C5, .5}, {Bb4, 1}, {D5, 1},  {C5, 3}, {R, 1},     {F5, 1.5},
-            {E5, .5},  {D5, 1},  {A4, 1}, {Bb4, 1.5}, {C5, .5}, {D5, 2},  {C5, 1.5}, {A4, .5},  {F4, 1},
-            {A4, 1},   {G4, 2},  {E4, 1}, {G4, 1},   {F4, 1},   {G4, 1},  {A4, 1},  {Bb4, 1},   {C5, 1.5},
-            {Bb4, .5}, {A4, 1},  {G4, 1}, {F4, 3},   {R, 1},    {E4, 1},  {G4, 1},  {C5, 2}},
+           {{A4, 1.5}, {G4, .5}, {F4, 1},   {C5, 1},    {D5, 2},   {C5, 1},  {A4, 1},   {Bb4, 1.5}, {A4, .5},
+            {G4, 1},   {F4, 1},  {G4, 3},   {R, 1},     {A4, 1.5}, {G4, .5}, {F4, 1},   {A4, 1},    {C5, 2},
+            {E5, 1},   {C5, 1},  {D5, 1.5}, {C5, .5},   {Bb4, 1},  {D5, 1},  {C5, 3},   {R, 1},     {F5, 1.5},
+            {E5, .5},  {D5, 1},  {A4, 1},   {Bb4, 1.5}, {C5, .5},  {D5, 2},  {C5, 1.5}, {A4, .5},   {F4, 1},
+            {A4, 1},   {G4, 2},  {E4, 1},   {G4, 1},    {F4, 1},   {G4, 1},  {A4, 1},   {Bb4, 1},   {C5, 1.5},
+            {Bb4, .5}, {A4, 1},  {G4, 1},   {F4, 3},    {R, 1},    {E4, 1},  {G4, 1},   {C5, 2}},
            0.4f, -0.15f, 0.5f);
     return a.render(0.8f);
 }
@@ -178,19 +190,20 @@ const double kMelodyA[][2] = {
     {E5, 1.5}, {D5, .5}, {C5, 1}, {A4, 1},  {C5, 1},   {D5, 1},  {C5, 1},  {A4, 1},  {G4, 1.5}, {C5, .5}, {E5, 1},
     {D5, 1},   {D5, 3},  {B4, 1}, {E5, 1.5}, {D5, .5}, {C5, 1},  {E5, 1},  {F5, 1.5}, {E5, .5},  {D5, 1}, {C5, 1},
     {E5, 1},   {D5, 1},  {C5, 1}, {G4, 1},  {B4, 2},   {D5, 2}};
-    // clang-format on
+// clang-format on
 // clang-format off
 const double kMelodyB[][2] = {
     {A5, 1.5}, {G5, .5}, {E5, 1}, {C5, 1},  {F5, 1.5}, {E5, .5}, {C5, 1},  {A4, 1},  {G5, 1.5}, {E5, .5}, {C5, 1},
     {E5, 1},   {D5, 2},  {G5, 1}, {D5, 1},  {C5, 1},   {E5, 1},  {A5, 1},  {G5, 1},  {F5, 1.5}, {E5, .5}, {D5, 1},
     {C5, 1},   {E5, 1.5}, {D5, .5}, {C5, 1}, {B4, 1},  {B4, 1},  {D5, 1},  {G4, 2}};
-    // clang-format on
+// clang-format on
 
 Mono glockenspiel(double hz, double dur, float vel) { return bell(hz, dur, vel, 3.5, 1.0, 0.3); }
 
 template <size_t N>
 void melody(Arrangement& a, Instrument inst, double beat, const double (&steps)[N][2], double transpose, float vel,
-            float pan) {
+            float pan)
+{
     for (size_t i = 0; i < N; ++i) {
         a.note(inst, beat, steps[i][1] * 0.9, steps[i][0] + transpose, vel, pan, 0.3f);
         beat += steps[i][1];
@@ -199,7 +212,8 @@ void melody(Arrangement& a, Instrument inst, double beat, const double (&steps)[
 
 // The play pieces share their chords (Am F C G) and melodies; `fast` is the
 // accelerated variant: quicker, four-on-the-floor, sixteenth hats, doubled lead.
-std::vector<float> playPiece(double bpm, bool fast) {
+std::vector<float> playPiece(double bpm, bool fast)
+{
     const int bars = 24;
     Arrangement a(bpm, bars);
     const Chord Am{{A3, C4, E4}, 45}, F{{A3, C4, F4}, 41}, C{{G3, C4, E4}, 48}, G{{G3, B3, D4}, 43};

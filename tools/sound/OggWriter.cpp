@@ -15,13 +15,16 @@ constexpr int kSerial = 0x57647261;  // every stream of the game uses the same o
 constexpr long kBlock = 1024;        // frames handed to the encoder at a time
 
 struct FileCloser {
-    void operator()(std::FILE* f) const {
+    void operator()(std::FILE* f) const
+    {
         if (f) std::fclose(f);
     }
 };
 
-void writePage(std::FILE* out, const ogg_page& page, const std::string& path) {
-    if (std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), out) != static_cast<size_t>(page.header_len) ||
+void writePage(std::FILE* out, const ogg_page& page, const std::string& path)
+{
+    if (std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), out) !=
+            static_cast<size_t>(page.header_len) ||
         std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), out) != static_cast<size_t>(page.body_len))
         throw std::runtime_error("cannot write " + path);
 }
@@ -29,7 +32,8 @@ void writePage(std::FILE* out, const ogg_page& page, const std::string& path) {
 }  // namespace
 
 void writeOggVorbis(const std::string& path, const std::vector<float>& interleaved, int channels, int rate,
-                    float quality) {
+                    float quality)
+{
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
     if (!out) throw std::runtime_error("cannot write " + path);
 

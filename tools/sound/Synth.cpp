@@ -2,7 +2,8 @@
 
 namespace synth {
 
-Mono bell(double hz, double dur, float vel, double ratio, double index, double tau) {
+Mono bell(double hz, double dur, float vel, double ratio, double index, double tau)
+{
     const double len = dur + 5.0 * tau;
     Mono out(static_cast<size_t>(samplesFor(len)));
     for (size_t i = 0; i < out.size(); ++i) {
@@ -15,7 +16,8 @@ Mono bell(double hz, double dur, float vel, double ratio, double index, double t
     return out;
 }
 
-Mono electricPiano(double hz, double dur, float vel) {
+Mono electricPiano(double hz, double dur, float vel)
+{
     const double release = 0.3;
     const double len = dur + release;
     Mono out(static_cast<size_t>(samplesFor(len)));
@@ -31,7 +33,8 @@ Mono electricPiano(double hz, double dur, float vel) {
     return out;
 }
 
-Mono pad(double hz, double dur, float vel) {
+Mono pad(double hz, double dur, float vel)
+{
     const double attack = 0.5, release = 1.2;
     const double len = dur + release;
     Mono out(static_cast<size_t>(samplesFor(len)));
@@ -56,7 +59,8 @@ Mono pad(double hz, double dur, float vel) {
     return out;
 }
 
-Mono bass(double hz, double dur, float vel) {
+Mono bass(double hz, double dur, float vel)
+{
     const double release = 0.08;
     const double len = dur + release;
     Mono out(static_cast<size_t>(samplesFor(len)));
@@ -75,7 +79,8 @@ Mono bass(double hz, double dur, float vel) {
     return out;
 }
 
-Mono pluck(double hz, double dur, float vel) {
+Mono pluck(double hz, double dur, float vel)
+{
     const double len = dur + 0.35;
     Mono out(static_cast<size_t>(samplesFor(len)));
     Biquad lp;
@@ -92,7 +97,8 @@ Mono pluck(double hz, double dur, float vel) {
     return out;
 }
 
-Mono lead(double hz, double dur, float vel) {
+Mono lead(double hz, double dur, float vel)
+{
     const double release = 0.12;
     const double len = dur + release;
     Mono out(static_cast<size_t>(samplesFor(len)));
@@ -112,7 +118,8 @@ Mono lead(double hz, double dur, float vel) {
     return out;
 }
 
-Mono brass(double hz, double dur, float vel) {
+Mono brass(double hz, double dur, float vel)
+{
     const double release = 0.25;
     const double len = dur + release;
     Mono out(static_cast<size_t>(samplesFor(len)));
@@ -134,7 +141,8 @@ Mono brass(double hz, double dur, float vel) {
     return out;
 }
 
-Mono kick(float vel) {
+Mono kick(float vel)
+{
     const double len = 0.32;
     Mono out(static_cast<size_t>(samplesFor(len)));
     double phase = 0.0;
@@ -148,7 +156,8 @@ Mono kick(float vel) {
     return out;
 }
 
-Mono snare(float vel, std::uint32_t seed) {
+Mono snare(float vel, std::uint32_t seed)
+{
     const double len = 0.22;
     Mono out(static_cast<size_t>(samplesFor(len)));
     Noise noise(seed);
@@ -165,7 +174,8 @@ Mono snare(float vel, std::uint32_t seed) {
     return out;
 }
 
-Mono hat(float vel, double tau, std::uint32_t seed) {
+Mono hat(float vel, double tau, std::uint32_t seed)
+{
     const double len = tau * 6.0;
     Mono out(static_cast<size_t>(samplesFor(len)));
     Noise noise(seed);
@@ -178,7 +188,8 @@ Mono hat(float vel, double tau, std::uint32_t seed) {
     return out;
 }
 
-Mono shaker(float vel, std::uint32_t seed) {
+Mono shaker(float vel, std::uint32_t seed)
+{
     const double len = 0.09;
     Mono out(static_cast<size_t>(samplesFor(len)));
     Noise noise(seed);

@@ -23,7 +23,8 @@ inline double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0)
 class Noise {
 public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-    float white() {  // uniform in [-1, 1)
+    float white()
+    {  // uniform in [-1, 1)
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
@@ -38,13 +39,15 @@ private:
 // Oscillators take a phase in cycles; fractional part is used.
 inline double frac(double x) { return x - std::floor(x); }
 inline float sine(double phase) { return static_cast<float>(std::sin(kTwoPi * phase)); }
-inline float triangle(double phase) {
+inline float triangle(double phase)
+{
     double p = frac(phase);
     return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
 }
 
 // Band-limited saw and square (polyBLEP); `inc` is the phase step per sample.
-inline double polyBlep(double t, double inc) {
+inline double polyBlep(double t, double inc)
+{
     if (t < inc) {
         t /= inc;
         return t + t - t * t - 1.0;
@@ -55,11 +58,13 @@ inline double polyBlep(double t, double inc) {
     }
     return 0.0;
 }
-inline float saw(double phase, double inc) {
+inline float saw(double phase, double inc)
+{
     double p = frac(phase);
     return static_cast<float>(2.0 * p - 1.0 - polyBlep(p, inc));
 }
-inline float square(double phase, double inc) {
+inline float square(double phase, double inc)
+{
     double p = frac(phase);
     double v = p < 0.5 ? 1.0 : -1.0;
     v += polyBlep(p, inc);
@@ -69,7 +74,8 @@ inline float square(double phase, double inc) {
 
 // Envelope pieces, t in seconds.
 inline float expDecay(double t, double tau) { return t < 0 ? 0.0f : static_cast<float>(std::exp(-t / tau)); }
-inline float attackRelease(double t, double attack, double hold, double release) {
+inline float attackRelease(double t, double attack, double hold, double release)
+{
     if (t < 0) return 0.0f;
     if (t < attack) return static_cast<float>(t / attack);
     if (t < attack + hold) return 1.0f;
@@ -79,7 +85,8 @@ inline float attackRelease(double t, double attack, double hold, double release)
 // Linear ramp 0 -> 1 over the first `len` seconds: keeps onsets free of clicks.
 inline float onset(double t, double len) { return t >= len ? 1.0f : static_cast<float>(t / len); }
 // Smooth (raised-cosine) fade factor going 1 -> 0 over the last `len` seconds before `end`.
-inline float fadeOut(double t, double end, double len) {
+inline float fadeOut(double t, double end, double len)
+{
     if (t >= end) return 0.0f;
     if (t <= end - len) return 1.0f;
     double x = (end - t) / len;
@@ -92,7 +99,8 @@ public:
     void lowpass(double hz, double q) { design(hz, q, 0); }
     void highpass(double hz, double q) { design(hz, q, 1); }
     void bandpass(double hz, double q) { design(hz, q, 2); }
-    float process(float x) {
+    float process(float x)
+    {
         double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
         x2_ = x1_;
         x1_ = x;
@@ -102,7 +110,8 @@ public:
     }
 
 private:
-    void design(double hz, double q, int kind) {
+    void design(double hz, double q, int kind)
+    {
         double nyquistSafe = std::fmin(hz, 0.45 * kRate);
         double w = kTwoPi * nyquistSafe / kRate;
         double cw = std::cos(w), alpha = std::sin(w) / (2.0 * q);
@@ -133,7 +142,8 @@ private:
 };
 
 // Peak normalisation; a silent buffer stays silent.
-inline void normalise(Mono& buf, float peak) {
+inline void normalise(Mono& buf, float peak)
+{
     float m = 0.0f;
     for (float v : buf) m = std::fmax(m, std::fabs(v));
     if (m <= 0.0f) return;
@@ -142,7 +152,8 @@ inline void normalise(Mono& buf, float peak) {
 
 // Adds `src` into `dst` from `offset`; samples past the end of dst are
 // dropped, or wrapped to its start when `wrap` is set (for loops).
-inline void mixInto(std::vector<float>& dst, const Mono& src, long offset, float gain, bool wrap) {
+inline void mixInto(std::vector<float>& dst, const Mono& src, long offset, float gain, bool wrap)
+{
     const long n = static_cast<long>(dst.size());
     for (size_t i = 0; i < src.size(); ++i) {
         long at = offset + static_cast<long>(i);

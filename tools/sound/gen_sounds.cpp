@@ -35,11 +35,13 @@ struct Entry {
 };
 
 template <synth::Mono (*F)()>
-std::vector<float> mono() {
+std::vector<float> mono()
+{
     return F();
 }
 template <int Variant>
-std::vector<float> rollVariant() {
+std::vector<float> rollVariant()
+{
     return synth::roll(Variant);
 }
 
@@ -68,7 +70,8 @@ const Entry kSounds[] = {
     {"gameacc.music.ogg", 2, synth::gameAccMusic},
 };
 
-const Entry* find(const std::string& name) {
+const Entry* find(const std::string& name)
+{
     for (const Entry& e : kSounds)
         if (name == e.name) return &e;
     return nullptr;
@@ -76,7 +79,8 @@ const Entry* find(const std::string& name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) {
         std::cerr << "usage: gen_sounds OUT_DIR NAME...\n";
         return 2;

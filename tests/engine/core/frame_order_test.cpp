@@ -14,11 +14,11 @@
 #include "engine/core/Singleton.h"
 #include "engine/events/EventListener.h"
 #include "engine/overlays/Overlay.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteGroup.h"
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/Trigger.h"
-#include "engine/resources/ResourceManager.h"
 #include "engine/triggers/TriggerManager.h"
 #include "gui/GuiManager.h"
 #include "gui/WidgetFactory.h"
@@ -86,10 +86,13 @@ class FrameOrder : public testkit::EngineTest {};
 TEST_F(FrameOrder, InputTriggersSpritesGuiOverlaysThenCollisions)
 {
     WidgetType kind;
-    kind.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* { return new GuiStep(n, e, p); };
+    kind.create = [](const std::string& n, const TiXmlElement* e, Widget* p) -> Widget* {
+        return new GuiStep(n, e, p);
+    };
     WidgetFactory::registerType("TestGuiStep", kind);
-    testkit::writeFile(dir.file("data/gui/steps.gui.xml"),
-                       R"(<gui><overlay type="GuiScreen" name="Steps"><widget type="TestGuiStep" name="s"/></overlay></gui>)");
+    testkit::writeFile(
+        dir.file("data/gui/steps.gui.xml"),
+        R"(<gui><overlay type="GuiScreen" name="Steps"><widget type="TestGuiStep" name="s"/></overlay></gui>)");
     Singleton<ResourceManager>::instance()->load(KAppTools::makeFilePath("data\\gui\\"), false);
     Singleton<GuiManager>::instance()->getHolder("Steps")->show();
     CollisionStep first(0), second(1);
@@ -108,7 +111,7 @@ TEST_F(FrameOrder, InputTriggersSpritesGuiOverlaysThenCollisions)
 
     steps.clear();
     plat::test::setKey(4, true);  // space goes down in this frame
-    overlay.draw();                // queued before the frame, as the game queues its maze
+    overlay.draw();               // queued before the frame, as the game queues its maze
     engine()->update(engine()->getTime());
     EXPECT_EQ(steps, (std::vector<std::string>{"input", "trigger", "sprite", "gui", "overlay", "collision"}));
     engine()->render();  // paints and empties the queue

@@ -152,9 +152,9 @@ TEST(OrientedRect, SeparatingAxes)
     vorl::OrientedRect a({0, 0}, {10, 1});
     vorl::OrientedRect b({0, 5}, {1, 1});
     EXPECT_FALSE(a.intersects(b));
-    a.setAngle(static_cast<float>(M_PI / 2));   // now tall: reaches y = 10
+    a.setAngle(static_cast<float>(M_PI / 2));  // now tall: reaches y = 10
     EXPECT_TRUE(a.intersects(b));
-    b.setAngle(static_cast<float>(M_PI / 4));   // the other's angle changes too
+    b.setAngle(static_cast<float>(M_PI / 4));  // the other's angle changes too
     EXPECT_TRUE(a.intersects(b));
     EXPECT_TRUE(a.intersects(Rect(-1, 8, 1, 12)));
     EXPECT_FALSE(a.intersects(Rect(2, 0, 4, 2)));

@@ -28,8 +28,9 @@ std::string golden(const std::string& name)
     text = replaceAll(text, "{MEMORY}", std::to_string(info.getTotalMemory() >> 20));
     text = replaceAll(text, "{AUDIO}", info.getSoundDevice());
     text = replaceAll(text, "{VIDEO}", info.getDisplayDevice());
-    text = replaceAll(text, "{OS}", os.servicePack + " " + std::to_string(os.major) + " " + std::to_string(os.minor) +
-                                        " " + std::to_string(os.build) + " " + std::to_string(os.platformId));
+    text = replaceAll(text, "{OS}",
+                      os.servicePack + " " + std::to_string(os.major) + " " + std::to_string(os.minor) + " " +
+                          std::to_string(os.build) + " " + std::to_string(os.platformId));
     return text;
 }
 

@@ -83,8 +83,8 @@ private:
 TEST(XmlParse, TextsThatEndInsideAUtf8SequenceAreNotReadPastTheirZeros)
 {
     const std::string head = "<?xml version=\"1.0\" ?>";
-    const char* const places[] = {"<a b=\"", "<a b=", "<a>", "<a>x</", "<!--", "<![CDATA[", "<!DOCTYPE ", "<a b=\"1\"",
-                                  "<a><b/>", "<"};
+    const char* const places[] = {"<a b=\"",   "<a b=",      "<a>",        "<a>x</",  "<!--",
+                                  "<![CDATA[", "<!DOCTYPE ", "<a b=\"1\"", "<a><b/>", "<"};
     const char* const cuts[] = {"\xC2", "\xE2", "\xE2\x82", "\xF0", "\xF0\x9F", "\xF0\x9F\x98"};
     for (const char* place : places) {
         for (const char* cut : cuts) {

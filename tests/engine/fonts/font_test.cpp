@@ -137,8 +137,8 @@ TEST_F(Fonts, DrawsLeftRightAndCentred)
 {
     Font& font = make(R"(<char id="65" width="4" height="7"/><char id="66" x="4" width="5" height="7"/>)");
     PaintOverlay text([&] {
-        font.drawText("AB", 10, 10, 1);          // A 10-13, B 15-19
-        font.drawTextRight("AB", 100, 30, 1);    // B 94-98, A 89-92
+        font.drawText("AB", 10, 10, 1);                // A 10-13, B 15-19
+        font.drawTextRight("AB", 100, 30, 1);          // B 94-98, A 89-92
         font.drawTextCentered("AB", 200, 221, 50, 1);  // 200 + (221 - 11 - 200) / 2 = 205
         font.drawTextCentered("", 300, 400, 70, 0);
     });
@@ -158,8 +158,7 @@ TEST_F(Fonts, LoadedByTheWalkUnderTheirOwnName)
     // The root's name differs from the file's: the picture resource is
     // looked up by the name, the picture drawn is the one beside the file.
     writeFont();
-    writeFile(data("data/fonts/other.font.xml"),
-              R"(<font name="mono"><char id="65" width="2" height="3"/></font>)");
+    writeFile(data("data/fonts/other.font.xml"), R"(<font name="mono"><char id="65" width="2" height="3"/></font>)");
     writeTga(data("data/fonts/other.font.tga"), Picture(12, 7, 0xFF00FF00u));
     walk("data\\fonts\\");
     Font* font = fonts()->getFont("mono");

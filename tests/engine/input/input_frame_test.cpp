@@ -68,9 +68,8 @@ TEST_F(JoystickFrame, SimultaneousInputsArriveInTheFramesOrder)
     plat::test::setMouseButton(true, true);
     plat::test::advance(40);
     frame();
-    EXPECT_EQ(journal->entries,
-              (Strings{"bind:combo", "bind:moved", "key:up:2", "key:right:2", "joy:1:5:2", "mouse:2", "mouse:8",
-                       "mouse:16"}));
+    EXPECT_EQ(journal->entries, (Strings{"bind:combo", "bind:moved", "key:up:2", "key:right:2", "joy:1:5:2", "mouse:2",
+                                         "mouse:8", "mouse:16"}));
     ASSERT_EQ(journal->mouseEvents.size(), 3u);
     for (const MouseEvent& e : journal->mouseEvents) {
         EXPECT_EQ(e.getPosition(), Vector2(120, 80));
@@ -335,10 +334,9 @@ TEST_F(JoystickFrame, AxisThresholds)
         int x, y;
         const char* pressed;  // inputs pressed from the centre: 32 up, 33 down, 34 left, 35 right
     } rows[] = {
-        {32768, 32768, ""},     {10, 32768, "34"},      {11, 32768, ""},        {0, 32768, "34"},
-        {65500, 32768, ""},     {65501, 32768, "35"},   {65535, 32768, "35"},   {32768, 10, "32"},
-        {32768, 11, ""},        {32768, 65500, ""},     {32768, 65501, "33"},   {0, 65535, "33 34"},
-        {65535, 0, "32 35"},
+        {32768, 32768, ""},   {10, 32768, "34"},    {11, 32768, ""},     {0, 32768, "34"}, {65500, 32768, ""},
+        {65501, 32768, "35"}, {65535, 32768, "35"}, {32768, 10, "32"},   {32768, 11, ""},  {32768, 65500, ""},
+        {32768, 65501, "33"}, {0, 65535, "33 34"},  {65535, 0, "32 35"},
     };
     for (const Row& row : rows) {
         plat::test::setJoystickAxes(1, row.x, row.y);

@@ -19,7 +19,8 @@ class QuietFrame : public testkit::EngineTest {};
 TEST_F(QuietFrame, AllocatesNothing)
 {
     InputManager* input = Singleton<InputManager>::instance();
-    for (int i = 0; i < 20; ++i) input->bind("keyb0." + std::string(1, char('a' + i)) + ".down", "b" + std::to_string(i), "");
+    for (int i = 0; i < 20; ++i)
+        input->bind("keyb0." + std::string(1, char('a' + i)) + ".down", "b" + std::to_string(i), "");
     input->bind("mouse0.+x&keyb0.space.long", "long", "");
     // Something held and released before, so that the records are not new.
     plat::test::setKey(4, true);

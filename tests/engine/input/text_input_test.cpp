@@ -40,8 +40,7 @@ TEST(KeyToChar, TypesWhatTheTextBoxShows)
 TEST(KeyToChar, PrintableExactlyWhereACharacterComesOut)
 {
     for (unsigned key = 0; key < 300; ++key) {
-        for (bool shift : {false, true})
-            EXPECT_EQ(isPrintableKey(key), keyToChar(key, shift) != '\0') << key;
+        for (bool shift : {false, true}) EXPECT_EQ(isPrintableKey(key), keyToChar(key, shift) != '\0') << key;
     }
     EXPECT_FALSE(isPrintableKey(61));
     EXPECT_TRUE(isPrintableKey(75));

@@ -72,8 +72,8 @@ TEST_F(FrameQueue, OnlyWhatIsQueuedThisFrameIsUpdatedAndPainted)
     added.hide();
     Singleton<OverlayManager>::instance()->add(&added);  // no visibility test
     frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"u shown", "u hiddenAfter", "u twice", "u twice", "u added",
-                                                 "r shown", "r hiddenAfter", "r twice", "r twice", "r added"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"u shown", "u hiddenAfter", "u twice", "u twice", "u added", "r shown",
+                                                 "r hiddenAfter", "r twice", "r twice", "r added"}));
     // The queue is empty after painting: nothing is drawn again by itself.
     journal.clear();
     frame();
@@ -112,7 +112,8 @@ TEST_F(FrameQueue, PaintsInAscendingZAndKeepsTheQueueOrderOfEqualZ)
         frame();
         std::vector<std::size_t> expected(c.zs.size());
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
-        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) { return c.zs[a] < c.zs[b]; });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::size_t a, std::size_t b) { return c.zs[a] < c.zs[b]; });
         std::vector<std::string> names;
         for (std::size_t i : expected) names.push_back(std::to_string(i));
         EXPECT_EQ(paintedOrder(), names);
@@ -138,8 +139,8 @@ TEST_F(FrameQueue, OverlaysMayComeAndGoDuringTheFrame)
     // During painting: the painter deletes one still to be painted.
     painter.onRender = [&] { delete paintedVictim; };
 
-    for (Overlay* o : std::vector<Overlay*>{early, goneBeforeUpdate, &killer, victim,
-                                            &painter, paintedVictim, &spawner})
+    for (Overlay* o :
+         std::vector<Overlay*>{early, goneBeforeUpdate, &killer, victim, &painter, paintedVictim, &spawner})
         o->draw();
     delete goneBeforeUpdate;
     frame();
@@ -178,8 +179,8 @@ protected:
     }
     static void cast(int code, float x, float y, bool leftHeld)
     {
-        Singleton<EventManager>::instance()->cast(nullptr, new MouseEvent(code, Vector2(x, y), leftHeld, false,
-                                                                         Vector2(0, 0)));
+        Singleton<EventManager>::instance()->cast(nullptr,
+                                                  new MouseEvent(code, Vector2(x, y), leftHeld, false, Vector2(0, 0)));
     }
 };
 

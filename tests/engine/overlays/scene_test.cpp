@@ -103,10 +103,8 @@ TEST_F(Scene, OverlappingRotatedAndFadedPicturesInZOrder)
     // clang-format on
     for (const Layer& l : layers) {
         const std::string path = data(std::string("data/gfx/") + (l.z % 2 ? "a/" : "") + l.file);
-        if (std::string(l.file).find(".tga") != std::string::npos)
-            writeTga(path, l.picture);
-        else
-            writePng(path, l.picture);
+        if (std::string(l.file).find(".tga") != std::string::npos) writeTga(path, l.picture);
+        else writePng(path, l.picture);
     }
     walk("data\\gfx\\");
 

@@ -121,8 +121,8 @@ TEST_F(ResourceWalk, GoesBreadthFirstAndTheLaterFileWins)
     EXPECT_EQ(widthOf("x.png"), 3u);
     const std::string t = walkPath("data\\t\\");
     EXPECT_EQ(handler.calls, (std::vector<std::string>{"gui " + t + "1.gui.xml", "gui " + t + "a\\2.gui.xml",
-                                                        "gui " + t + "b\\3.gui.xml", "gui " + t + "pics.png\\5.gui.xml",
-                                                        "gui " + t + "a\\c\\4.gui.xml", "loadAll"}));
+                                                       "gui " + t + "b\\3.gui.xml", "gui " + t + "pics.png\\5.gui.xml",
+                                                       "gui " + t + "a\\c\\4.gui.xml", "loadAll"}));
     EXPECT_EQ(warnings(), std::vector<std::string>(3, std::string("x.png") + kReplaced));
     EXPECT_EQ(resources()->get("pics.png"), nullptr);
     EXPECT_EQ(resources()->get(".cache.png"), nullptr);
@@ -140,7 +140,8 @@ TEST_F(ResourceWalk, DecodingAheadKeepsTheWalksOrderWinnersAndFailure)
     for (int f = 0; f < 3; ++f) {
         for (int i = 0; i < 30; ++i) {
             // p0..p9 in every folder, the others once; width = folder * 100 + i + 1.
-            const std::string name = i < 10 ? "p" + std::to_string(i) + ".png" : "f" + std::to_string(f) + "_" + std::to_string(i) + ".png";
+            const std::string name =
+                i < 10 ? "p" + std::to_string(i) + ".png" : "f" + std::to_string(f) + "_" + std::to_string(i) + ".png";
             writePng(data(folders[f] + name), Picture(f * 100 + i + 1, 1, 0xFF102030u));
             if (f > 0 && i < 10) expectedWarnings.push_back(name + kReplaced);
         }
@@ -228,10 +229,8 @@ TEST_F(ResourceWalk, NamesChooseWhatIsDone)
         const std::string path = data(std::string("data/k/") + c.file);
         const std::string kind = c.kind;
         if (kind == "picture" || std::string(c.file) == "Theme.JPG") {
-            if (std::string(c.file) == "t.tga")
-                writeTga(path, red);
-            else
-                writePng(path, red);
+            if (std::string(c.file) == "t.tga") writeTga(path, red);
+            else writePng(path, red);
         } else if (kind == "sample" || kind == "stream") {
             writeOgg(path, 50);
         } else if (kind == "animation") {
@@ -266,9 +265,9 @@ TEST_F(ResourceWalk, NamesChooseWhatIsDone)
         }
     }
     EXPECT_NE(Singleton<AnimationManager>::instance()->getAnimation("spin"), nullptr);
-    EXPECT_EQ(handler.calls,
-              (std::vector<std::string>{"gui " + k + "g.gui.xml", "font " + k + "m.font.xml", "style " + k + "s.sty.xml",
-                                        "loadFonts after 1 finished lines, deep.png registered", "loadAll"}));
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{
+                                 "gui " + k + "g.gui.xml", "font " + k + "m.font.xml", "style " + k + "s.sty.xml",
+                                 "loadFonts after 1 finished lines, deep.png registered", "loadAll"}));
 
     const auto entries = logEntries(logText());
     for (const char* line : {"3:Animation file found: an.anim.xml", "3:Gui file found: g.gui.xml",
@@ -378,8 +377,9 @@ TEST_F(ResourceWalk, OnlyRegularFilesOfADataFilesSizeAreLoaded)
     for (const std::string& e : logEntries(logText()))
         if (e.find(" is skipped: ") != std::string::npos) skipped.push_back(e);
     EXPECT_EQ(skipped, (std::vector<std::string>{
-                           "0:" + s + "big.music.ogg is skipped: it is 268435457 bytes long, more than the 268435456 a "
-                                      "data file may have.",
+                           "0:" + s +
+                               "big.music.ogg is skipped: it is 268435457 bytes long, more than the 268435456 a "
+                               "data file may have.",
                            "1:" + s + "pipe.gui.xml is skipped: it is not a regular file.",
                            "1:" + s + "pipe.png is skipped: it is not a regular file.",
                            "1:" + s + "zero.music.ogg is skipped: it is not a regular file.",

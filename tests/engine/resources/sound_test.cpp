@@ -77,10 +77,10 @@ TEST_F(SoundPlay, ASampleHasThreeVoicesAndALoopOne)
 {
     const std::string click = std::to_string(serialOf("click.wav"));
     for (int i = 0; i < 4; ++i) sounds->play("click.wav");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"playSample " + click + " voice 0 heard 128",
-                                                 "playSample " + click + " voice 1 heard 128",
-                                                 "playSample " + click + " voice 2 heard 128",
-                                                 "playSample " + click + " voice 0 heard 128"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{
+                  "playSample " + click + " voice 0 heard 128", "playSample " + click + " voice 1 heard 128",
+                  "playSample " + click + " voice 2 heard 128", "playSample " + click + " voice 0 heard 128"}));
     EXPECT_TRUE(sounds->isPlaying("click.wav"));
     plat::test::finishSounds();
     EXPECT_FALSE(sounds->isPlaying("click.wav"));
@@ -98,8 +98,8 @@ TEST_F(SoundPlay, ASampleHasThreeVoicesAndALoopOne)
     // Volumes are scaled by the effects master.
     sounds->setVolume("click.wav", 50);
     sounds->play("click.wav");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"volume " + click + " heard 64",
-                                                 "playSample " + click + " voice 1 heard 64"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"volume " + click + " heard 64", "playSample " + click + " voice 1 heard 64"}));
 }
 
 TEST_F(SoundPlay, OneMusicAtATime)

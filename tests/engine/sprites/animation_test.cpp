@@ -148,11 +148,9 @@ TEST_F(Animations, TimingTakesOneStepPerUpdateAfterTheDelay)
         std::uint32_t advance;
         char frame;
     } steps[] = {
-        {100, 'a'},    // not yet: the delay must be passed strictly
-        {1, 'b'},
-        {10000, 'c'},  // a long gap still moves one step
-        {0, 'c'},
-        {101, 'a'},
+        {100, 'a'},                // not yet: the delay must be passed strictly
+        {1, 'b'},   {10000, 'c'},  // a long gap still moves one step
+        {0, 'c'},   {101, 'a'},
     };
     for (const auto& step : steps) {
         frameAfter(step.advance);

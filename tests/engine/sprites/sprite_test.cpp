@@ -185,8 +185,8 @@ TEST_F(Sprites, GroupsOwnTheirSpritesOnceEach)
 
 TEST_F(Sprites, ContainmentAndLifeCycleRules)
 {
-    Sprite* big = add("C", "dot.png", 0, Vector2(0, 0));  // 0..10
-    Sprite* onEdge = add("C", "dot.png", 0, Vector2(5, 5));  // centre (10, 10)
+    Sprite* big = add("C", "dot.png", 0, Vector2(0, 0));        // 0..10
+    Sprite* onEdge = add("C", "dot.png", 0, Vector2(5, 5));     // centre (10, 10)
     Sprite* beyond = add("C", "dot.png", 0, Vector2(5.5f, 0));  // centre (10.5, 5)
     EXPECT_TRUE(big->containsCenterOf(*onEdge));
     EXPECT_FALSE(big->containsCenterOf(*beyond));

@@ -15,8 +15,8 @@ TEST(LinearIpol, SwingsToTheFarEndAndBackWithoutEnd)
     float value = 99.0f;
     LinearIpol<float> ipol(&value, 0.0f, -25.0f, 1.0);
     EXPECT_EQ(value, 0.0f);  // the start is written at once
-    const std::vector<float> expected = {-6.25f, -12.5f, -18.75f, -25.0f, -18.75f, -12.5f, -6.25f, 0.0f,
-                                         -6.25f, -12.5f, -18.75f, -25.0f};
+    const std::vector<float> expected = {-6.25f, -12.5f, -18.75f, -25.0f, -18.75f, -12.5f,
+                                         -6.25f, 0.0f,   -6.25f,  -12.5f, -18.75f, -25.0f};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ipol.update(0.25);
         EXPECT_FLOAT_EQ(value, expected[i]) << "step " << i + 1;
@@ -58,8 +58,8 @@ TEST(LinearIpol, ResetToAnotherDurationKeepsTheShareNotTheSeconds)
 {
     struct ResetCase {
         double newDuration;
-        double elapsedAfter;        // half of the new duration
-        float valueAfterNextStep;   // one 0.5 s step after the reset
+        double elapsedAfter;       // half of the new duration
+        float valueAfterNextStep;  // one 0.5 s step after the reset
     };
     const ResetCase cases[] = {{4.0, 2.0, 62.5f}, {1.0, 0.5, 100.0f}};
     for (const ResetCase& c : cases) {

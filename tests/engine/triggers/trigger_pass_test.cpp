@@ -49,7 +49,10 @@ public:
     std::function<void(std::uint32_t)> onStart, onUpdate, onFinish;
 
 private:
-    void note(const char* what, std::uint32_t now) { journal.push_back(name_ + ":" + what + "@" + std::to_string(now)); }
+    void note(const char* what, std::uint32_t now)
+    {
+        journal.push_back(name_ + ":" + what + "@" + std::to_string(now));
+    }
     std::string name_;
 };
 
@@ -228,8 +231,8 @@ TEST_F(TriggerManagerLife, DeletingTheManagerDeletesEveryTriggerWithoutFinishing
     add("running", 0, 100);
     manager()->update(10);
     Singleton<TriggerManager>::destroy();
-    EXPECT_EQ(journal, (std::vector<std::string>{"running:start@10", "running:update@10", "waiting:delete",
-                                                 "running:delete"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"running:start@10", "running:update@10", "waiting:delete", "running:delete"}));
 }
 
 TEST_F(TriggerManagerLife, OperationsBeforeInitThrow)

@@ -177,7 +177,7 @@ TEST_F(Triggers, ABouncingFadeDarkensTheFrameAndBringsItBack)
         std::uint32_t ms;
         float level;
     };
-    const Sample samples[] = {{0, 1.0f},    {250, 0.75f},  {500, 0.5f}, {750, 0.25f}, {1000, 0.0f},
+    const Sample samples[] = {{0, 1.0f},     {250, 0.75f}, {500, 0.5f},  {750, 0.25f}, {1000, 0.0f},
                               {1250, 0.25f}, {1500, 0.5f}, {2000, 1.0f}, {2600, 1.0f}};
     for (const Sample& s : samples) {
         SCOPED_TRACE("at " + std::to_string(s.ms) + " ms");
@@ -286,7 +286,7 @@ TEST_F(Triggers, AVariableToggleSetsItsVariableAtItsEndAndRefusesAMismatchedValu
     struct ToggleCase {
         int type;
         std::function<void(Variable&)> fill;
-        std::string error;                           // empty: accepted
+        std::string error;                            // empty: accepted
         std::function<bool(VariableManager*)> check;  // after the end
     };
     // clang-format off
@@ -352,11 +352,14 @@ TEST_F(Triggers, PausingTheGameClockHoldsEveryTrigger)
     Timer game;
     game.init();
     engine()->setGameTimer(&game);
-    auto* toggle = new VariableToggleTrigger(Variable::BOOL, "done", [] {
-        Variable v;
-        v.setb(true);
-        return v;
-    }(), 3000);
+    auto* toggle = new VariableToggleTrigger(
+        Variable::BOOL, "done",
+        [] {
+            Variable v;
+            v.setb(true);
+            return v;
+        }(),
+        3000);
     triggers()->addTrigger(toggle);
     const auto done = [this] { return variables()->getVariable("done").getType() == Variable::BOOL; };
     frameAt(1000);

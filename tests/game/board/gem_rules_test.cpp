@@ -71,7 +71,7 @@ TEST(GemRules, TheMatchingTableIsSymmetric)
 TEST(GemRules, WhoStandsForTheRunOnceTheNextGemJoins)
 {
     struct Case {
-        char first, next, result;   // result: 'f' the first gem, 'n' the next
+        char first, next, result;  // result: 'f' the first gem, 'n' the next
     };
     const Case cases[] = {
         {'b', 'b', 'f'}, {'b', 'R', 'f'}, {'b', 'B', 'n'}, {'R', 'b', 'n'}, {'R', 'R', 'n'},
@@ -172,7 +172,7 @@ TEST(RunSearch, AFullRingOfOneColourIsOneRunOfEveryGem)
 TEST(ColumnTest, ByTheGemsAcrossTheRings)
 {
     struct Case {
-        const char* column;   // outer, middle, inner
+        const char* column;  // outer, middle, inner
         bool crunched;
     };
     // clang-format off

@@ -56,10 +56,12 @@ protected:
         EXPECT_NE(wheel(0)->gemAt(0), nullptr);
         tapKey("space");
         const float top = wheel(0)->getRect().top;
-        const bool there = framesUntil([&] {
-            const Gem* g = level()->getFallingGem();
-            return g != nullptr && g->getRect().bottom >= top;
-        }, 60);
+        const bool there = framesUntil(
+            [&] {
+                const Gem* g = level()->getFallingGem();
+                return g != nullptr && g->getRect().bottom >= top;
+            },
+            60);
         return there ? level()->getFallingGem() : nullptr;
     }
 };
@@ -94,7 +96,7 @@ TEST_F(LevelPlay, AFinishedExplosionAddsSevenAndAHalfTimesItsScoreBase)
 TEST_F(LevelPlay, AColumnAcrossTheRingsIsCrunchedOnATick)
 {
     arcade();
-    put(0, 2, 'R');   // outer hole 2 lies at 18 degrees
+    put(0, 2, 'R');  // outer hole 2 lies at 18 degrees
     put(1, 1, 'b');
     put(2, 1, 'b');
     // Not a column: red does not go with blue.
@@ -325,10 +327,10 @@ TEST_F(TipsBeforeALevel, TheStackIsMadeBeforeTheTipWithTheIndexAsItStood)
 {
     game()->getConfig().progress = 0x01;
     game()->loadLevel(Game::kArcade);
-    EXPECT_EQ(stackCount(Gem::RAINBOW), 0);   // tip row 2 has not been shown yet
+    EXPECT_EQ(stackCount(Gem::RAINBOW), 0);  // tip row 2 has not been shown yet
     game()->deleteLogic();
     frame();
-    game()->loadLevel(Game::kArcade);   // shows row 2 now, with Rainbows in the stack
+    game()->loadLevel(Game::kArcade);  // shows row 2 now, with Rainbows in the stack
     EXPECT_EQ(tipText(), tipTexts()[2]);
     EXPECT_EQ(stackCount(Gem::RAINBOW), 25);
 }

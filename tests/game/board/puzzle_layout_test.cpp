@@ -14,7 +14,10 @@ namespace {
 
 using Layout = std::vector<std::pair<int, int>>;
 
-int colour(const Layout& layout, int ring, int slot) { return layout[std::size_t(puzzleLayoutIndex(ring, slot))].second; }
+int colour(const Layout& layout, int ring, int slot)
+{
+    return layout[std::size_t(puzzleLayoutIndex(ring, slot))].second;
+}
 
 TEST(PuzzleLayout, SlotIndicesWrapOneRingEitherWay)
 {
@@ -77,12 +80,12 @@ TEST(PuzzleLayout, TheRuleRefusesColoursByTheirNeighbours)
     for (int c : ring1) layout.emplace_back(0, c);
     // Ring 1 slot 2 (only the two before it in the ring and ring 0 slot 2 count).
     Layout upToSlot2(layout.begin(), layout.begin() + 22);
-    EXPECT_FALSE(isPuzzleColourAllowed(3, 1, 2, upToSlot2));   // ring 1 slot 0
-    EXPECT_FALSE(isPuzzleColourAllowed(4, 1, 2, upToSlot2));   // ring 1 slot 1
+    EXPECT_FALSE(isPuzzleColourAllowed(3, 1, 2, upToSlot2));  // ring 1 slot 0
+    EXPECT_FALSE(isPuzzleColourAllowed(4, 1, 2, upToSlot2));  // ring 1 slot 1
     EXPECT_TRUE(isPuzzleColourAllowed(1, 1, 2, upToSlot2));
     EXPECT_TRUE(isPuzzleColourAllowed(5, 1, 2, upToSlot2));
     Layout ring0Slot2(layout.begin(), layout.begin() + 2);
-    EXPECT_TRUE(isPuzzleColourAllowed(1, 0, 1, ring0Slot2));   // slots 0 and 1 may be alike
+    EXPECT_TRUE(isPuzzleColourAllowed(1, 0, 1, ring0Slot2));  // slots 0 and 1 may be alike
     // Ring 1 slot 19 must differ from its slots 0, 1, 17, 18 and ring 0 slot
     // 19: 3, 4, 2, 5 and 5 leave colour 1 only.
     for (int c = 1; c <= 5; ++c) EXPECT_EQ(isPuzzleColourAllowed(c, 1, 19, layout), c == 1) << c;
@@ -91,7 +94,7 @@ TEST(PuzzleLayout, TheRuleRefusesColoursByTheirNeighbours)
     stuck[19].second = 1;
     for (int c = 1; c <= 5; ++c) EXPECT_FALSE(isPuzzleColourAllowed(c, 1, 19, stuck)) << c;
     // Ring 2 at an even slot also looks at ring 1 at half the slot.
-    stuck.emplace_back(0, 1);   // ring 1 slot 19
+    stuck.emplace_back(0, 1);  // ring 1 slot 19
     EXPECT_FALSE(isPuzzleColourAllowed(3, 2, 0, stuck));
     EXPECT_TRUE(isPuzzleColourAllowed(3, 2, 1, stuck));
 }

@@ -53,8 +53,8 @@ protected:
     }
     static int countOf(const std::vector<std::string>& sounds, const std::string& prefix)
     {
-        return static_cast<int>(std::count_if(sounds.begin(), sounds.end(),
-                                              [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(sounds.begin(), sounds.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     }
     // Nudges until a hole step empties the ring's accumulator (it lives for
     // the whole run, so earlier tests may have left degrees in it).
@@ -109,7 +109,7 @@ TEST_F(WheelPlay, AnAngleBetweenTheHolesNamesNoHole)
     EXPECT_EQ(inner->gemAt(18)->getColour(), Gem::BLUE);
     delete gem;
     EXPECT_TRUE(wheel(0)->isFree(9));
-    EXPECT_TRUE(wheel(0)->isFree(-9));   // 351
+    EXPECT_TRUE(wheel(0)->isFree(-9));  // 351
 }
 
 TEST_F(WheelPlay, ATurnedRingBringsItsLastHoleToTheTop)
@@ -206,10 +206,10 @@ TEST_F(WheelPlay, APressGrabsTheRingWhoseBandHoldsIt)
     resume();
     struct Case {
         int distance;
-        int grabbed;   // ring, or -1
+        int grabbed;  // ring, or -1
     };
-    const Case cases[] = {{220, 0}, {219, 0}, {181, 0}, {180, 1}, {141, 1}, {140, 2}, {101, 2}, {100, -1},
-                          {221, -1}, {20, -1}};
+    const Case cases[] = {{220, 0}, {219, 0}, {181, 0},  {180, 1},  {141, 1},
+                          {140, 2}, {101, 2}, {100, -1}, {221, -1}, {20, -1}};
     for (const Case& c : cases) {
         pointerTo(400, static_cast<float>(372 - c.distance));
         frame();
@@ -228,8 +228,8 @@ TEST_F(WheelPlay, AQuickGrabTakesTheRingWhereThePressWentDown)
     resume();
     struct Case {
         float fromDistance, fromDegrees, toDistance, toDegrees;
-        int ring;    // grabbed
-        int holes;   // turned counter-clockwise by the move
+        int ring;   // grabbed
+        int holes;  // turned counter-clockwise by the move
     };
     // clang-format off
     const Case cases[] = {
@@ -296,7 +296,7 @@ TEST_F(WheelPlay, ADragAcrossTheTopTurnsTheShortWay)
     frame();
     leftButton(true);
     frame();
-    pointerAround(160, -10);   // 350 degrees
+    pointerAround(160, -10);  // 350 degrees
     frame();
     EXPECT_EQ(middle->getRotationIndex(), (start + 19) % 20);
     pointerAround(160, 12);
@@ -311,7 +311,7 @@ TEST_F(WheelPlay, TheReleaseSnapsToTheNearerHoleAndATieKeepsTheLower)
     resume();
     Wheel* outer = wheel(0);
     struct Case {
-        float pointer;   // degrees round from the grab
+        float pointer;  // degrees round from the grab
         int index;
     };
     for (const Case& c : {Case{-3, 0}, Case{-5, 39}, Case{4, 0}, Case{5, 1}}) {

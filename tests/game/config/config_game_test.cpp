@@ -37,7 +37,7 @@ TEST_F(FirstRun, WritesBothCopiesWithTheDefaultsAndOpensAWindow)
     // No temporary file is left beside the copies.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 3);   // config.cfg, the log and the event record
+    EXPECT_EQ(files, 3);  // config.cfg, the log and the event record
 }
 
 class StoredConfig : public GameTest {
@@ -109,12 +109,14 @@ protected:
 TEST_F(ReadOnlyProgramFolder, TheFailureIsShownAndThePerUserCopyKeepsEverything)
 {
     // The box names what is in the way: the permission of the file is not it.
-    const std::string text = "The settings could not be saved to " + programConfigFile() + ": it is a folder, not a file.";
+    const std::string text =
+        "The settings could not be saved to " + programConfigFile() + ": it is a folder, not a file.";
     ASSERT_EQ(plat::test::messageBoxes().size(), 1u);
     EXPECT_EQ(plat::test::messageBoxes()[0].first, "Could not write config file config.cfg");
     EXPECT_EQ(plat::test::messageBoxes()[0].second, text);
-    EXPECT_NE(readFile(dir.file("record.txt")).find("0 messagebox Could not write config file config.cfg\t" + text + "\n"),
-              std::string::npos);
+    EXPECT_NE(
+        readFile(dir.file("record.txt")).find("0 messagebox Could not write config file config.cfg\t" + text + "\n"),
+        std::string::npos);
     EXPECT_EQ(game()->getConfig().volume, 55);
     // A new best score still reaches the per-user copy, and the widgets.
     game()->getConfig().bestScore = 450;
@@ -137,9 +139,9 @@ struct ClosedFolderCase {
     const char* name;
     bool fileThere;
     std::filesystem::perms fileMode;
-    bool saved;               // the change reaches config.cfg
-    const char* caption;      // of the message box at each save; "" for none
-    const char* text;         // PROGRAM stands for the path of config.cfg, FOLDER for the program folder
+    bool saved;           // the change reaches config.cfg
+    const char* caption;  // of the message box at each save; "" for none
+    const char* text;     // PROGRAM stands for the path of config.cfg, FOLDER for the program folder
 };
 
 void PrintTo(const ClosedFolderCase& c, std::ostream* out) { *out << c.name; }
@@ -205,8 +207,7 @@ TEST_P(ClosedProgramFolder, ASaveGoesWhereItCanAndTheBoxNamesWhatIsInTheWay)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosedProgramFolder,
     ::testing::Values(
-        ClosedFolderCase{"AFileThePlayerMayWriteIsWrittenInPlace", true, std::filesystem::perms(0666), true,
-                         "", ""},
+        ClosedFolderCase{"AFileThePlayerMayWriteIsWrittenInPlace", true, std::filesystem::perms(0666), true, "", ""},
         // Here the permission of the file is what stands in the way.
         ClosedFolderCase{"AReadOnlyFile", true, std::filesystem::perms(0444), false, kCaption, ""},
         ClosedFolderCase{"NoFileToWriteOver", false, std::filesystem::perms(0), false,
@@ -220,7 +221,7 @@ protected:
     void beforeStart() override
     {
         GameConfig odd;
-        odd.progress = 0x3F;   // tip index 31 and the Puzzle bit
+        odd.progress = 0x3F;  // tip index 31 and the Puzzle bit
         odd.difficulty = 0;
         odd.volume = 250;
         writeFile(perUserConfigFile(), bytesOf(odd));

@@ -66,7 +66,7 @@ TEST(ConfigRecord, AShortRecordFillsOnlyTheFieldsItCovers)
     EXPECT_EQ(config.fullScreen, 1);
     EXPECT_EQ(config.volume, 50);
     EXPECT_EQ(config.mazeNumber, 7);
-    EXPECT_EQ(config.bestScore, 0xAABB2211u);   // the two bytes read, the upper two kept
+    EXPECT_EQ(config.bestScore, 0xAABB2211u);  // the two bytes read, the upper two kept
     EXPECT_EQ(config.tips, 1);
     EXPECT_EQ(config.bestDifficulty, 50);
 }
@@ -240,10 +240,11 @@ TEST(ConfigFiles, APerUserCopyLeftBehindByTheSavesGivesWayToTheNewerOne)
         EXPECT_EQ(config.volume, c.volume);
         if (c.volume == 20) {
             ASSERT_EQ(notes.size(), 1u);
-            EXPECT_EQ(notes[0], perUser + " is older than " + program +
-                                    " and cannot be written (neither its folder " + dir.file("user/") +
+            EXPECT_EQ(notes[0], perUser + " is older than " + program + " and cannot be written (neither its folder " +
+                                    dir.file("user/") +
                                     " (Permission denied) nor the file itself (Permission denied) can be written): "
-                                    "the settings are read from " + program + ".");
+                                    "the settings are read from " +
+                                    program + ".");
         } else {
             EXPECT_TRUE(notes.empty()) << notes.front();
         }

@@ -115,10 +115,11 @@ TEST_F(MazeEvents, AClickOnTheEdgeOfTwoSelectableTilesUnlocksOne)
     EXPECT_EQ(shown, "#?U*.\n.#?U?\n");
     // (6, 0) and (6, 1) share the edge y = 120 from x = 340 to 380.
     hideScreen("Maze");
-    writeSave("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"7\" y=\"1\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
-              "<tile x=\"6\" y=\"1\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n");
+    writeSave(
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"7\" y=\"1\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
+        "<tile x=\"6\" y=\"1\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n");
     ASSERT_TRUE(continueMaze());
     ASSERT_EQ(cells(6, 7, 0, 1), "?U\n?U\n");
     clickAt(360, 120);
@@ -189,9 +190,10 @@ TEST_F(MazeEvents, ARetriedTileForgottenByAnotherClickIsNotWonByItsGame)
 
 TEST_F(MazeEvents, TheTreasureKeepsTheMazeStill)
 {
-    writeSave("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"8\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
-              "<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n");
+    writeSave(
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"8\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
+        "<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n");
     ASSERT_TRUE(continueMaze());
     clickCell(8, 0);
     unlockTime();
@@ -274,9 +276,10 @@ TEST_F(MazeEvents, OnlyTheVignetteMapRevealsTheMaze)
     ASSERT_TRUE(screenShown("Comic"));
     clickWidget("mc/ok");
     EXPECT_FALSE(tile(0, 10)->isVisible());
-    writeSave("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"7\" y=\"1\" type=\"comic\" vignette=\"map\" status=\"hidden\" />\n"
-              "<tile x=\"2\" y=\"9\" type=\"treasure\" status=\"hidden\" />\n");
+    writeSave(
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"7\" y=\"1\" type=\"comic\" vignette=\"map\" status=\"hidden\" />\n"
+        "<tile x=\"2\" y=\"9\" type=\"treasure\" status=\"hidden\" />\n");
     ASSERT_TRUE(continueMaze());
     clickCell(7, 1);
     unlockTime();
@@ -339,10 +342,12 @@ TEST_F(MazeEvents, TheCoverGrowsAndFadesOverTheNewFaceAndGoesAfterTheActivation)
     }
     EXPECT_TRUE(events.codes.empty());
     std::uint32_t activated = 0;
-    ASSERT_TRUE(framesUntil([&] {
-        if (events.codes.empty()) activated = vorl::Trigger::gameTime() - start;
-        return !events.codes.empty();
-    }, 30));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            if (events.codes.empty()) activated = vorl::Trigger::gameTime() - start;
+            return !events.codes.empty();
+        },
+        30));
     EXPECT_GE(activated, 1500u);
     EXPECT_LT(activated, 1517u);
     EXPECT_EQ(events.codes.size(), 1u);

@@ -155,15 +155,16 @@ TEST_F(MazeFiles, UnlockedTilesMakeTheirFaceDownNeighboursSelectableOnce)
 
 TEST_F(MazeFiles, TheSaveFileListsEveryTileColumnByColumn)
 {
-    writeSave("<tile x=\"7\" y=\"2\" type=\"comic\" vignette=\"map\" status=\"hidden\" />\n"
-              "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Hard\" goal=\"60\" status=\"hidden\" />\n"
-              "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"6\" y=\"0\" type=\"comic\" vignette=\"story01\" status=\"selectable\" />\n"
-              "<tile x=\"5\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
-              "<tile x=\"7\" y=\"1\" type=\"game\" difficulty=\"Extreme\" goal=\"90\" status=\"unlocked\" />\n"
-              "<tile x=\"8\" y=\"1\" type=\"treasure\" status=\"selectable\" />\n"
-              "<tile x=\"14\" y=\"10\" type=\"comic\" vignette=\"story05\" status=\"unlocked\" />\n"
-              "<tile x=\"9\" y=\"0\" type=\"comic\" vignette=\"Tom &amp; Jo &lt;3\" status=\"unlocked\" />\n");
+    writeSave(
+        "<tile x=\"7\" y=\"2\" type=\"comic\" vignette=\"map\" status=\"hidden\" />\n"
+        "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Hard\" goal=\"60\" status=\"hidden\" />\n"
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"6\" y=\"0\" type=\"comic\" vignette=\"story01\" status=\"selectable\" />\n"
+        "<tile x=\"5\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
+        "<tile x=\"7\" y=\"1\" type=\"game\" difficulty=\"Extreme\" goal=\"90\" status=\"unlocked\" />\n"
+        "<tile x=\"8\" y=\"1\" type=\"treasure\" status=\"selectable\" />\n"
+        "<tile x=\"14\" y=\"10\" type=\"comic\" vignette=\"story05\" status=\"unlocked\" />\n"
+        "<tile x=\"9\" y=\"0\" type=\"comic\" vignette=\"Tom &amp; Jo &lt;3\" status=\"unlocked\" />\n");
     ASSERT_TRUE(continueMaze());
     maze()->save();
     const std::string golden =
@@ -204,9 +205,10 @@ TEST_F(MazeFiles, AContinuedMazeKeepsItsDifficultiesWhateverIsChosen)
 TEST_F(MazeFiles, AnyVignetteSurvivesTheSaveFile)
 {
     const std::string odd = "one & two <\"three\"> 'four'";
-    writeSave("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"8\" y=\"0\" type=\"comic\" vignette='one &amp; two &lt;\"three\"&gt; &apos;four&apos;' "
-              "status=\"unlocked\" />\n");
+    writeSave(
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"8\" y=\"0\" type=\"comic\" vignette='one &amp; two &lt;\"three\"&gt; &apos;four&apos;' "
+        "status=\"unlocked\" />\n");
     ASSERT_TRUE(continueMaze());
     ASSERT_EQ(dynamic_cast<ComicTile*>(tile(8, 0))->getVignette(), odd);
     maze()->save();
@@ -272,9 +274,9 @@ TEST_F(MazeFiles, ASaveThatBreaksOffPartWayLeavesTheEarlierSaveWhole)
     // With the room back, the same save goes through.
     maze()->save();
     EXPECT_NE(saveText(), earlier);
-    EXPECT_NE(saveText().find(
-                  "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />"),
-              std::string::npos);
+    EXPECT_NE(
+        saveText().find("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />"),
+        std::string::npos);
 }
 
 // A maze folder that takes no new file, and a player who is not root.
@@ -329,7 +331,8 @@ TEST_F(MazeFiles, AClosedFolderStillTakesTheSaveOfAFileThePlayerMayWrite)
 TEST_F(MazeFiles, AHugeFileIsReadAtTheCostOfAMazeAndSaidInFewLines)
 {
     const std::string file = dir.path() + "/data\\mazes\\save.maze.xml";
-    const std::string start = "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n";
+    const std::string start =
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n";
     const std::string outside = "<tile x=\"99\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n";
     // Just within the limit: thousands of tiles, all but one outside the grid.
     std::string lines = start;
@@ -364,14 +367,17 @@ TEST_F(MazeFiles, AHugeFileIsReadAtTheCostOfAMazeAndSaidInFewLines)
 // the log says why it cannot be won.
 TEST_F(MazeFiles, AGameTileWithoutAGoalAboveZeroIsKeptWithAWarning)
 {
-    writeMap(1, "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"0\" status=\"hidden\" />\n"
-                "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"-5\" status=\"hidden\" />\n"
-                "<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"1\" status=\"hidden\" />\n");
+    writeMap(1,
+             "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"0\" status=\"hidden\" />\n"
+             "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"-5\" status=\"hidden\" />\n"
+             "<tile x=\"6\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"1\" status=\"hidden\" />\n");
     ASSERT_TRUE(startNewMaze(1));
     const std::string file = dir.path() + "/data\\mazes\\maze1.maze.xml";
     const std::vector<std::string> log = logEntries();
-    EXPECT_TRUE(contains(log, "1:" + file + ": the game tile at (7, 0) has a goal of 0, so its game can never be won."));
-    EXPECT_TRUE(contains(log, "1:" + file + ": the game tile at (8, 0) has a goal of -5, so its game can never be won."));
+    EXPECT_TRUE(
+        contains(log, "1:" + file + ": the game tile at (7, 0) has a goal of 0, so its game can never be won."));
+    EXPECT_TRUE(
+        contains(log, "1:" + file + ": the game tile at (8, 0) has a goal of -5, so its game can never be won."));
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("1:", 0) == 0; }), 2);
     ASSERT_NE(tile(7, 0), nullptr);
     EXPECT_EQ(dynamic_cast<GameTile*>(tile(7, 0))->getGoal(), 0);
@@ -380,14 +386,15 @@ TEST_F(MazeFiles, AGameTileWithoutAGoalAboveZeroIsKeptWithAWarning)
 
 TEST_F(MazeFiles, TilesOutsideTheGridAreSkippedWithALineNamingTheFile)
 {
-    writeMap(1, "<tile x=\"15\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
-                "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
-                "<tile x=\"-1\" y=\"3\" type=\"treasure\" status=\"hidden\" />\n"
-                "<tile x=\"3\" y=\"11\" type=\"comic\" vignette=\"map\" status=\"unlocked\" />\n"
-                "<tile x=\"0\" y=\"-1\" type=\"treasure\" status=\"unlocked\" />\n"
-                "<tile x=\"2147483647\" y=\"-2147483648\" type=\"treasure\" status=\"hidden\" />\n"
-                "<tile x=\"14\" y=\"10\" type=\"treasure\" status=\"hidden\" />\n"
-                "<tile x=\"0\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n");
+    writeMap(1,
+             "<tile x=\"15\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
+             "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
+             "<tile x=\"-1\" y=\"3\" type=\"treasure\" status=\"hidden\" />\n"
+             "<tile x=\"3\" y=\"11\" type=\"comic\" vignette=\"map\" status=\"unlocked\" />\n"
+             "<tile x=\"0\" y=\"-1\" type=\"treasure\" status=\"unlocked\" />\n"
+             "<tile x=\"2147483647\" y=\"-2147483648\" type=\"treasure\" status=\"hidden\" />\n"
+             "<tile x=\"14\" y=\"10\" type=\"treasure\" status=\"hidden\" />\n"
+             "<tile x=\"0\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n");
     ASSERT_TRUE(startNewMaze(1));
     const std::string file = dir.path() + "/data\\mazes\\maze1.maze.xml";
     const std::vector<std::string> log = logEntries();
@@ -404,13 +411,14 @@ TEST_F(MazeFiles, TilesOutsideTheGridAreSkippedWithALineNamingTheFile)
 
 TEST_F(MazeFiles, BrokenTileElementsAreSkippedWithALineEach)
 {
-    writeMap(1, "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
-                "<tile x=\"8\" y=\"0\" type=\"door\" status=\"unlocked\" />\n"
-                "<tile x=\"6\" y=\"0\" status=\"unlocked\" />\n"
-                "<tile y=\"1\" type=\"treasure\" status=\"unlocked\" />\n"
-                "<tile x=\"7\" y=\"1\" type=\"game\" difficulty=\"Easy\" status=\"unlocked\" />\n"
-                "<tile x=\"7\" y=\"2\" type=\"comic\" status=\"unlocked\" />\n"
-                "<block x=\"7\" y=\"3\" type=\"game\" difficulty=\"Easy\" goal=\"4\" status=\"unlocked\" />\n");
+    writeMap(1,
+             "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
+             "<tile x=\"8\" y=\"0\" type=\"door\" status=\"unlocked\" />\n"
+             "<tile x=\"6\" y=\"0\" status=\"unlocked\" />\n"
+             "<tile y=\"1\" type=\"treasure\" status=\"unlocked\" />\n"
+             "<tile x=\"7\" y=\"1\" type=\"game\" difficulty=\"Easy\" status=\"unlocked\" />\n"
+             "<tile x=\"7\" y=\"2\" type=\"comic\" status=\"unlocked\" />\n"
+             "<block x=\"7\" y=\"3\" type=\"game\" difficulty=\"Easy\" goal=\"4\" status=\"unlocked\" />\n");
     ASSERT_TRUE(startNewMaze(1));
     const std::string file = dir.path() + "/data\\mazes\\maze1.maze.xml";
     const std::vector<std::string> log = logEntries();
@@ -418,22 +426,23 @@ TEST_F(MazeFiles, BrokenTileElementsAreSkippedWithALineEach)
                             "it has no \"x\"", "it has no \"goal\"", "it has no \"vignette\""})
         EXPECT_TRUE(contains(log, "1:" + file + ": a tile element was skipped: " + why + ".")) << why;
     for (int x = 0; x < Maze::kColumns; ++x)
-        for (int y = 0; y < Maze::kRows; ++y)
-            EXPECT_EQ(tile(x, y) != nullptr, x == 7 && y == 0) << x << "," << y;
+        for (int y = 0; y < Maze::kRows; ++y) EXPECT_EQ(tile(x, y) != nullptr, x == 7 && y == 0) << x << "," << y;
     EXPECT_EQ(selectableCells(), (std::vector<std::string>{"(7,0)"}));
 }
 
 TEST_F(MazeFiles, ALaterTileInTheSameCellTakesItsPlace)
 {
-    writeSave("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"8\" y=\"1\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
-              "<tile x=\"8\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n");
+    writeSave(
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"8\" y=\"1\" type=\"game\" difficulty=\"Easy\" goal=\"45\" status=\"hidden\" />\n"
+        "<tile x=\"8\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n");
     ASSERT_TRUE(continueMaze());
     EXPECT_EQ(tile(8, 0)->getType(), Tile::TREASURE);
     // The replaced tile opened nothing; the tile left unlocked did.
     EXPECT_EQ(cells(7, 8, 0, 1), "U?\n.#\n");
-    EXPECT_TRUE(contains(logEntries(), "1:" + dir.path() + "/data\\mazes\\save.maze.xml: the tile at (8, 0) "
+    EXPECT_TRUE(contains(logEntries(), "1:" + dir.path() +
+                                           "/data\\mazes\\save.maze.xml: the tile at (8, 0) "
                                            "replaces an earlier one."));
 }
 

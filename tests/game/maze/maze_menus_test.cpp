@@ -35,8 +35,9 @@ TEST_F(MazeMenus, ANewMazeWithoutItsStartTileIsNotOpened)
     expectMenus();
     const std::vector<std::string> log = logEntries();
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "0:" + dir.path() + "/data\\mazes\\maze1.maze.xml has no tile at the start position (7, 0); "
-                                            "the maze is not played."),
+                        "0:" + dir.path() +
+                            "/data\\mazes\\maze1.maze.xml has no tile at the start position (7, 0); "
+                            "the maze is not played."),
               log.end());
 }
 

@@ -110,8 +110,9 @@ TEST_F(MazePlay, ANewMazeIsPlayedFromItsStartTileSavedAndContinued)
 
 TEST_F(MazePlay, ALostTileIsFaceDownAgainAndCanBePlayedAtOnce)
 {
-    writeSave("<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"45\" status=\"unlocked\" />\n"
-              "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Hard\" goal=\"5000\" status=\"selectable\" />\n");
+    writeSave(
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"45\" status=\"unlocked\" />\n"
+        "<tile x=\"8\" y=\"0\" type=\"game\" difficulty=\"Hard\" goal=\"5000\" status=\"selectable\" />\n");
     ASSERT_TRUE(continueMaze());
     GameEventLog events(EVENT_LEVEL_WON | EVENT_LEVEL_LOST);
     clickCell(8, 0);
@@ -140,9 +141,10 @@ TEST_F(MazePlay, ALostTileIsFaceDownAgainAndCanBePlayedAtOnce)
 
 TEST_F(MazePlay, AComicShowsItsVignetteAndTheTreasureFadesToItsFanfare)
 {
-    writeSave("<tile x=\"5\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
-              "<tile x=\"6\" y=\"0\" type=\"comic\" vignette=\"story01\" status=\"hidden\" />\n"
-              "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"45\" status=\"unlocked\" />\n");
+    writeSave(
+        "<tile x=\"5\" y=\"0\" type=\"treasure\" status=\"hidden\" />\n"
+        "<tile x=\"6\" y=\"0\" type=\"comic\" vignette=\"story01\" status=\"hidden\" />\n"
+        "<tile x=\"7\" y=\"0\" type=\"game\" difficulty=\"Normal\" goal=\"45\" status=\"unlocked\" />\n");
     ASSERT_TRUE(continueMaze());
     clickCell(6, 0);
     ASSERT_TRUE(framesUntil([&] { return screenShown("Comic"); }, 100));

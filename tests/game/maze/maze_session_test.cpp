@@ -126,11 +126,26 @@ TEST_F(MazeSession, ANewMazeWonSavedContinuedLostReadAndCompleted)
     const auto secondRun = std::find(lines.begin() + 1, lines.end(), "show SplashScreen");
     ASSERT_NE(secondRun, lines.end());
     lines.erase(lines.begin(), secondRun);
-    EXPECT_TRUE(inOrder(lines, {"show MainMenu", "show PlayMenu", "show MazeMenu", "hide MazeMenu", "show Maze",
-                                "hide MainMenu", "hide Maze", "show InGame", "sound losemelody.ogg 100",
-                                "show NormalLose", "hide NormalLose", "show Maze", "show Comic", "hide Comic",
-                                "sound fanfare.ogg 100", "show NormalModeCompleted", "hide Maze",
-                                "hide NormalModeCompleted", "show MainMenu", "music menu.music.ogg 100"}));
+    EXPECT_TRUE(inOrder(lines, {"show MainMenu",
+                                "show PlayMenu",
+                                "show MazeMenu",
+                                "hide MazeMenu",
+                                "show Maze",
+                                "hide MainMenu",
+                                "hide Maze",
+                                "show InGame",
+                                "sound losemelody.ogg 100",
+                                "show NormalLose",
+                                "hide NormalLose",
+                                "show Maze",
+                                "show Comic",
+                                "hide Comic",
+                                "sound fanfare.ogg 100",
+                                "show NormalModeCompleted",
+                                "hide Maze",
+                                "hide NormalModeCompleted",
+                                "show MainMenu",
+                                "music menu.music.ogg 100"}));
     // The lost tile is face down again; the treasure too, as the ending
     // leaves it.
     const std::string completed =

@@ -10,8 +10,8 @@
 #include "KGameWindow.h"
 #include "engine/Engine.h"
 #include "engine/core/Singleton.h"
-#include "engine/triggers/Trigger.h"
 #include "engine/resources/SoundManager.h"
+#include "engine/triggers/Trigger.h"
 #include "engine/variables/Variable.h"
 #include "game/config/Difficulty.h"
 #include "game/core/Screens.h"
@@ -30,11 +30,11 @@ using vorl::Singleton;
 
 TEST(DifficultyNames, AreExactBothWays)
 {
-    const std::vector<std::pair<int, std::string>> names = {
-        {1, "Easy"}, {2, "Normal"}, {3, "Hard"}, {4, "Extreme"}, {0, "Easy"}, {5, "Easy"}, {-3, "Easy"}};
+    const std::vector<std::pair<int, std::string>> names = {{1, "Easy"}, {2, "Normal"}, {3, "Hard"}, {4, "Extreme"},
+                                                            {0, "Easy"}, {5, "Easy"},   {-3, "Easy"}};
     for (const auto& [difficulty, name] : names) EXPECT_EQ(difficultyName(difficulty), name) << difficulty;
-    const std::vector<std::pair<std::string, int>> back = {
-        {"Easy", 1}, {"Normal", 2}, {"Hard", 3}, {"Extreme", 4}, {"hard", 1}, {"EXTREME", 1}, {"", 1}, {"Hard ", 1}};
+    const std::vector<std::pair<std::string, int>> back = {{"Easy", 1}, {"Normal", 2},  {"Hard", 3}, {"Extreme", 4},
+                                                           {"hard", 1}, {"EXTREME", 1}, {"", 1},     {"Hard ", 1}};
     for (const auto& [name, difficulty] : back) EXPECT_EQ(difficultyFromName(name), difficulty) << name;
 }
 

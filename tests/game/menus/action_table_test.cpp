@@ -9,9 +9,9 @@
 
 #include "KGameWindow.h"
 #include "engine/Engine.h"
-#include "engine/triggers/Triggers.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"
+#include "engine/triggers/Triggers.h"
 #include "engine/variables/Variable.h"
 #include "game/config/GameConfig.h"
 #include "game/core/GameEvents.h"
@@ -55,8 +55,7 @@ public:
     void quietMenus(const std::vector<std::string>& shown)
     {
         game()->deleteLogic();
-        while (gui()->closeDialog() > 0) {
-        }
+        while (gui()->closeDialog() > 0) {}
         frame();
         for (const auto& holder : gui()->holders()) holder.second->hide();
         Singleton<vorl::SoundManager>::instance()->stop("menu.music.ogg");
@@ -86,8 +85,7 @@ public:
     std::vector<std::string> heard()
     {
         std::vector<std::string> out;
-        for (const std::string& line : takeRecord())
-            out.push_back(line == "sound buttonclic.ogg 100" ? "click" : line);
+        for (const std::string& line : takeRecord()) out.push_back(line == "sound buttonclic.ogg 100" ? "click" : line);
         return out;
     }
 
@@ -96,14 +94,14 @@ public:
 
 struct Case {
     const char* what;
-    std::vector<std::string> shown;           // the screens up before the press
-    std::function<void(MenuRows&)> prepare;   // presses before the one tested
+    std::vector<std::string> shown;          // the screens up before the press
+    std::function<void(MenuRows&)> prepare;  // presses before the one tested
     const char* sender;
     int code;
-    std::vector<std::string> record;          // heard after the press, in order
-    bool recordIsPrefix;                      // a game mode's own screens follow
-    int mode;                                 // the mode started, or kNoMode
-    int saves;                                // configuration writes
+    std::vector<std::string> record;  // heard after the press, in order
+    bool recordIsPrefix;              // a game mode's own screens follow
+    int mode;                         // the mode started, or kNoMode
+    int saves;                        // configuration writes
 };
 
 TEST_F(MenuRows, EveryRowShowsHidesAndPlaysWhatItShould)
@@ -207,8 +205,8 @@ TEST_F(MenuRows, TheDifficultyButtonsSetTheByteAndPlayNoClick)
         int difficulty;
         bool arcade;
     };
-    for (const Row& r : {Row{"dm/easy", 1, true}, Row{"dm/normal", 2, false}, Row{"dm/hard", 3, true},
-                         Row{"dm/extreme", 4, false}}) {
+    for (const Row& r :
+         {Row{"dm/easy", 1, true}, Row{"dm/normal", 2, false}, Row{"dm/hard", 3, true}, Row{"dm/extreme", 4, false}}) {
         SCOPED_TRACE(r.button);
         quietMenus({"MainMenu", "PlayMenu"});
         press(r.arcade ? "pm/arcademode" : "pm/normalmode", 1);
@@ -311,10 +309,12 @@ protected:
 
 TEST_F(MissingScreens, AreLoggedAtTheStartAndTheirRowsDoNothing)
 {
-    EXPECT_TRUE(logged("1:The screen \"HighScores\" is missing: the menus skip \"mm/play\", \"mm/options\", "
-                       "\"mm/scores\"."));
-    EXPECT_TRUE(logged("1:The screen \"Tutorial\" is missing: the menus skip \"pm/tutorial\", \"t/next\", the "
-                       "tutorial."));
+    EXPECT_TRUE(
+        logged("1:The screen \"HighScores\" is missing: the menus skip \"mm/play\", \"mm/options\", "
+               "\"mm/scores\"."));
+    EXPECT_TRUE(
+        logged("1:The screen \"Tutorial\" is missing: the menus skip \"pm/tutorial\", \"t/next\", the "
+               "tutorial."));
     EXPECT_TRUE(logged("1:The menus cannot listen to \"hs/upload\": no screen or widget of that name takes input."));
     EXPECT_TRUE(logged("1:The menus cannot listen to \"t/next\": no screen or widget of that name takes input."));
 
@@ -353,10 +353,12 @@ protected:
 
 TEST_F(MissingWidgets, AreLoggedAtTheStartAndTheirRowsDoNothing)
 {
-    EXPECT_TRUE(logged("1:The widget \"options/volume\" of \"Options\" is missing or not a Slider: the menus skip "
-                       "\"options/volume\"."));
-    EXPECT_TRUE(logged("1:The widget \"t/image\" of \"Tutorial\" is missing or not an Image: the menus skip "
-                       "\"pm/tutorial\", \"t/next\", the tutorial."));
+    EXPECT_TRUE(
+        logged("1:The widget \"options/volume\" of \"Options\" is missing or not a Slider: the menus skip "
+               "\"options/volume\"."));
+    EXPECT_TRUE(
+        logged("1:The widget \"t/image\" of \"Tutorial\" is missing or not an Image: the menus skip "
+               "\"pm/tutorial\", \"t/next\", the tutorial."));
 
     // The options open and the full-screen switch still works.
     clickWidget("mm/options");

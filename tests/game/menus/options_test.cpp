@@ -28,9 +28,8 @@ protected:
     int toggles()
     {
         const auto entries = logEntries();
-        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const std::string& e) {
-            return e.rfind("3:Toggling from", 0) == 0;
-        }));
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                              [](const std::string& e) { return e.rfind("3:Toggling from", 0) == 0; }));
     }
     std::uint8_t storedByte(std::size_t offset)
     {
@@ -162,9 +161,9 @@ TEST_F(Options, AQuickGrabOfTheKnobOrTheBoxIsTakenWhereItWentDown)
     const ProgramRun result = runProgram(run, s.text(), "VORL_RECORD='" + record + "'");
     ASSERT_EQ(result.status, 0) << readFile(run.file("out.txt"));
 
-    const std::vector<std::string> expected = {"show SplashScreen", "hide SplashScreen", "show MainMenu",
-                                               "music menu.music.ogg 100", "show Options", "click",
-                                               "volume 90 90", "window fullscreen"};
+    const std::vector<std::string> expected = {
+        "show SplashScreen", "hide SplashScreen", "show MainMenu", "music menu.music.ogg 100", "show Options", "click",
+        "volume 90 90",      "window fullscreen"};
     EXPECT_EQ(menuRecord(record), expected);
     if (HasFailure()) keepScreenshots(run, "options-quick-grab");
 }

@@ -26,8 +26,8 @@ namespace {
 using namespace vorl::testkit;
 using vorl::Singleton;
 
-const char* const kSettingNames[] = {"WENDRATH_SCORE_SITE",    "WENDRATH_SCORE_UID",     "WENDRATH_SCORE_CLASS",
-                                     "WENDRATH_SCORE_ROOT",    "WENDRATH_SCORE_SHIFT_P", "WENDRATH_SCORE_SHIFT_U",
+const char* const kSettingNames[] = {"WENDRATH_SCORE_SITE",   "WENDRATH_SCORE_UID",     "WENDRATH_SCORE_CLASS",
+                                     "WENDRATH_SCORE_ROOT",   "WENDRATH_SCORE_SHIFT_P", "WENDRATH_SCORE_SHIFT_U",
                                      "WENDRATH_SCORE_SHIFT_Z"};
 
 void clearSettings()
@@ -165,7 +165,8 @@ TEST(ScoreSettingsFromTheEnvironment, ValuesAndTheirProblems)
         const char* site;
         const char* shown;
     } unfit[] = {
-        {"https://ranking.example/\n0 url https://elsewhere.example/", "https://ranking.example/%0A0%20url%20https://elsewhere.example/"},
+        {"https://ranking.example/\n0 url https://elsewhere.example/",
+         "https://ranking.example/%0A0%20url%20https://elsewhere.example/"},
         {"https://ranking.example/w/\n", "https://ranking.example/w/%0A"},
         {"\nhttps://ranking.example/", "%0Ahttps://ranking.example/"},
         {"https://ranking.example/\tw/", "https://ranking.example/%09w/"},
@@ -228,8 +229,9 @@ protected:
 
     std::vector<std::pair<std::string, std::string>> settings;
     bool fullScreen = false;
-    const std::string upload = "https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
-                               "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G";
+    const std::string upload =
+        "https://wendrath.example/ranking/wdr_upload.php?ref=2&uid=40213&score=3725&time=754"
+        "&class=WDR7K2M9Q4X8B3N6&lang=eng&root=%2Fwendrath%2Fv1%2F&p=DHCF&u=hfe&z=G";
 };
 
 TEST_F(ScorePages, NoOpensNothingAndChangesNothing)
@@ -279,7 +281,8 @@ TEST_F(ScorePages, APageThatCannotBeOpenedIsReportedWithItsAddress)
         EXPECT_EQ(topDialog(), "");
         const std::string text = "The browser could not be started: " + why + ".\n\nThe page's address:\n" + address;
         ASSERT_FALSE(plat::test::messageBoxes().empty());
-        EXPECT_EQ(plat::test::messageBoxes().back(), std::make_pair(std::string("The web page could not be opened"), text));
+        EXPECT_EQ(plat::test::messageBoxes().back(),
+                  std::make_pair(std::string("The web page could not be opened"), text));
         EXPECT_TRUE(logged("1:The score page could not be opened: " + why + ". Its address: " + address));
     }
     EXPECT_EQ(plat::test::messageBoxes().size(), 2u);
@@ -374,8 +377,9 @@ protected:
 
 TEST_F(ScorePagesOffSite, AreNotOfferedAndTheLogSaysWhy)
 {
-    EXPECT_TRUE(logged("1:The score pages are not offered: the score site \"ftp://ranking.example/\" "
-                       "(WENDRATH_SCORE_SITE) is not an http or https address."));
+    EXPECT_TRUE(
+        logged("1:The score pages are not offered: the score site \"ftp://ranking.example/\" "
+               "(WENDRATH_SCORE_SITE) is not an http or https address."));
     openDialog("hs/upload");
     EXPECT_EQ(topDialog(), "");
     clickWidget("hs/others");
@@ -394,9 +398,10 @@ protected:
 // A site that would add a line of its own to the event record is refused.
 TEST_F(ScorePagesForgingSite, IsNotOfferedAndAddsNoLine)
 {
-    EXPECT_TRUE(logged("1:The score pages are not offered: the score site "
-                       "\"https://ranking.example/%0A0%20url%20https://elsewhere.example/\" (WENDRATH_SCORE_SITE) "
-                       "holds a space or a control character (shown percent-encoded)."));
+    EXPECT_TRUE(
+        logged("1:The score pages are not offered: the score site "
+               "\"https://ranking.example/%0A0%20url%20https://elsewhere.example/\" (WENDRATH_SCORE_SITE) "
+               "holds a space or a control character (shown percent-encoded)."));
     openDialog("hs/others");
     EXPECT_EQ(topDialog(), "");
     EXPECT_TRUE(plat::test::openedUrls().empty());
@@ -426,9 +431,8 @@ TEST_F(ScorePagesLongSite, AnAddressTooLongIsRefusedAndNothingChanges)
     answerDialog("Yes");
     EXPECT_EQ(plat::test::openedUrls().size(), 1u);
     EXPECT_EQ(game()->getConfig().fullScreen, 1) << "no switch for a page that does not open";
-    const std::size_t length = scoreUploadAddress(Singleton<GuiController>::instance()->getScoreSettings(),
-                                                  game()->getConfig())
-                                   .size();
+    const std::size_t length =
+        scoreUploadAddress(Singleton<GuiController>::instance()->getScoreSettings(), game()->getConfig()).size();
     EXPECT_TRUE(logged("1:The score page's address is " + std::to_string(length) +
                        " characters long, more than the 2047 a browser is handed: it is not opened."));
 }

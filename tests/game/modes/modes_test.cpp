@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Singleton.h"
 #include "engine/resources/SoundManager.h"
+#include "engine/sprites/AnimatedSprite.h"
 #include "engine/sprites/SpriteManager.h"
 #include "engine/variables/Variable.h"
 #include "game/board/Gem.h"
@@ -18,11 +19,10 @@
 #include "game/core/GameEvents.h"
 #include "game/core/Random.h"
 #include "game/core/Screens.h"
-#include "engine/sprites/AnimatedSprite.h"
 #include "game/modes/GameLogic.h"
 #include "game/triggers/HandleNextGem.h"
-#include "gui/ImageButton.h"
 #include "gui/GuiManager.h"
+#include "gui/ImageButton.h"
 #include "support/GameEvents.h"
 #include "support/GameFixture.h"
 
@@ -131,8 +131,13 @@ TEST_F(Modes, LabelTexts)
 {
     const std::pair<int, const char*> times[] = {{0, "00:00"}, {61, "01:01"}, {3599, "59:59"}, {3600, "60:00"}};
     for (const auto& [seconds, text] : times) EXPECT_EQ(clockText(seconds), text);
-    const unsigned percents[][3] = {{45, 300, 15}, {350, 300, 100}, {45, 100, 45}, {29, 100, 29},
-                                    {299, 300, 99}, {12, 0, 0},      {4000000000u, 4000000001u, 99}};
+    const unsigned percents[][3] = {{45, 300, 15},
+                                    {350, 300, 100},
+                                    {45, 100, 45},
+                                    {29, 100, 29},
+                                    {299, 300, 99},
+                                    {12, 0, 0},
+                                    {4000000000u, 4000000001u, 99}};
     for (const auto& p : percents) EXPECT_EQ(goalPercent(p[0], p[1]), int(p[2])) << p[0] << " of " << p[1];
 }
 

@@ -13,8 +13,8 @@
 #include "game/board/Gem.h"
 #include "game/board/Level.h"
 #include "game/board/Wheel.h"
-#include "game/modes/GameLogic.h"
 #include "game/core/Screens.h"
+#include "game/modes/GameLogic.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -66,8 +66,8 @@ TEST_F(ArcadeGame, ARunOfThreeScoresAndAFullTopHoleEndsWithABestScore)
         const std::string text = label("InGame", "ig/score");
         if (text != "000000") shown.push_back(text);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"000005", "000010", "000015", "000020", "000025", "000030",
-                                               "000035", "000040", "000045"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"000005", "000010", "000015", "000020", "000025", "000030", "000035",
+                                               "000040", "000045"}));
 
     // The wheel stays put: each gem lands under the last until the top hole
     // is taken and the next one finds no hole.

@@ -37,13 +37,15 @@ TEST_F(NormalGame, ARunOfThreeReachesAGoalOf45AndWins)
     GameEventLog events(EVENT_LEVEL_WON | EVENT_LEVEL_LOST);
     lineUpThreeByDragging();
     std::vector<std::string> shown;
-    ASSERT_TRUE(framesUntil([&] {
-        const std::string text = label("InGame", "ig/score");
-        if (shown.empty() || shown.back() != text) shown.push_back(text);
-        return !events.codes.empty();
-    }, 200));
-    EXPECT_EQ(shown, (std::vector<std::string>{"0 %", "11 %", "22 %", "33 %", "44 %", "55 %", "66 %", "77 %",
-                                               "88 %", "100 %"}));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            const std::string text = label("InGame", "ig/score");
+            if (shown.empty() || shown.back() != text) shown.push_back(text);
+            return !events.codes.empty();
+        },
+        200));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0 %", "11 %", "22 %", "33 %", "44 %", "55 %", "66 %", "77 %", "88 %",
+                                               "100 %"}));
     EXPECT_EQ(events.codes, (std::vector<int>{EVENT_LEVEL_WON}));
     ASSERT_TRUE(framesUntil([&] { return mode() == nullptr; }, 600));
     EXPECT_TRUE(screenShown("Maze"));

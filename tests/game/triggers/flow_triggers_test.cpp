@@ -87,7 +87,7 @@ TEST_F(Flow, TheSlideMovesTheQueueOneGemOnAndHandsOverItsFront)
     HandleNextGem* slide = level()->getRunningSlide();
     const std::uint32_t made = slide->endTime() - 1000;
     std::deque<Gem*>& queue = level()->queue();
-    ASSERT_EQ(queue.size(), 12u);   // one stack gem joined at the back
+    ASSERT_EQ(queue.size(), 12u);  // one stack gem joined at the back
     Gem* front = queue.front();
     // Each frame the queue lies x0 + offset - 24 i along.
     for (int f = 0; f < 20; ++f) {
@@ -239,7 +239,7 @@ TEST_F(Flow, ACoinFliesUpFallsBackAndCanBePickedOnce)
         EXPECT_LE(v.x, 200.0f);
         EXPECT_LE(v.y, -250.0f + 326.0f * 0.017f);
         EXPECT_GE(v.y, -300.0f);
-        castGameEvent(EVENT_LEVEL_WON);   // ends it
+        castGameEvent(EVENT_LEVEL_WON);  // ends it
         frame();
     }
     EXPECT_EQ(spritesOf("Coins", "ig/coin"), 0);

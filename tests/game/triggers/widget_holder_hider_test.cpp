@@ -23,10 +23,12 @@ TEST_F(Hider, HidesItsScreenAfterTheDelayAndStartsTheMenuMusic)
     Singleton<vorl::TriggerManager>::instance()->addTrigger(new WidgetHolderHider(findScreen("HighScores"), 500));
     const std::uint32_t start = vorl::Trigger::gameTime();
     std::uint32_t hidden = 0;
-    ASSERT_TRUE(framesUntil([&] {
-        if (screenShown("HighScores")) hidden = vorl::Trigger::gameTime() - start;
-        return !screenShown("HighScores");
-    }, 60));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            if (screenShown("HighScores")) hidden = vorl::Trigger::gameTime() - start;
+            return !screenShown("HighScores");
+        },
+        60));
     EXPECT_GE(hidden, 500u);
     EXPECT_LT(hidden, 517u);
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"menu.music.ogg"}));

@@ -27,16 +27,16 @@ inline Rgb bone() { return hex(0xf4ecd8); }
 
 // Gem kinds as the game codes them: kind 0 with colour 1..5, or kind 1..4.
 struct GemId {
-  int kind = 0;
-  int colour = 1;
+    int kind = 0;
+    int colour = 1;
 };
 
 // The nine gems in file order, with their picture names and code digits.
 struct GemInfo {
-  GemId id;
-  const char* file;     // "gem_blue.tga"
-  const char* code;     // "01" for explosion01 / break01
-  uint32_t colour;      // main colour
+    GemId id;
+    const char* file;  // "gem_blue.tga"
+    const char* code;  // "01" for explosion01 / break01
+    uint32_t colour;   // main colour
 };
 const std::vector<GemInfo>& gems();
 Rgb gemColour(GemId id);
@@ -44,8 +44,8 @@ Rgb gemColour(GemId id);
 // A gem centred at (cx, cy) whose body spans about 2 * radius.
 void drawGem(cairo_t* cr, GemId id, double cx, double cy, double radius);
 // A faceted polygonal gem body (used by drawGem and by shards).
-void facetedBody(cairo_t* cr, const std::vector<std::pair<double, double>>& outline, double cx, double cy,
-                 Rgb base, const std::vector<Rgb>* facetColours = nullptr);
+void facetedBody(cairo_t* cr, const std::vector<std::pair<double, double>>& outline, double cx, double cy, Rgb base,
+                 const std::vector<Rgb>* facetColours = nullptr);
 
 // A gold coin seen at spin phase `turn` (0..1 = a full turn), radius r.
 void drawCoin(cairo_t* cr, double cx, double cy, double r, double turn);
@@ -68,8 +68,7 @@ void drawLeftArrow(cairo_t* cr, double x, double y, double length, double height
 // A piece of wheel ring (annulus) between radii r0..r1 and angles a0..a1
 // (degrees, counter-clockwise from straight up) with `holes` sockets on the
 // middle radius, drawn about centre (cx, cy). Gems are not drawn.
-void drawRingArc(cairo_t* cr, double cx, double cy, double r0, double r1, double a0, double a1, int holes,
-                 Rgb metal);
+void drawRingArc(cairo_t* cr, double cx, double cy, double r0, double r1, double a0, double a1, int holes, Rgb metal);
 // Screen point of angle a (degrees, counter-clockwise from up) at radius r.
 std::pair<double, double> polar(double cx, double cy, double r, double a);
 
@@ -88,8 +87,8 @@ void drawKey(cairo_t* cr, double cx, double cy, double w);
 
 // Font files used for the few pictures that carry lettering.
 struct Fonts {
-  std::string sansBold;
-  std::string serifBold;
+    std::string sansBold;
+    std::string serifBold;
 };
 const Fonts& fonts();
 void setFonts(const Fonts& f);

@@ -15,7 +15,7 @@
 namespace gfx {
 
 struct Rgb {
-  double r = 0, g = 0, b = 0;
+    double r = 0, g = 0, b = 0;
 };
 
 // 0xRRGGBB.
@@ -30,63 +30,64 @@ void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
 
 // Straight-alpha RGBA picture.
 struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4, R G B A
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4, R G B A
 
-  const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
 class Canvas {
- public:
-  Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
-  cairo_t* cr() const { return cr_; }
-  cairo_surface_t* surface() const { return surface_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+    cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-  // Straight-alpha copy of the surface.
-  Image image() const;
-  // Paints another canvas at (x, y) with the given opacity.
-  void paint(const Canvas& other, double x, double y, double alpha = 1.0);
-  // Box-blurs the surface in place (three passes approximate a Gaussian).
-  void blur(int radius);
-  // Multiplies every pixel's alpha by the canvas-wide factor.
-  void fade(double alpha);
+    // Straight-alpha copy of the surface.
+    Image image() const;
+    // Paints another canvas at (x, y) with the given opacity.
+    void paint(const Canvas& other, double x, double y, double alpha = 1.0);
+    // Box-blurs the surface in place (three passes approximate a Gaussian).
+    void blur(int radius);
+    // Multiplies every pixel's alpha by the canvas-wide factor.
+    void fade(double alpha);
 
- private:
-  int width_;
-  int height_;
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+private:
+    int width_;
+    int height_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
 };
 
 // Soft drop shadow of whatever `shape` draws (filled in black) onto `target`:
 // the shape is drawn on a scratch canvas, blurred, and painted with an offset.
 template <typename DrawShape>
-void softShadow(Canvas& target, double dx, double dy, int blurRadius, double alpha, DrawShape shape) {
-  Canvas scratch(target.width(), target.height());
-  cairo_set_source_rgb(scratch.cr(), 0, 0, 0);
-  shape(scratch.cr());
-  scratch.blur(blurRadius);
-  target.paint(scratch, dx, dy, alpha);
+void softShadow(Canvas& target, double dx, double dy, int blurRadius, double alpha, DrawShape shape)
+{
+    Canvas scratch(target.width(), target.height());
+    cairo_set_source_rgb(scratch.cr(), 0, 0, 0);
+    shape(scratch.cr());
+    scratch.blur(blurRadius);
+    target.paint(scratch, dx, dy, alpha);
 }
 
 // Deterministic pseudo-random numbers (xorshift64*), independent of the C library.
 class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
-  uint64_t next();
-  double uniform();                        // [0, 1)
-  double range(double lo, double hi);      // [lo, hi)
-  int below(int n);                        // 0 .. n-1
+public:
+    explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    uint64_t next();
+    double uniform();                    // [0, 1)
+    double range(double lo, double hi);  // [lo, hi)
+    int below(int n);                    // 0 .. n-1
 
- private:
-  uint64_t state_;
+private:
+    uint64_t state_;
 };
 
 // Picture files. PNG is written with libpng (fixed settings, no time chunk);

@@ -17,14 +17,14 @@ using AnimFiles = std::map<std::string, std::vector<Anim>>;
 // One comic vignette: its name (a sequence of the comic animation) and the
 // scene it shows: a backdrop and props placed on a 400x300 panel.
 struct Vignette {
-  std::string name;
-  std::string backdrop;
-  struct Prop {
-    std::string kind;
-    double x = 0, y = 0, scale = 1;
-    bool mirrored = false;
-  };
-  std::vector<Prop> props;
+    std::string name;
+    std::string backdrop;
+    struct Prop {
+        std::string kind;
+        double x = 0, y = 0, scale = 1;
+        bool mirrored = false;
+    };
+    std::vector<Prop> props;
 };
 // Reads the vignette table (see comics.txt for the format); throws on errors.
 std::vector<Vignette> readVignettes(const std::string& path);
@@ -39,8 +39,8 @@ void makeComics(Output& out, AnimFiles& anims, const std::vector<Vignette>& vign
 // Runs every part into `root` and writes the animation files. `comicsTable`
 // is the vignette table.
 struct Generated {
-  std::vector<WrittenPicture> pictures;
-  std::vector<std::string> files;  // every file written, "<folder>/<name>"
+    std::vector<WrittenPicture> pictures;
+    std::vector<std::string> files;  // every file written, "<folder>/<name>"
 };
 Generated generateAll(const std::string& root, const std::string& comicsTable, const Fonts& fonts);
 

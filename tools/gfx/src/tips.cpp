@@ -16,124 +16,132 @@ constexpr int TW = 160, TH = 120;
 // by as much as the dialog keeps it below the header.
 constexpr int kClearSide = 10;
 
-void tipBackground(Canvas& c) {
-  cairo_t* cr = c.cr();
-  roundedRect(cr, 1, 1, TW - 2, TH - 2, 12);
-  cairo_pattern_t* p = cairo_pattern_create_radial(TW / 2.0, TH / 2.0, 10, TW / 2.0, TH / 2.0, 110);
-  addStop(p, 0, hex(0x3a2a7a));
-  addStop(p, 1, hex(0x120c30));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  setColour(cr, palette::goldDark());
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+void tipBackground(Canvas& c)
+{
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 1, 1, TW - 2, TH - 2, 12);
+    cairo_pattern_t* p = cairo_pattern_create_radial(TW / 2.0, TH / 2.0, 10, TW / 2.0, TH / 2.0, 110);
+    addStop(p, 0, hex(0x3a2a7a));
+    addStop(p, 1, hex(0x120c30));
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColour(cr, palette::goldDark());
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
 }
 
 // A ring arc across the picture with gems in its holes; the ring's centre is
 // far below, so the arc is a gentle curve. `shift` turns the ring by a
 // fraction of a hole (for motion frames).
 struct Arc {
-  double cx = 80, cy = 330, r0 = 222, r1 = 258;
-  double a0 = -24, a1 = 24;
-  int holes = 6;
-  std::pair<double, double> hole(int i, double shift = 0) const {
-    double step = (a1 - a0) / holes;
-    return polar(cx, cy, (r0 + r1) / 2, a1 - (i + 0.5 + shift) * step);
-  }
+    double cx = 80, cy = 330, r0 = 222, r1 = 258;
+    double a0 = -24, a1 = 24;
+    int holes = 6;
+    std::pair<double, double> hole(int i, double shift = 0) const
+    {
+        double step = (a1 - a0) / holes;
+        return polar(cx, cy, (r0 + r1) / 2, a1 - (i + 0.5 + shift) * step);
+    }
 };
 
-void drawArc(cairo_t* cr, const Arc& a, const std::vector<GemId>& gemsInHoles, Rgb metal = hex(0x8a4a1e)) {
-  double step = (a.a1 - a.a0) / a.holes;
-  // One hole wider on each side, so that the ring runs off the picture.
-  drawRingArc(cr, a.cx, a.cy, a.r0, a.r1, a.a0 - step, a.a1 + step, a.holes + 2, metal);
-  for (size_t i = 0; i < gemsInHoles.size() && static_cast<int>(i) < a.holes; ++i) {
-    if (gemsInHoles[i].kind < 0) continue;
-    auto h = a.hole(static_cast<int>(i));
-    drawGem(cr, gemsInHoles[i], h.first, h.second, 10.5);
-  }
+void drawArc(cairo_t* cr, const Arc& a, const std::vector<GemId>& gemsInHoles, Rgb metal = hex(0x8a4a1e))
+{
+    double step = (a.a1 - a.a0) / a.holes;
+    // One hole wider on each side, so that the ring runs off the picture.
+    drawRingArc(cr, a.cx, a.cy, a.r0, a.r1, a.a0 - step, a.a1 + step, a.holes + 2, metal);
+    for (size_t i = 0; i < gemsInHoles.size() && static_cast<int>(i) < a.holes; ++i) {
+        if (gemsInHoles[i].kind < 0) continue;
+        auto h = a.hole(static_cast<int>(i));
+        drawGem(cr, gemsInHoles[i], h.first, h.second, 10.5);
+    }
 }
 
-void pressRipple(cairo_t* cr, double x, double y) {
-  for (int i = 0; i < 2; ++i) {
-    cairo_arc(cr, x, y, 6 + i * 5, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 0.8, 0.7 - i * 0.3);
-    cairo_set_line_width(cr, 1.5);
+void pressRipple(cairo_t* cr, double x, double y)
+{
+    for (int i = 0; i < 2; ++i) {
+        cairo_arc(cr, x, y, 6 + i * 5, 0, 2 * kPi);
+        cairo_set_source_rgba(cr, 1, 1, 0.8, 0.7 - i * 0.3);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+}
+
+void mouse(cairo_t* cr, double x, double y, bool rightLit)
+{
+    roundedRect(cr, x, y, 34, 50, 16);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + 34, 0);
+    addStop(p, 0, hex(0xf0ecff));
+    addStop(p, 1, hex(0xa8a0c8));
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setColour(cr, hex(0x1a1430));
+    cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-  }
+    cairo_move_to(cr, x + 17, y + 2);
+    cairo_line_to(cr, x + 17, y + 20);
+    cairo_move_to(cr, x + 2, y + 20);
+    cairo_line_to(cr, x + 32, y + 20);
+    cairo_stroke(cr);
+    if (rightLit) {
+        cairo_move_to(cr, x + 18, y + 1);
+        cairo_line_to(cr, x + 18, y + 19);
+        cairo_line_to(cr, x + 33, y + 19);
+        cairo_curve_to(cr, x + 33, y + 8, x + 28, y + 1, x + 18, y + 1);
+        cairo_close_path(cr);
+        setColour(cr, hex(0xffb020));
+        cairo_fill(cr);
+        glow(cr, x + 26, y + 10, 16, hex(0xffd060), 0.6);
+    }
 }
 
-void mouse(cairo_t* cr, double x, double y, bool rightLit) {
-  roundedRect(cr, x, y, 34, 50, 16);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + 34, 0);
-  addStop(p, 0, hex(0xf0ecff));
-  addStop(p, 1, hex(0xa8a0c8));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  setColour(cr, hex(0x1a1430));
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
-  cairo_move_to(cr, x + 17, y + 2);
-  cairo_line_to(cr, x + 17, y + 20);
-  cairo_move_to(cr, x + 2, y + 20);
-  cairo_line_to(cr, x + 32, y + 20);
-  cairo_stroke(cr);
-  if (rightLit) {
-    cairo_move_to(cr, x + 18, y + 1);
-    cairo_line_to(cr, x + 18, y + 19);
-    cairo_line_to(cr, x + 33, y + 19);
-    cairo_curve_to(cr, x + 33, y + 8, x + 28, y + 1, x + 18, y + 1);
+void warningSign(cairo_t* cr, double cx, double cy, double s)
+{
+    cairo_move_to(cr, cx, cy - s);
+    cairo_line_to(cr, cx + s * 1.1, cy + s * 0.8);
+    cairo_line_to(cr, cx - s * 1.1, cy + s * 0.8);
     cairo_close_path(cr);
-    setColour(cr, hex(0xffb020));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColour(cr, hex(0xffd020));
+    cairo_fill_preserve(cr);
+    setColour(cr, hex(0x3a1a04));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    roundedRect(cr, cx - s * 0.11, cy - s * 0.5, s * 0.22, s * 0.78, s * 0.1);
     cairo_fill(cr);
-    glow(cr, x + 26, y + 10, 16, hex(0xffd060), 0.6);
-  }
+    cairo_arc(cr, cx, cy + s * 0.52, s * 0.13, 0, 2 * kPi);
+    cairo_fill(cr);
 }
 
-void warningSign(cairo_t* cr, double cx, double cy, double s) {
-  cairo_move_to(cr, cx, cy - s);
-  cairo_line_to(cr, cx + s * 1.1, cy + s * 0.8);
-  cairo_line_to(cr, cx - s * 1.1, cy + s * 0.8);
-  cairo_close_path(cr);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  setColour(cr, hex(0xffd020));
-  cairo_fill_preserve(cr);
-  setColour(cr, hex(0x3a1a04));
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
-  roundedRect(cr, cx - s * 0.11, cy - s * 0.5, s * 0.22, s * 0.78, s * 0.1);
-  cairo_fill(cr);
-  cairo_arc(cr, cx, cy + s * 0.52, s * 0.13, 0, 2 * kPi);
-  cairo_fill(cr);
-}
-
-void smallWheel(cairo_t* cr, double cx, double cy, double turnDeg) {
-  drawRingArc(cr, cx, cy, 28, 46, 0, 360, 12, hex(0x1d6f7a));
-  for (int i = 0; i < 12; ++i) {
-    auto p = polar(cx, cy, 37, i * 30 + turnDeg);
-    drawGem(cr, {0, 1 + i % 5}, p.first, p.second, 7);
-  }
+void smallWheel(cairo_t* cr, double cx, double cy, double turnDeg)
+{
+    drawRingArc(cr, cx, cy, 28, 46, 0, 360, 12, hex(0x1d6f7a));
+    for (int i = 0; i < 12; ++i) {
+        auto p = polar(cx, cy, 37, i * 30 + turnDeg);
+        drawGem(cr, {0, 1 + i % 5}, p.first, p.second, 7);
+    }
 }
 
 using Draw = std::function<void(Canvas&, int frame)>;
 
 struct TipSpec {
-  const char* sequence;
-  int frames;
-  int delay;
-  Draw draw;
+    const char* sequence;
+    int frames;
+    int delay;
+    Draw draw;
 };
 
 }  // namespace
 
-void makeTips(Output& out, AnimFiles& anims) {
-  const GemId none{-1, 0};
-  const GemId blue{0, 1}, green{0, 2}, yellow{0, 3}, pink{0, 4}, red{0, 5};
-  const GemId rainbow{1, 0}, bomb{2, 0}, slow{3, 0}, spin{4, 0};
-  Arc arc;
+void makeTips(Output& out, AnimFiles& anims)
+{
+    const GemId none{-1, 0};
+    const GemId blue{0, 1}, green{0, 2}, yellow{0, 3}, pink{0, 4}, red{0, 5};
+    const GemId rainbow{1, 0}, bomb{2, 0}, slow{3, 0}, spin{4, 0};
+    Arc arc;
 
-  // clang-format off
+    // clang-format off
   std::vector<TipSpec> tips = {
       {"idle", 1, 1000,
        [&](Canvas& c, int) {
@@ -359,26 +367,26 @@ void makeTips(Output& out, AnimFiles& anims) {
          cairo_stroke(cr);
        }},
   };
-  // clang-format on
+    // clang-format on
 
-  Anim a(out, "tips");
-  for (auto& t : tips) {
-    std::vector<std::pair<std::string, int>> steps;
-    for (int f = 0; f < t.frames; ++f) {
-      Canvas picture(TW, TH);
-      tipBackground(picture);
-      t.draw(picture, f);
-      Canvas c(TW + 2 * kClearSide, TH);
-      c.paint(picture, kClearSide, 0);
-      std::string base = std::string(t.sequence) == "idle" ? "tip_idle" : t.sequence;
-      std::string file = t.frames > 1 ? base + "_" + std::to_string(f) + ".png" : base + ".png";
-      out.save(c, file);
-      a.frame(file, file);
-      steps.emplace_back(file, t.delay);
+    Anim a(out, "tips");
+    for (auto& t : tips) {
+        std::vector<std::pair<std::string, int>> steps;
+        for (int f = 0; f < t.frames; ++f) {
+            Canvas picture(TW, TH);
+            tipBackground(picture);
+            t.draw(picture, f);
+            Canvas c(TW + 2 * kClearSide, TH);
+            c.paint(picture, kClearSide, 0);
+            std::string base = std::string(t.sequence) == "idle" ? "tip_idle" : t.sequence;
+            std::string file = t.frames > 1 ? base + "_" + std::to_string(f) + ".png" : base + ".png";
+            out.save(c, file);
+            a.frame(file, file);
+            steps.emplace_back(file, t.delay);
+        }
+        a.sequence(t.sequence, t.frames > 1 ? "loop" : "stop", steps);
     }
-    a.sequence(t.sequence, t.frames > 1 ? "loop" : "stop", steps);
-  }
-  anims["tips.anim.xml"].push_back(a);
+    anims["tips.anim.xml"].push_back(a);
 }
 
 }  // namespace gfx
