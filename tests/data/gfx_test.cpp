@@ -113,16 +113,16 @@ TEST_F(GeneratedTree, PicturesHaveTheSizesTheGameReliesOn)
         int width, height;
     };
     // clang-format off
-  const Row rows[] = {
-      {"gfx", "gem_blue.tga", 24, 24},       {"gfx", "gem_green.tga", 24, 24},     {"gfx", "gem_yellow.tga", 24, 24},
-      {"gfx", "gem_pink.tga", 24, 24},       {"gfx", "gem_red.tga", 24, 24},       {"gfx", "gem_rainbow.tga", 24, 24},
-      {"gfx", "gem_hexp.tga", 24, 24},       {"gfx", "gem_slowdown.tga", 24, 24},  {"gfx", "gem_randspin.tga", 24, 24},
-      {"gfx", "tile_empty.bmp", 40, 40},     {"gfx", "tile_back.png", 40, 40},     {"gfx", "tile_easy.png", 40, 40},
-      {"gfx", "tile_normal.png", 40, 40},    {"gfx", "tile_hard.png", 40, 40},     {"gfx", "tile_extreme.png", 40, 40},
-      {"gfx", "tile_comic.png", 40, 40},     {"gfx", "tile_map.png", 40, 40},      {"gfx", "tile_treasure.png", 40, 40},
-      {"gfx", "bg_menu.png", 800, 600},      {"gfx", "bg_game.png", 800, 600},     {"gfx", "bg_maze.png", 800, 600},
-      {"gfx", "bg_shade.png", 800, 600},     {"base", "splash.png", 800, 600},
-  };
+    const Row rows[] = {
+        {"gfx", "gem_blue.tga", 24, 24},       {"gfx", "gem_green.tga", 24, 24},     {"gfx", "gem_yellow.tga", 24, 24},
+        {"gfx", "gem_pink.tga", 24, 24},       {"gfx", "gem_red.tga", 24, 24},       {"gfx", "gem_rainbow.tga", 24, 24},
+        {"gfx", "gem_hexp.tga", 24, 24},       {"gfx", "gem_slowdown.tga", 24, 24},  {"gfx", "gem_randspin.tga", 24, 24},
+        {"gfx", "tile_empty.bmp", 40, 40},     {"gfx", "tile_back.png", 40, 40},     {"gfx", "tile_easy.png", 40, 40},
+        {"gfx", "tile_normal.png", 40, 40},    {"gfx", "tile_hard.png", 40, 40},     {"gfx", "tile_extreme.png", 40, 40},
+        {"gfx", "tile_comic.png", 40, 40},     {"gfx", "tile_map.png", 40, 40},      {"gfx", "tile_treasure.png", 40, 40},
+        {"gfx", "bg_menu.png", 800, 600},      {"gfx", "bg_game.png", 800, 600},     {"gfx", "bg_maze.png", 800, 600},
+        {"gfx", "bg_shade.png", 800, 600},     {"base", "splash.png", 800, 600},
+    };
     // clang-format on
     for (auto& r : rows) {
         fs::path p = *root_ / r.folder / r.name;
@@ -214,16 +214,16 @@ TEST_F(GeneratedTree, AnimationsHaveTheSequencesAndEndModesTheGameNeeds)
         std::string anim, sequence, atend;  // atend "" = stop on the last frame
     };
     // clang-format off
-  std::vector<Row> rows = {
-      {"ig/skull", "idle", "loop"},    {"ig/skull", "crunch", "playidle"}, {"ig/skull", "smile", ""},
-      {"ig/skull", "cry", ""},         {"ig/coin", "idle", "loop"},        {"ig/coin", "pick", ""},
-      {"tile", "idle", ""},            {"tile", "game_Easy", ""},          {"tile", "game_Normal", ""},
-      {"tile", "game_Hard", ""},       {"tile", "game_Extreme", ""},       {"tile", "comic", ""},
-      {"tile", "map", ""},             {"tile", "treasure", ""},           {"btn_quit", "idle", ""},
-      {"btn_quit", "over", ""},        {"btn_quit", "down", ""},           {"btn_quit", "disabled", ""},
-      {"checkbox", "idle", ""},        {"checkbox", "over", ""},           {"checkbox", "down", ""},
-      {"arrow_left", "idle", ""},      {"readygo", "idle", ""},            {"comics", "idle", ""},
-  };
+    std::vector<Row> rows = {
+        {"ig/skull", "idle", "loop"},    {"ig/skull", "crunch", "playidle"}, {"ig/skull", "smile", ""},
+        {"ig/skull", "cry", ""},         {"ig/coin", "idle", "loop"},        {"ig/coin", "pick", ""},
+        {"tile", "idle", ""},            {"tile", "game_Easy", ""},          {"tile", "game_Normal", ""},
+        {"tile", "game_Hard", ""},       {"tile", "game_Extreme", ""},       {"tile", "comic", ""},
+        {"tile", "map", ""},             {"tile", "treasure", ""},           {"btn_quit", "idle", ""},
+        {"btn_quit", "over", ""},        {"btn_quit", "down", ""},           {"btn_quit", "disabled", ""},
+        {"checkbox", "idle", ""},        {"checkbox", "over", ""},           {"checkbox", "down", ""},
+        {"arrow_left", "idle", ""},      {"readygo", "idle", ""},            {"comics", "idle", ""},
+    };
     // clang-format on
     for (const char* code : {"01", "02", "03", "04", "05", "10", "20", "30", "40"}) {
         rows.push_back({std::string("explosion") + code, "explosion", ""});
@@ -364,16 +364,16 @@ TEST(VignetteTable, RejectsBadNames)
         bool ok;
     };
     // clang-format off
-  const Row rows[] = {
-      {"story01 sea ship@10,20\n", true},
-      {"# comment\nstory02 cave torch@1,2*0.5~\n", true},
-      {"mapstory sea\n", false},        // contains "map"
-      {"Story sea\n", false},           // upper case
-      {"a&b sea\n", false},             // XML-special
-      {"s1 sea\ns1 cave\n", false},     // twice
-      {"s1\n", false},                  // no backdrop
-      {"s1 sea ship\n", false},         // prop without position
-  };
+    const Row rows[] = {
+        {"story01 sea ship@10,20\n", true},
+        {"# comment\nstory02 cave torch@1,2*0.5~\n", true},
+        {"mapstory sea\n", false},        // contains "map"
+        {"Story sea\n", false},           // upper case
+        {"a&b sea\n", false},             // XML-special
+        {"s1 sea\ns1 cave\n", false},     // twice
+        {"s1\n", false},                  // no backdrop
+        {"s1 sea ship\n", false},         // prop without position
+    };
     // clang-format on
     for (auto& r : rows) {
         fs::path p = dir / "t.txt";

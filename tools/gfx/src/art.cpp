@@ -64,15 +64,13 @@ void setFonts(const Fonts& f) { g_fonts = f; }
 
 const std::vector<GemInfo>& gems()
 {
-    // clang-format off
-  static const std::vector<GemInfo> table = {
-      {{0, 1}, "gem_blue.tga", "01", 0x2f7bff},    {{0, 2}, "gem_green.tga", "02", 0x1fc25a},
-      {{0, 3}, "gem_yellow.tga", "03", 0xffc61a},  {{0, 4}, "gem_pink.tga", "04", 0xff5fc8},
-      {{0, 5}, "gem_red.tga", "05", 0xe8202a},     {{1, 0}, "gem_rainbow.tga", "10", 0xb070ff},
-      {{2, 0}, "gem_hexp.tga", "20", 0xff8a1a},    {{3, 0}, "gem_slowdown.tga", "30", 0x38c8f0},
-      {{4, 0}, "gem_randspin.tga", "40", 0xc040e0},
-  };
-    // clang-format on
+    static const std::vector<GemInfo> table = {
+        {{0, 1}, "gem_blue.tga", "01", 0x2f7bff},     {{0, 2}, "gem_green.tga", "02", 0x1fc25a},
+        {{0, 3}, "gem_yellow.tga", "03", 0xffc61a},   {{0, 4}, "gem_pink.tga", "04", 0xff5fc8},
+        {{0, 5}, "gem_red.tga", "05", 0xe8202a},      {{1, 0}, "gem_rainbow.tga", "10", 0xb070ff},
+        {{2, 0}, "gem_hexp.tga", "20", 0xff8a1a},     {{3, 0}, "gem_slowdown.tga", "30", 0x38c8f0},
+        {{4, 0}, "gem_randspin.tga", "40", 0xc040e0},
+    };
     return table;
 }
 

@@ -472,35 +472,35 @@ void moon(cairo_t* cr)
 
 const std::map<std::string, std::function<void(cairo_t*)>>& propTable()
 {
-    // clang-format off
-  static const std::map<std::string, std::function<void(cairo_t*)>> table = {
-      {"explorer", explorer},
-      {"parrot", parrot},
-      {"ship", ship},
-      {"boat", boat},
-      {"palm", palm},
-      {"chest", [](cairo_t* cr) { drawChest(cr, 0, -30, 80, false); }},
-      {"chest_open", [](cairo_t* cr) { drawChest(cr, 0, -30, 80, true); }},
-      {"key", [](cairo_t* cr) {
-         glow(cr, 0, 0, 40, hex(0xffe080), 0.6);
-         drawKey(cr, 0, 0, 60);
-       }},
-      {"scroll", [](cairo_t* cr) {
-         glow(cr, 0, 0, 50, hex(0xfff0c0), 0.5);
-         drawMapScroll(cr, 0, 0, 70);
-       }},
-      {"torch", torch},
-      {"door", door},
-      {"idol", idol},
-      {"wheel", wheel},
-      {"gems", gemPile},
-      {"campfire", campfire},
-      {"sun", sun},
-      {"moon", moon},
-      {"rock", rock},
-      {"bat", bat},
-  };
-    // clang-format on
+    static const std::map<std::string, std::function<void(cairo_t*)>> table = {
+        {"explorer", explorer},
+        {"parrot", parrot},
+        {"ship", ship},
+        {"boat", boat},
+        {"palm", palm},
+        {"chest", [](cairo_t* cr) { drawChest(cr, 0, -30, 80, false); }},
+        {"chest_open", [](cairo_t* cr) { drawChest(cr, 0, -30, 80, true); }},
+        {"key",
+         [](cairo_t* cr) {
+             glow(cr, 0, 0, 40, hex(0xffe080), 0.6);
+             drawKey(cr, 0, 0, 60);
+         }},
+        {"scroll",
+         [](cairo_t* cr) {
+             glow(cr, 0, 0, 50, hex(0xfff0c0), 0.5);
+             drawMapScroll(cr, 0, 0, 70);
+         }},
+        {"torch", torch},
+        {"door", door},
+        {"idol", idol},
+        {"wheel", wheel},
+        {"gems", gemPile},
+        {"campfire", campfire},
+        {"sun", sun},
+        {"moon", moon},
+        {"rock", rock},
+        {"bat", bat},
+    };
     return table;
 }
 
