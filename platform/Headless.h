@@ -23,7 +23,7 @@ struct Options {
 // VORL_PROGRAM_DIR, VORL_SCRIPT, VORL_RECORD.
 void configure(const Options& options);
 // Back to a clean state between tests (recorders, input, clock, script,
-// frame capture, sound masters, audio recorder).
+// frame capture, sound masters, audio recorder, picture budget).
 void reset();
 
 // Clock. With AdvanceToDeadline each flip moves the fake clock to the next
