@@ -4,6 +4,7 @@
 
 #include "KAppTools.h"
 #include "KGameWindow.h"
+#include "KGraphic.h"
 #include "KInputDevices.h"
 #include "Platform.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/variables/Variable.h"
+#include "game/board/Level.h"
 #include "game/config/ConfigWidgets.h"
 #include "game/core/Brand.h"
 #include "game/core/DataFolders.h"
@@ -190,6 +192,18 @@ void Game::animateArrows(std::uint32_t deltaMs)
     placeArrow("Maze", "m/arrow", arrowOffset_ + 453);
 }
 
+void Game::keepPlayPicturesReady()
+{
+    playPictures_.clear();
+    for (const char* screen : {"InGame", "ReadyGo"})
+        if (const vorl::WidgetHolder* holder = findScreen(screen)) holder->addPictures(playPictures_);
+    // The tutorial comes instead of the first game chosen.
+    if ((config_.progress & GameConfig::kTutorialDone) == 0)
+        if (const vorl::WidgetHolder* holder = findScreen("Tutorial")) holder->addPictures(playPictures_);
+    Level::addPictures(playPictures_);
+    KGraphic::decodeAhead(playPictures_);
+}
+
 bool Game::frame()
 {
     Engine* engine = Singleton<Engine>::instance();
@@ -206,6 +220,8 @@ bool Game::frame()
     }
     engine->update(engine->getTime());
     engine->render();
+    // After the frame: a screen's first frame decodes its own pictures first.
+    if (logic_ == nullptr) keepPlayPicturesReady();
     if (census && logic_ == nullptr && plat::isTakingCensus()) plat::recordCensus("game-over");
     return !engine->getWindow()->isQuitRequested() && !engine->isQuitting();
 }

@@ -1,0 +1,34 @@
+// A game's pictures are decoded while the menus are up, so that its first
+// frames only draw: Arcade, then Puzzle, each entered with the menus up.
+#include <gtest/gtest.h>
+
+#include "Headless.h"
+#include "game/Game.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using namespace vorl::testkit;
+
+class PlayPictures : public GameTest {
+protected:
+    void beforeStart() override { storeConfig(readyToPlay()); }
+    static long decodes() { return plat::test::pictureDecodes().drawing + plat::test::pictureDecodes().ahead; }
+};
+
+TEST_F(PlayPictures, NoGameDecodesAPictureAsItStartsAfterTheMenusWereUp)
+{
+    for (const int mode : {Game::kArcade, -1}) {
+        SCOPED_TRACE(mode);
+        frames(2);
+        plat::test::awaitDecoding();
+        const long before = decodes();
+        startPlay(mode);
+        frames(5);
+        EXPECT_EQ(decodes(), before);
+        game()->deleteLogic();
+        frames(2);
+    }
+}
+
+}  // namespace
