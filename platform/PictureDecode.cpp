@@ -93,25 +93,39 @@ thread_local bool t_decodingAhead = false;
 
 }  // namespace
 
-SDL_Surface* decodePictureFile(const std::string& path, std::string& problem)
+namespace {
+
+// The file decoded and made ARGB8888; null with the reason. opaque: the
+// file's own pixels have no alpha at all (true colour without a colour key).
+SDL_Surface* decodeToArgb(const std::string& path, std::string& problem, bool& opaque)
 {
     ++(t_decodingAhead ? g_decodesAhead : g_decodesDrawing);
     int width = 0, height = 0;
     SDL_Surface* decoded = decodeAsStored(path, problem, false, width, height);
     if (!decoded) return nullptr;
+    opaque = decoded->format->Amask == 0 && decoded->format->BytesPerPixel >= 3 && !SDL_HasColorKey(decoded);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) problem = std::string("it cannot be converted (") + SDL_GetError() + ")";
     return argb;
 }
 
+}  // namespace
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem)
+{
+    bool opaque = false;
+    return decodeToArgb(path, problem, opaque);
+}
+
 DrawPixels decodeForDrawing(const std::string& path, Uint32 plain)
 {
     DrawPixels out;
-    out.pixels = decodePictureFile(path, out.problem);
+    bool opaque = false;
+    out.pixels = decodeToArgb(path, out.problem, opaque);
     if (!out.pixels) return out;
     out.format = out.pixels->format->format;
-    out.opaque = everyPixelOpaque(*out.pixels);
+    out.opaque = opaque || everyPixelOpaque(*out.pixels);
     if (plain != SDL_PIXELFORMAT_RGB888 || !out.opaque || out.pixels->w * out.pixels->h < kPlainArea) return out;
     // In place: an opaque ARGB8888 pixel without its alpha is the RGB888
     // one, as SDL converts it.
