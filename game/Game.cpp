@@ -92,6 +92,12 @@ void Game::init()
     for (auto folder = std::begin(kDataFolders) + 1; folder != std::end(kDataFolders); ++folder)
         resources->load(KAppTools::makeFilePath(*folder), false);
     requireScreens(gui->holders().size() - baseScreens);
+    // The menu comes first: its pictures decode while the start-up ends.
+    if (const vorl::WidgetHolder* menu = findScreen("MainMenu")) {
+        aheadPictures_.clear();
+        menu->addPictures(aheadPictures_);
+        KGraphic::decodeAhead(aheadPictures_);
+    }
     Logger::log("\tLoading resources .. OK", 3);
 
     hideScreen("SplashScreen");
@@ -194,14 +200,14 @@ void Game::animateArrows(std::uint32_t deltaMs)
 
 void Game::keepPlayPicturesReady()
 {
-    playPictures_.clear();
+    aheadPictures_.clear();
     for (const char* screen : {"InGame", "ReadyGo"})
-        if (const vorl::WidgetHolder* holder = findScreen(screen)) holder->addPictures(playPictures_);
+        if (const vorl::WidgetHolder* holder = findScreen(screen)) holder->addPictures(aheadPictures_);
     // The tutorial comes instead of the first game chosen.
     if ((config_.progress & GameConfig::kTutorialDone) == 0)
-        if (const vorl::WidgetHolder* holder = findScreen("Tutorial")) holder->addPictures(playPictures_);
-    Level::addPictures(playPictures_);
-    KGraphic::decodeAhead(playPictures_);
+        if (const vorl::WidgetHolder* holder = findScreen("Tutorial")) holder->addPictures(aheadPictures_);
+    Level::addPictures(aheadPictures_);
+    KGraphic::decodeAhead(aheadPictures_);
 }
 
 bool Game::frame()

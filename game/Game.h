@@ -102,7 +102,7 @@ private:
     bool censusDue_ = false;
     GameConfig config_;
     int lastMode_ = kArcade;
-    std::vector<KGraphic*> playPictures_;  // keepPlayPicturesReady's, kept for its room
+    std::vector<KGraphic*> aheadPictures_;  // those asked to be decoded ahead, kept for its room
 };
 
 static_assert(Game::kGameMask == 2174, "the codes the Game listens to");

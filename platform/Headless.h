@@ -172,6 +172,7 @@ float mixLimit(float mixed);
 struct PictureMemory {
     int sources = 0;
     int textures = 0;
+    int decodedAhead = 0;  // sources whose pixels, decoded ahead, wait for their first draw
     std::size_t pixelBytes = 0;
     // The pixels of their textures (plain, turned and other), by their size
     // and format, and of the surfaces kept beside them (to turn from).

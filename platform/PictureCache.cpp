@@ -290,7 +290,9 @@ PictureMemory pictureMemory()
         if (s->texture || s->plain) ++m.textures;
         m.textureBytes += plat::detail::textureBytesOf(*s);
         if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
-        m.pixelBytes += plat::detail::decodedBytes(*s);
+        const std::size_t ahead = plat::detail::decodedBytes(*s);
+        m.pixelBytes += ahead;
+        if (ahead > 0) ++m.decodedAhead;
     }
     return m;
 }

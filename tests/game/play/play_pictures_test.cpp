@@ -32,3 +32,26 @@ TEST_F(PlayPictures, NoGameDecodesAPictureAsItStartsAfterTheMenusWereUp)
 }
 
 }  // namespace
+
+namespace {
+
+// Every picture file on its way to the screen is decoded once: the menu's
+// as the start-up ends, the play screen's while the menu is up.
+class DecodedOnce : public PlayPictures {
+protected:
+    DecodedOnce() { startAtSetUp = false; }
+};
+
+TEST_F(DecodedOnce, EachPictureIsDecodedOnceOnItsWayToTheScreen)
+{
+    const long before = decodes();
+    startGame();
+    frames(3);
+    startPlay(Game::kArcade);
+    frames(3);
+    plat::test::awaitDecoding();
+    const plat::test::PictureMemory pictures = plat::test::pictureMemory();
+    EXPECT_EQ(decodes() - before, pictures.textures + pictures.decodedAhead);
+}
+
+}  // namespace
