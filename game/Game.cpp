@@ -198,6 +198,13 @@ void Game::animateArrows(std::uint32_t deltaMs)
     placeArrow("Maze", "m/arrow", arrowOffset_ + 453);
 }
 
+bool Game::aGameMayStart()
+{
+    for (const char* screen : {"PlayMenu", "DifficultyMenu", "Maze"})
+        if (isScreenVisible(screen)) return true;
+    return false;
+}
+
 void Game::keepPlayPicturesReady()
 {
     aheadPictures_.clear();
@@ -227,7 +234,7 @@ bool Game::frame()
     engine->update(engine->getTime());
     engine->render();
     // After the frame: a screen's first frame decodes its own pictures first.
-    if (logic_ == nullptr) keepPlayPicturesReady();
+    if (logic_ == nullptr && aGameMayStart()) keepPlayPicturesReady();
     if (census && logic_ == nullptr && plat::isTakingCensus()) plat::recordCensus("game-over");
     return !engine->getWindow()->isQuitRequested() && !engine->isQuitting();
 }

@@ -85,9 +85,12 @@ private:
     // Throws when the resource walks found no screen (found is how many they
     // added), naming the data folder that is missing, unreadable or empty.
     static void requireScreens(std::size_t found);
-    // While no game runs the play screen's pictures (and the tutorial's,
-    // until it was seen) are decoded ahead, off the drawing thread, and
-    // kept, so that a game's first frame only draws.
+    // While a screen is up from which a game starts (the play menu, the
+    // difficulty menu, the maze) the play screen's pictures (and the
+    // tutorial's, until it was seen) are decoded ahead, off the drawing
+    // thread, and kept, so that a game's first frame only draws. The main
+    // menu alone keeps only its own.
+    static bool aGameMayStart();
     void keepPlayPicturesReady();
 
     float arrowOffset_ = 0.0f;

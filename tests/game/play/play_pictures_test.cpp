@@ -1,9 +1,11 @@
-// A game's pictures are decoded while the menus are up, so that its first
-// frames only draw: Arcade, then Puzzle, each entered with the menus up.
+// A game's pictures are decoded while the menus it starts from are up, so
+// that its first frames only draw: Arcade, then Puzzle, each entered with
+// the play menu up.
 #include <gtest/gtest.h>
 
 #include "Headless.h"
 #include "game/Game.h"
+#include "game/core/Screens.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -16,10 +18,14 @@ protected:
     static long decodes() { return plat::test::pictureDecodes().drawing + plat::test::pictureDecodes().ahead; }
 };
 
-TEST_F(PlayPictures, NoGameDecodesAPictureAsItStartsAfterTheMenusWereUp)
+TEST_F(PlayPictures, NoGameDecodesAPictureAsItStartsAfterThePlayMenuWasUp)
 {
+    frames(3);
+    plat::test::awaitDecoding();
+    EXPECT_EQ(plat::test::pictureMemory().decodedAhead, 0) << "the main menu alone keeps only its own";
     for (const int mode : {Game::kArcade, -1}) {
         SCOPED_TRACE(mode);
+        showScreen("PlayMenu");
         frames(2);
         plat::test::awaitDecoding();
         const long before = decodes();
