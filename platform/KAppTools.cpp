@@ -261,7 +261,8 @@ std::string KAppTools::getAppDataFolder()
         folder = programDir();
         folder.pop_back();
     }
-    app().appDataDir = folder;
+    // Written once: worker threads read it as they turn paths into native ones.
+    if (app().appDataDir != folder) app().appDataDir = folder;
     return folder;
 }
 
