@@ -52,7 +52,7 @@ soak:
 tsan:
 	$(MAKE) build BUILD=build-tsan CMAKE_FLAGS="-DVORL_SANITIZE_THREAD=ON -DVORL_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug"
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS) \
-	  -R 'ResourceWalk|DecodingAhead|PictureCopies|PictureFiles|MixerSound|Program'
+	  -R 'ResourceWalk|DecodingAhead|PictureCopies|PictureFiles|PicturesAhead|PlayPictures|DecodedOnce|MixerSound|Program'
 
 # Every loader of outside data under libFuzzer (clang, ASan, UBSan) for
 # FUZZ_TIME seconds each, side by side; see scripts/fuzz.sh.

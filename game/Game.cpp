@@ -4,6 +4,7 @@
 
 #include "KAppTools.h"
 #include "KGameWindow.h"
+#include "KGraphic.h"
 #include "KInputDevices.h"
 #include "Platform.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/variables/Variable.h"
+#include "game/board/Level.h"
 #include "game/config/ConfigWidgets.h"
 #include "game/core/Brand.h"
 #include "game/core/DataFolders.h"
@@ -90,6 +92,12 @@ void Game::init()
     for (auto folder = std::begin(kDataFolders) + 1; folder != std::end(kDataFolders); ++folder)
         resources->load(KAppTools::makeFilePath(*folder), false);
     requireScreens(gui->holders().size() - baseScreens);
+    // The menu comes first: its pictures decode while the start-up ends.
+    if (const vorl::WidgetHolder* menu = findScreen("MainMenu")) {
+        aheadPictures_.clear();
+        menu->addPictures(aheadPictures_);
+        KGraphic::decodeAhead(aheadPictures_);
+    }
     Logger::log("\tLoading resources .. OK", 3);
 
     hideScreen("SplashScreen");
@@ -190,6 +198,25 @@ void Game::animateArrows(std::uint32_t deltaMs)
     placeArrow("Maze", "m/arrow", arrowOffset_ + 453);
 }
 
+bool Game::aGameMayStart()
+{
+    for (const char* screen : {"PlayMenu", "DifficultyMenu", "Maze"})
+        if (isScreenVisible(screen)) return true;
+    return false;
+}
+
+void Game::keepPlayPicturesReady()
+{
+    aheadPictures_.clear();
+    for (const char* screen : {"InGame", "ReadyGo"})
+        if (const vorl::WidgetHolder* holder = findScreen(screen)) holder->addPictures(aheadPictures_);
+    // The tutorial comes instead of the first game chosen.
+    if ((config_.progress & GameConfig::kTutorialDone) == 0)
+        if (const vorl::WidgetHolder* holder = findScreen("Tutorial")) holder->addPictures(aheadPictures_);
+    Level::addPictures(aheadPictures_);
+    KGraphic::decodeAhead(aheadPictures_);
+}
+
 bool Game::frame()
 {
     Engine* engine = Singleton<Engine>::instance();
@@ -206,6 +233,8 @@ bool Game::frame()
     }
     engine->update(engine->getTime());
     engine->render();
+    // After the frame: a screen's first frame decodes its own pictures first.
+    if (logic_ == nullptr && aGameMayStart()) keepPlayPicturesReady();
     if (census && logic_ == nullptr && plat::isTakingCensus()) plat::recordCensus("game-over");
     return !engine->getWindow()->isQuitRequested() && !engine->isQuitting();
 }

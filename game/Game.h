@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Logger.h"
 #include "engine/core/Singleton.h"
@@ -10,9 +11,10 @@
 #include "game/config/GameConfig.h"
 #include "game/core/GameEvents.h"
 
+class KGraphic;
 namespace vorl {
 class Timer;
-}
+}  // namespace vorl
 class GameLogic;
 class Level;
 class Maze;
@@ -83,6 +85,13 @@ private:
     // Throws when the resource walks found no screen (found is how many they
     // added), naming the data folder that is missing, unreadable or empty.
     static void requireScreens(std::size_t found);
+    // While a screen is up from which a game starts (the play menu, the
+    // difficulty menu, the maze) the play screen's pictures (and the
+    // tutorial's, until it was seen) are decoded ahead, off the drawing
+    // thread, and kept, so that a game's first frame only draws. The main
+    // menu alone keeps only its own.
+    static bool aGameMayStart();
+    void keepPlayPicturesReady();
 
     float arrowOffset_ = 0.0f;
     vorl::LinearIpol<float> arrowIpol_;
@@ -96,6 +105,7 @@ private:
     bool censusDue_ = false;
     GameConfig config_;
     int lastMode_ = kArcade;
+    std::vector<KGraphic*> aheadPictures_;  // those asked to be decoded ahead, kept for its room
 };
 
 static_assert(Game::kGameMask == 2174, "the codes the Game listens to");

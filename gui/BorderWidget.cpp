@@ -98,4 +98,10 @@ void BorderWidget::render()
     if (bottomRight_ != nullptr) bottomRight_->draw(x + w - trw, y + h - trh);
 }
 
+void BorderWidget::addPictures(std::vector<KGraphic*>& into) const
+{
+    for (Graphic* picture : {left_, right_, top_, bottom_, topLeft_, topRight_, bottomLeft_, bottomRight_})
+        if (picture != nullptr) into.push_back(picture->getPicture());
+}
+
 }  // namespace vorl

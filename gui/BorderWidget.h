@@ -27,6 +27,7 @@ public:
     int getBorderWidth() const;
     int getBorderHeight() const;
     void render() override;
+    void addPictures(std::vector<KGraphic*>& into) const override;
 
     BorderStyle* getStyle() const { return style_; }
     int getFrameWidth() const { return width_; }

@@ -65,6 +65,13 @@ void vorlButton::render()
     caption_->render();
 }
 
+void vorlButton::addPictures(std::vector<KGraphic*>& into) const
+{
+    if (background_ != nullptr) into.push_back(background_->getPicture());
+    if (border_ != nullptr) border_->addPictures(into);
+    if (caption_ != nullptr) caption_->addPictures(into);
+}
+
 void vorlButton::setPressed(bool pressed)
 {
     pressed_ = pressed ? 1 : 0;

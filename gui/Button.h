@@ -28,6 +28,8 @@ public:
     // Deletes the border and the caption.
     void release() override;
     void render() override;
+    // The background, the border and the caption's font.
+    void addPictures(std::vector<KGraphic*>& into) const override;
     // The press table; true when the pressed state changed.
     bool handleEvent(EventSender* sender, Event* event) override;
 

@@ -37,6 +37,12 @@ void GuiScreen::render()
     background_->draw(toPixel(position.x), toPixel(position.y));
 }
 
+void GuiScreen::addPictures(std::vector<KGraphic*>& into) const
+{
+    if (background_ != nullptr) into.push_back(background_->getPicture());
+    WidgetHolder::addPictures(into);
+}
+
 // ---------------------------------------------------------------- Window
 
 Window::Window(const std::string& name, const TiXmlElement* element, Widget* parent)
@@ -99,6 +105,14 @@ void Window::render()
     header_->drawTiled(Rect(left, top, left + area.getWidth() - 2.0f * static_cast<float>(bw),
                             top + static_cast<float>(header_->getHeight())));
     title_->render();
+}
+
+void Window::addPictures(std::vector<KGraphic*>& into) const
+{
+    for (Graphic* picture : {background_, header_})
+        if (picture != nullptr) into.push_back(picture->getPicture());
+    if (border_ != nullptr) border_->addPictures(into);
+    WidgetHolder::addPictures(into);
 }
 
 void Window::setSize(int width, int height)

@@ -19,6 +19,8 @@ public:
     // found." for a named picture that was not loaded.
     void init() override;
     void render() override;
+    // The background, then the children's.
+    void addPictures(std::vector<KGraphic*>& into) const override;
 
     Graphic* getBackground() const { return background_; }
 
@@ -41,6 +43,8 @@ public:
     void init() override;
     void release() override;
     void render() override;
+    // The background, header and border, then the children's.
+    void addPictures(std::vector<KGraphic*>& into) const override;
 
     // The area becomes width x height; the border follows and the title is
     // centred again. No child moves.

@@ -66,4 +66,9 @@ void Image::render()
     sprite_->render();
 }
 
+void Image::addPictures(std::vector<KGraphic*>& into) const
+{
+    if (sprite_ != nullptr) sprite_->addPictures(into);
+}
+
 }  // namespace vorl

@@ -26,6 +26,8 @@ public:
     // Require init.
     void update(int time) override;
     void render() override;
+    // Every frame of the sprite's animation.
+    void addPictures(std::vector<KGraphic*>& into) const override;
 
     // Requires init. Plays the sequence (mode 0: the sequence's own end
     // mode) and takes the size of its picture; the name is remembered.

@@ -90,6 +90,11 @@ void Label::render()
     }
 }
 
+void Label::addPictures(std::vector<KGraphic*>& into) const
+{
+    if (font_ != nullptr) into.push_back(font_->getPicture());
+}
+
 // ---------------------------------------------------------------- TextArea
 
 TextArea::TextArea(const std::string& name, const TiXmlElement* element, Widget* parent) : Label(name, element, parent)

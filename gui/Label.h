@@ -26,6 +26,8 @@ public:
     // class) and "Font F for Label widget W could not be found.".
     void init() override;
     void render() override;
+    // Its font's picture.
+    void addPictures(std::vector<KGraphic*>& into) const override;
     // Requires init; the area follows the text.
     virtual void setText(const std::string& text);
     std::string getText() const;

@@ -237,6 +237,11 @@ void WidgetHolder::draw()
     Overlay::draw();
 }
 
+void WidgetHolder::addPictures(std::vector<KGraphic*>& into) const
+{
+    for (const Widget* child : children_) child->addPictures(into);
+}
+
 void WidgetHolder::setPosition(int x, int y) { setPosition(Vector2(static_cast<float>(x), static_cast<float>(y))); }
 
 void WidgetHolder::show()

@@ -153,6 +153,8 @@ public:
     void show() override;
     void hide() override;
     int getKind() const override { return WIDGET_HOLDER; }
+    // Its children's pictures, in their order.
+    void addPictures(std::vector<KGraphic*>& into) const override;
 
     // Routes to every visible widget of the mouse or key list whose mask
     // shares a bit with the code (all of them, results ORed). False while

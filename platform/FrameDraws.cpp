@@ -19,6 +19,7 @@ struct FrameDraws {
     std::size_t ran = 0;        // pending draws already run (a picture went mid-frame)
     bool shownKnown = false;    // shown is what the screen holds
     float shownFade = 1.0f;
+    std::vector<plat::PictureSource*> fresh;  // decodeNewPictures's, kept for its room
 };
 
 FrameDraws& frameDraws()
@@ -89,24 +90,26 @@ void run(const Draw& d, const Draw* next)
     }
 }
 
-// The pictures the pending draws will decode, decoded side by side on a few
-// threads (the caller's among them) before the draws run one by one: a new
-// screen's first frame decodes its pictures at once rather than in turn.
-// Their failures are told by the draws, in order, as when each decodes its
-// own.
+// The pictures the pending draws will decode that were not decoded ahead,
+// queued first for the workers before the draws run one by one (each takes
+// its own, or decodes it when no worker has come to it): a new screen's
+// first frame decodes its pictures at once rather than in turn. Their
+// failures are told by the draws, in order, as when each decodes its own.
 void decodeNewPictures()
 {
     FrameDraws& f = frameDraws();
-    std::vector<plat::PictureSource*> fresh;
+    std::vector<plat::PictureSource*>& fresh = f.fresh;
+    fresh.clear();
     for (std::size_t i = f.ran; i < f.pending.size(); ++i) {
         plat::PictureSource* s = f.pending[i].source;
         if (f.pending[i].op != Draw::COPY || !s || s->texture || s->plain || s->pixels || s->path.empty() || s->lost ||
-            s->decodedForFrame || std::find(fresh.begin(), fresh.end(), s) != fresh.end())
+            s->job || std::find(fresh.begin(), fresh.end(), s) != fresh.end())
             continue;
         fresh.push_back(s);
     }
     if (fresh.size() < 2) return;
-    plat::detail::decodeSideBySide(fresh);
+    const Uint32 plain = plainFormat(plat::detail::renderer());
+    for (plat::PictureSource* s : fresh) queueDecoding(*s, plain, true);
 }
 
 // Runs the pending draws not run yet.
@@ -128,6 +131,7 @@ void recordCopy(plat::PictureImpl& p, const SDL_Rect& src, const SDL_Rect& dst, 
                 SDL_BlendMode blend, Uint8 alpha)
 {
     if (!p.source || !plat::detail::renderer()) return;
+    markUsed(*p.source);
     Draw d;
     d.op = Draw::COPY;
     d.source = p.source;
@@ -160,6 +164,7 @@ bool drawFrame(float fadeLevel)
     f.ran = 0;
     f.shownKnown = true;
     f.shownFade = fadeLevel;
+    endFrameOfUse();
     return !same;
 }
 

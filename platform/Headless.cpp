@@ -2,6 +2,7 @@
 // and frame capture.
 #include "Headless.h"
 #include "Internal.h"
+#include "Pictures.h"
 #include "Platform.h"
 
 #include <SDL_image.h>
@@ -149,6 +150,7 @@ void reset()
     useRecordingAudio(false);
     clearAudioCalls();
     detail::resetSoundMasters();
+    setPictureBudget(detail::kPictureBudgetBytes);
     detail::resetClock();
     if (configuredClock().fake) useFakeClock(configuredClock().start);
     else useRealClock();

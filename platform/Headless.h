@@ -23,7 +23,7 @@ struct Options {
 // VORL_PROGRAM_DIR, VORL_SCRIPT, VORL_RECORD.
 void configure(const Options& options);
 // Back to a clean state between tests (recorders, input, clock, script,
-// frame capture, sound masters, audio recorder).
+// frame capture, sound masters, audio recorder, picture budget).
 void reset();
 
 // Clock. With AdvanceToDeadline each flip moves the fake clock to the next
@@ -168,14 +168,14 @@ float mixLimit(float mixed);
 
 // What the pictures hold: picture sources alive (one per file, however many
 // KGraphic share it), their textures, and the bytes of decoded pixels still
-// waiting for a texture.
+// waiting for a texture (decoded ahead, or being made one).
 struct PictureMemory {
     int sources = 0;
     int textures = 0;
+    int decodedAhead = 0;  // sources whose pixels, decoded ahead, wait for their first draw
     std::size_t pixelBytes = 0;
     // The pixels of their textures (plain, turned and other), by their size
-    // and format, and of the surfaces kept beside them (to turn from, decoded
-    // for a frame).
+    // and format, and of the surfaces kept beside them (to turn from).
     std::size_t textureBytes = 0;
 };
 PictureMemory pictureMemory();
@@ -189,6 +189,18 @@ void setPlainPictures(bool kept);
 // A picture file decoded as the first draw of a loaded picture decodes it:
 // true with its size, or false with the reason.
 bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem);
+// Picture files decoded for drawing since the start: by the thread that
+// draws, and by the worker threads ahead of it.
+struct PictureDecodes {
+    long drawing = 0;
+    long ahead = 0;
+};
+PictureDecodes pictureDecodes();
+// Returns once no picture is being decoded ahead or waits to be.
+void awaitDecoding();
+// The bytes of pixels the pictures may keep beyond those of the frame on the
+// screen (plat::kPictureBudgetBytes unless a test sets another).
+void setPictureBudget(std::size_t bytes);
 
 // A sample file decoded whole into the open sound device's format, by the
 // mixer's own loader or by the decoder of the workers that decode ahead;

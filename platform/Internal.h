@@ -165,6 +165,9 @@ bool drawFrame(float fadeLevel);
 // The screen's contents are not known any more (exposed, resized, another
 // target): the next frame is drawn whatever it holds.
 void forgetShownFrame();
+// Waits until no worker decodes pictures ahead (DrawDecoding.cpp): those
+// started end with their picture; the pictures not started stay queued.
+void stopDecoding();
 
 // ---- picture files (PictureHeader.cpp, PictureDecode.cpp, PngTrial.cpp)
 // Pictures larger than this on a side are refused, before they are decoded.

@@ -197,6 +197,12 @@ bool KAppTools::init()
     // instead of each worker keeping a heap of its own, which costs resident
     // memory and fresh page faults on the main thread.
     mallopt(M_ARENA_MAX, 1);
+    // Pictures' pixels (a texture, a decoded picture) are mapped on their
+    // own and given back when freed. glibc would otherwise raise the size it
+    // maps from at each such free, and the next pictures would land in the
+    // heap, which keeps their room resident long after the picture budget
+    // has let them go.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
     if (plat::detail::config().headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -255,7 +261,8 @@ std::string KAppTools::getAppDataFolder()
         folder = programDir();
         folder.pop_back();
     }
-    app().appDataDir = folder;
+    // Written once: worker threads read it as they turn paths into native ones.
+    if (app().appDataDir != folder) app().appDataDir = folder;
     return folder;
 }
 

@@ -32,6 +32,8 @@ public:
     // the range of int. Drawing skips what lies a billion pixels out.
     int getStringWidth(const char* text, int spacing);
     void freeGraphic();
+    // The font's picture; null once freed.
+    KGraphic* getPicture() const { return picture_; }
 
 private:
     const KGlyph* find(unsigned char c) const;

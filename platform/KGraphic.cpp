@@ -100,6 +100,18 @@ bool KGraphic::makePictureFromArray(std::uint32_t* pixels, int width, int height
     return true;
 }
 
+void KGraphic::decodeAhead(const std::vector<KGraphic*>& pictures)
+{
+    SDL_Renderer* r = plat::detail::renderer();
+    const Uint32 plain = r ? plat::detail::plainFormat(r) : 0;
+    for (const KGraphic* picture : pictures) {
+        plat::PictureSource* s = picture ? picture->impl_->source : nullptr;
+        if (!s || s->path.empty() || s->lost) continue;
+        plat::detail::markUsed(*s);
+        if (!s->texture && !s->plain && !s->pixels) plat::detail::queueDecoding(*s, plain, false);
+    }
+}
+
 float KGraphic::getWidth() const { return impl_->source ? impl_->source->width : 0.0f; }
 
 float KGraphic::getHeight() const { return impl_->source ? impl_->source->height : 0.0f; }

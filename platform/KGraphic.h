@@ -6,14 +6,18 @@
 // premultiplied). A growing angle turns a picture counter-clockwise on screen;
 // rotation and zoom act about the centre of the unscaled destination.
 // Pictures can be loaded before a window exists: the texture is made at the
-// first blit. A picture file is decoded when loaded (a file that does not
-// decode fails there) but its pixels are not kept: the frame that first draws
-// it decodes it again into its texture, the one copy of its pixels, shared by
-// the pictures loaded from the same unchanged file. A new renderer decodes
-// the file again too; a file gone, spoilt or resized by then is not drawn,
-// with a line on the standard error stream.
+// first blit. A picture file is checked when loaded (a file that does not
+// decode fails there) but its pixels are not kept: they are decoded for its
+// first draw, ahead on worker threads when asked (decodeAhead), else by the
+// frame that first draws it, into its texture, the one copy of its pixels,
+// shared by the pictures loaded from the same unchanged file. A new renderer
+// decodes the file again, and so does the next draw of a picture whose
+// pixels the picture budget dropped (those not drawn for longest go first
+// once all of them hold more than it); a file gone, spoilt or resized by
+// its first draw is not drawn, with a line on the standard error stream.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 struct PictureImpl;
@@ -35,6 +39,14 @@ public:
     // Pixels 0xAARRGGBB row by row from the top; the array must stay alive.
     bool makePictureFromArray(std::uint32_t* pixels, int width, int height, bool quality);
     void freePicture();
+
+    // The pixels of those of the pictures (loaded from files; null ones and
+    // those not loaded are passed over) that would be decoded at their next
+    // draw are decoded from now on, in this order, on worker threads, so
+    // that the draw only makes their textures. For a screen about to be
+    // shown: they count as drawn now for the picture budget. Returns at once;
+    // the thread that draws must call it.
+    static void decodeAhead(const std::vector<KGraphic*>& pictures);
 
     float getWidth() const;
     float getHeight() const;

@@ -28,18 +28,6 @@ bool g_smooth = true;
 
 SDL_ScaleMode scaleMode() { return g_smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
 
-bool everyPixelOpaque(const SDL_Surface& argb)
-{
-    for (int y = 0; y < argb.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * argb.pitch);
-        Uint32 all = 0xFF000000u;
-        for (int x = 0; x < argb.w; ++x) all &= row[x];
-        if ((all & 0xFF000000u) != 0xFF000000u) return false;
-    }
-    return true;
-}
-
 // An opaque picture copied as it is (no blend, undimmed, unscaled, unturned,
 // unflipped) onto the window surface is a copy of its pixels, which SDL
 // makes converting each to the surface's format. A large opaque picture
@@ -47,11 +35,10 @@ bool everyPixelOpaque(const SDL_Surface& argb)
 // its other draws its pixels with alpha are made again from those (its
 // alpha is 255 throughout). A test turns it off to compare.
 bool g_plainTextures = true;
-constexpr float kPlainArea = 256.0f * 256.0f;
 
-// The picture's pixels in the plain format, converted from its decoded ones
-// straight into the texture.
-SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format)
+// The picture's pixels (which hold the format held) in the plain format,
+// converted straight into the texture, or copied when they hold it already.
+SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 held, Uint32 format)
 {
     SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h);
     if (!t) return nullptr;
@@ -59,8 +46,7 @@ SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format
     int pitch = 0;
     bool made = SDL_LockTexture(t, nullptr, &out, &pitch) == 0;
     if (made) {
-        made = SDL_ConvertPixels(pixels.w, pixels.h, pixels.format->format, pixels.pixels, pixels.pitch, format, out,
-                                 pitch) == 0;
+        made = SDL_ConvertPixels(pixels.w, pixels.h, held, pixels.pixels, pixels.pitch, format, out, pitch) == 0;
         SDL_UnlockTexture(t);
     }
     if (!made) {
@@ -71,9 +57,40 @@ SDL_Texture* makePlain(SDL_Renderer* r, const SDL_Surface& pixels, Uint32 format
     return t;
 }
 
+// Pixels in the plain format (its colours in the low 24 bits) as ARGB8888,
+// with alpha 255; null when they cannot be made.
+SDL_Surface* withAlpha(const void* plain, int pitch, int w, int h)
+{
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        const std::ptrdiff_t line = y;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(plain) + line * pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + line * argb->pitch);
+        for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
+    }
+    return argb;
+}
+
+// The file's pixels for its first draw: those decoded ahead while its file
+// is the one loaded (else the file changed since: it is decoded again, as a
+// first draw always decodes what the file is then), or decoded now.
+plat::detail::DrawPixels pixelsToDraw(plat::PictureSource& s, Uint32 plain)
+{
+    if (s.job) {
+        plat::detail::DrawPixels ahead = plat::detail::takeDecoding(s);
+        plat::FileIdentity now;
+        if (plat::detail::identify(s.path, now) && now == s.identity) return ahead;
+        if (ahead.pixels) SDL_FreeSurface(ahead.pixels);
+    }
+    return plat::detail::decodeForDrawing(s.path, plain);
+}
+
 }  // namespace
 
 namespace plat::detail {
+
+const std::vector<plat::PictureSource*>& allSources() { return sources(); }
 
 bool identify(const std::string& path, plat::FileIdentity& id)
 {
@@ -123,7 +140,7 @@ void deleteSource(plat::PictureSource* s)
     if (s->pixels) SDL_FreeSurface(s->pixels);
     plat::detail::dropTurned(*s);
     if (s->turnable) SDL_FreeSurface(s->turnable);
-    if (s->frameDecoded) SDL_FreeSurface(s->frameDecoded);
+    plat::detail::dropDecoding(*s);
     std::vector<plat::PictureSource*>& all = sources();
     all.erase(std::find(all.begin(), all.end(), s));
     delete s;
@@ -146,20 +163,14 @@ SDL_Texture* alphaTexture(SDL_Renderer* r, plat::PictureSource& s)
     int w = 0, h = 0, pitch = 0;
     void* pixels = nullptr;
     SDL_QueryTexture(s.plain, nullptr, nullptr, &w, &h);
-    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_LockTexture(s.plain, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* argb = withAlpha(pixels, pitch, w, h);
+    SDL_UnlockTexture(s.plain);
     if (!argb) return nullptr;
-    if (SDL_LockTexture(s.plain, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < h; ++y) {
-            const std::ptrdiff_t line = y;
-            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + line * pitch);
-            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + line * argb->pitch);
-            for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
-        }
-        SDL_UnlockTexture(s.plain);
-        s.texture = SDL_CreateTextureFromSurface(r, argb);
-        if (s.texture) SDL_SetTextureScaleMode(s.texture, scaleMode());
-    }
+    s.texture = SDL_CreateTextureFromSurface(r, argb);
+    if (s.texture) SDL_SetTextureScaleMode(s.texture, scaleMode());
     SDL_FreeSurface(argb);
+    noteKeptPixels();
     return s.texture;
 }
 
@@ -168,16 +179,15 @@ bool hasTexture(plat::PictureSource& s)
     if (s.texture || s.plain) return true;
     SDL_Renderer* r = plat::detail::renderer();
     if (!r) return false;
-    if (!s.pixels && !s.path.empty() && !s.lost) {
-        std::string problem;
-        if (s.decodedForFrame) {
-            s.pixels = s.frameDecoded;
-            problem = std::move(s.frameProblem);
-            s.frameDecoded = nullptr;
-            s.decodedForFrame = false;
-        } else {
-            s.pixels = plat::detail::decodePictureFile(s.path, problem);
-        }
+    const bool file = !s.path.empty();
+    const Uint32 plain = file ? plainFormat(r) : 0;
+    Uint32 held = SDL_PIXELFORMAT_ARGB8888;
+    if (!s.pixels && file && !s.lost) {
+        DrawPixels decoded = pixelsToDraw(s, plain);
+        std::string problem = std::move(decoded.problem);
+        s.pixels = decoded.pixels;
+        held = decoded.format;
+        s.opaque = decoded.opaque;
         if (s.pixels && (s.pixels->w != static_cast<int>(s.width) || s.pixels->h != static_cast<int>(s.height))) {
             problem = "it is now " + std::to_string(s.pixels->w) + " x " + std::to_string(s.pixels->h) +
                       " pixels, not " + std::to_string(static_cast<int>(s.width)) + " x " +
@@ -190,20 +200,28 @@ bool hasTexture(plat::PictureSource& s)
             std::fprintf(stderr, "Picture %s could not be decoded again (%s); it is not drawn.\n", s.path.c_str(),
                          problem.c_str());
         }
+    } else if (s.pixels && !file) {
+        s.opaque = everyPixelOpaque(*s.pixels);
     }
     if (!s.pixels) return false;
-    s.opaque = everyPixelOpaque(*s.pixels);
-    const Uint32 plain = s.opaque && !s.path.empty() && s.width * s.height >= kPlainArea ? plainFormat(r) : 0;
-    if (plain) s.plain = makePlain(r, *s.pixels, plain);
+    const Uint32 wanted = s.opaque && file && s.width * s.height >= static_cast<float>(kPlainArea) ? plain : 0;
+    if (wanted) s.plain = makePlain(r, *s.pixels, held, wanted);
     if (!s.plain) {
-        s.texture = SDL_CreateTextureFromSurface(r, s.pixels);
+        // Pixels decoded without alpha for a renderer that no longer takes
+        // them so are given it back.
+        SDL_Surface* argb = held != SDL_PIXELFORMAT_ARGB8888
+                                ? withAlpha(s.pixels->pixels, s.pixels->pitch, s.pixels->w, s.pixels->h)
+                                : s.pixels;
+        s.texture = argb ? SDL_CreateTextureFromSurface(r, argb) : nullptr;
+        if (argb && argb != s.pixels) SDL_FreeSurface(argb);
         if (!s.texture) return false;
         SDL_SetTextureScaleMode(s.texture, scaleMode());
     }
-    if (!s.path.empty()) {
+    if (file) {
         SDL_FreeSurface(s.pixels);
         s.pixels = nullptr;
     }
+    noteKeptPixels();
     return true;
 }
 
@@ -233,6 +251,33 @@ void destroyAllTextures()
     }
 }
 
+std::size_t textureBytesOf(const plat::PictureSource& s)
+{
+    std::size_t bytes = 0;
+    for (SDL_Texture* t : {s.texture, s.plain, s.turned}) {
+        Uint32 format = 0;
+        int w = 0;
+        int h = 0;
+        if (t && SDL_QueryTexture(t, &format, nullptr, &w, &h) == 0)
+            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
+    }
+    if (s.turnable) bytes += static_cast<std::size_t>(s.turnable->pitch) * static_cast<std::size_t>(s.turnable->h);
+    return bytes;
+}
+
+void dropPixels(plat::PictureSource& s)
+{
+    if (s.path.empty()) return;
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.plain) SDL_DestroyTexture(s.plain);
+    s.texture = nullptr;
+    s.plain = nullptr;
+    dropTurned(s);
+    if (s.turnable) SDL_FreeSurface(s.turnable);
+    s.turnable = nullptr;
+    dropDecoding(s);
+}
+
 }  // namespace plat::detail
 
 namespace plat::test {
@@ -243,16 +288,11 @@ PictureMemory pictureMemory()
     for (const plat::PictureSource* s : sources()) {
         ++m.sources;
         if (s->texture || s->plain) ++m.textures;
-        for (SDL_Texture* t : {s->texture, s->plain, s->turned}) {
-            Uint32 format = 0;
-            int w = 0;
-            int h = 0;
-            if (t && SDL_QueryTexture(t, &format, nullptr, &w, &h) == 0)
-                m.textureBytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * SDL_BYTESPERPIXEL(format);
-        }
-        for (const SDL_Surface* kept : {s->turnable, s->frameDecoded})
-            if (kept) m.textureBytes += static_cast<std::size_t>(kept->pitch) * kept->h;
+        m.textureBytes += plat::detail::textureBytesOf(*s);
         if (s->pixels && !s->path.empty()) m.pixelBytes += static_cast<std::size_t>(s->pixels->pitch) * s->pixels->h;
+        const std::size_t ahead = plat::detail::decodedBytes(*s);
+        m.pixelBytes += ahead;
+        if (ahead > 0) ++m.decodedAhead;
     }
     return m;
 }

@@ -83,47 +83,80 @@ bool pictureFileDecodes(const std::string& path, int& width, int& height, std::s
     return true;
 }
 
-SDL_Surface* decodePictureFile(const std::string& path, std::string& problem)
+namespace {
+
+// Decodes for drawing, by the thread that draws and by the workers ahead of
+// it (plat::test::pictureDecodes).
+std::atomic<long> g_decodesDrawing{0};
+std::atomic<long> g_decodesAhead{0};
+thread_local bool t_decodingAhead = false;
+
+}  // namespace
+
+namespace {
+
+// The file decoded and made ARGB8888; null with the reason. opaque: the
+// file's own pixels have no alpha at all (true colour without a colour key).
+SDL_Surface* decodeToArgb(const std::string& path, std::string& problem, bool& opaque)
 {
+    ++(t_decodingAhead ? g_decodesAhead : g_decodesDrawing);
     int width = 0, height = 0;
     SDL_Surface* decoded = decodeAsStored(path, problem, false, width, height);
     if (!decoded) return nullptr;
+    opaque = decoded->format->Amask == 0 && decoded->format->BytesPerPixel >= 3 && !SDL_HasColorKey(decoded);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) problem = std::string("it cannot be converted (") + SDL_GetError() + ")";
     return argb;
 }
 
-void decodeSideBySide(std::vector<plat::PictureSource*>& fresh)
+}  // namespace
+
+SDL_Surface* decodePictureFile(const std::string& path, std::string& problem)
 {
-    struct Shared {
-        std::vector<plat::PictureSource*>* list;
-        std::atomic<std::size_t> next{0};
-    } shared;
-    shared.list = &fresh;
-    const auto work = [](void* data) {
-        auto& sh = *static_cast<Shared*>(data);
-        for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.list->size();) {
-            plat::PictureSource& s = *(*sh.list)[i];
-            s.frameDecoded = plat::detail::decodePictureFile(s.path, s.frameProblem);
-            s.decodedForFrame = true;
-        }
-        return 0;
-    };
-    // The decoders set themselves up once, here, rather than racing to.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
-    const std::size_t helpers = std::min<std::size_t>({cores, 8, fresh.size()}) - 1;
-    std::vector<SDL_Thread*> threads;
-    for (std::size_t i = 0; i < helpers; ++i)
-        if (SDL_Thread* t = SDL_CreateThread(work, "vorl-decode", &shared)) threads.push_back(t);
-    work(&shared);
-    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+    bool opaque = false;
+    return decodeToArgb(path, problem, opaque);
+}
+
+DrawPixels decodeForDrawing(const std::string& path, Uint32 plain)
+{
+    DrawPixels out;
+    bool opaque = false;
+    out.pixels = decodeToArgb(path, out.problem, opaque);
+    if (!out.pixels) return out;
+    out.format = out.pixels->format->format;
+    out.opaque = opaque || everyPixelOpaque(*out.pixels);
+    if (plain != SDL_PIXELFORMAT_RGB888 || !out.opaque || out.pixels->w * out.pixels->h < kPlainArea) return out;
+    // In place: an opaque ARGB8888 pixel without its alpha is the RGB888
+    // one, as SDL converts it.
+    for (int y = 0; y < out.pixels->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out.pixels->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * out.pixels->pitch);
+        for (int x = 0; x < out.pixels->w; ++x) row[x] &= 0x00FFFFFFu;
+    }
+    out.format = plain;
+    return out;
+}
+
+void countDecodesAsAhead() { t_decodingAhead = true; }
+
+bool everyPixelOpaque(const SDL_Surface& argb)
+{
+    for (int y = 0; y < argb.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * argb.pitch);
+        Uint32 all = 0xFF000000u;
+        for (int x = 0; x < argb.w; ++x) all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u) return false;
+    }
+    return true;
 }
 
 }  // namespace plat::detail
 
 namespace plat::test {
+
+PictureDecodes pictureDecodes() { return {plat::detail::g_decodesDrawing.load(), plat::detail::g_decodesAhead.load()}; }
 
 bool decodePictureToDraw(const std::string& path, int& width, int& height, std::string& problem)
 {

@@ -27,15 +27,19 @@ struct FileIdentity {
     }
 };
 
+struct DecodeJob;
+
 // The pixels of one picture file, or of one caller's array, and their
 // texture on the current renderer; shared by every KGraphic loaded from the
-// same file (a font's picture is also a resource of its own). A file is
-// decoded when it is loaded, to learn that it decodes and its size, but its
-// pixels are only kept once it is drawn: the first draw decodes it again and
-// makes the texture, the one copy (a new renderer drops the textures, and
-// the next draw decodes the file again). Most pictures of a data tree are
-// not on the screen at once, and many are never drawn at all. The cache
-// (PictureCache.cpp) makes and destroys it: it lives while a KGraphic uses it.
+// same file (a font's picture is also a resource of its own). A file's
+// pixels are decoded for its first draw, on a worker thread when the
+// picture is decoded ahead (KGraphic::decodeAhead) or drawn beside other new
+// pictures, and made the texture, the one copy; a new renderer drops the
+// textures, and so does the picture budget (PictureBudget.cpp) for pictures
+// not drawn for long: the next draw decodes the file again. Most pictures of
+// a data tree are not on the screen at once, and many are never drawn at
+// all. The cache (PictureCache.cpp) makes and destroys it: it lives while a
+// KGraphic uses it.
 struct PictureSource {
     std::string path;  // native path; empty for a caller's array
     FileIdentity identity;
@@ -60,11 +64,12 @@ struct PictureSource {
     SDL_RendererFlip turnedFlip = SDL_FLIP_NONE;
     bool turnedSmooth = false;
     bool turnedValid = false;
-    // Decoded for the frame about to draw it, beside the frame's other new
-    // pictures: the pixels, or the reason they could not be had.
-    bool decodedForFrame = false;
-    SDL_Surface* frameDecoded = nullptr;
-    std::string frameProblem;
+    // Its pixels being decoded, or decoded and waiting for its first draw
+    // (DrawDecoding.cpp); null when none are.
+    DecodeJob* job = nullptr;
+    // The frame that last drew it, or asked for it to be decoded ahead
+    // (frameOfUse): the budget drops the pictures of the oldest first.
+    std::uint64_t lastUse = 0;
 };
 
 struct PictureImpl {
@@ -113,6 +118,15 @@ PictureSource* newSource(PictureImpl& p, std::string path, SDL_Surface* pixels, 
 // Destroys s with its textures and pixels. No KGraphic may use it any more,
 // and its draws must be finished (finishDrawsOf).
 void deleteSource(PictureSource* s);
+// The bytes of s's textures (plain and turned ones too) and of the pixels it
+// keeps to turn from.
+std::size_t textureBytesOf(const PictureSource& s);
+// Every source alive, in the order they were made.
+const std::vector<PictureSource*>& allSources();
+// A file's picture lets go of its textures and pixels (its job too): its
+// next draw decodes the file again. Its draws of the frame not run yet must
+// be finished first (finishDrawsOf).
+void dropPixels(PictureSource& s);
 // The window surface's format, when the software renderer draws onto it and
 // it is the pictures' format without their alpha (a large opaque picture's
 // plain texture is in it); else 0.
@@ -120,10 +134,11 @@ Uint32 plainFormat(SDL_Renderer* r);
 // The picture's texture with alpha, made from its plain one when that is
 // all it has; null when it cannot be made.
 SDL_Texture* alphaTexture(SDL_Renderer* r, PictureSource& s);
-// Gives the picture its texture, or its plain one, at its first draw. A
-// file's picture is decoded again for it; one whose file no longer decodes
-// to its size is lost (a line on the standard error stream says so) and not
-// drawn any more. False when it has none.
+// Gives the picture its texture, or its plain one, at its first draw, from
+// the pixels decoded ahead when its file is unchanged since it was loaded,
+// else decoded now; one whose file no longer decodes to its size is lost (a
+// line on the standard error stream says so) and not drawn any more. False
+// when it has none.
 bool hasTexture(PictureSource& s);
 // hasTexture, then the texture with alpha; null when there is none.
 SDL_Texture* textureOf(PictureSource& s);
@@ -159,10 +174,65 @@ void dropTurned(PictureSource& s);
 // True when the file is taken for a TGA by its name: its first picture
 // suffix is ".tga".
 bool namedTga(const std::string& path);
-// Decodes the files of the pictures (known by path, not decoded yet) for the
-// frame about to draw them, side by side on a few threads, the caller's among
-// them: each gets frameDecoded, or frameProblem, and decodedForFrame. Returns
-// when all are done; nothing else may touch the pictures meanwhile.
-void decodeSideBySide(std::vector<PictureSource*>& fresh);
+// A large opaque picture (at least this many pixels) keeps its pixels in the
+// window surface's format without alpha (plainFormat), for plain copies.
+constexpr int kPlainArea = 256 * 256;
+// A picture file's pixels as its first draw takes them.
+struct DrawPixels {
+    SDL_Surface* pixels = nullptr;  // owned by the holder; null when it failed
+    // What the pixels hold: the surface's own format, ARGB8888, or the plain
+    // format they were turned into in place.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    bool opaque = false;  // every pixel has alpha 255
+    std::string problem;  // why there are no pixels
+};
+// Decodes the file at the native path for its first draw: ARGB8888, or in
+// the plain format (RGB888) when that is plain and the picture is opaque and
+// of at least kPlainArea pixels, as its plain texture holds them. Any thread.
+DrawPixels decodeForDrawing(const std::string& path, Uint32 plain);
+// The decodes of the calling thread count as made ahead of drawing
+// (plat::test::pictureDecodes): its workers say so.
+void countDecodesAsAhead();
+// Whether every pixel of the ARGB8888 pixels has alpha 255.
+bool everyPixelOpaque(const SDL_Surface& argb);
+
+// ---- decoding for drawing on worker threads (DrawDecoding.cpp); all of it
+// on the thread that draws
+// s's pixels are decoded from now on, as decodeForDrawing(s.path, plain), on
+// a worker thread: after every picture queued before it, or before all those
+// queued with urgent false when urgent. Nothing when s has a job already.
+void queueDecoding(PictureSource& s, Uint32 plain, bool urgent);
+// The outcome of s's job, waited for; decoded on the caller's thread when no
+// worker has started it yet. s has no job afterwards.
+DrawPixels takeDecoding(PictureSource& s);
+// s's job is not wanted any more: its pixels are thrown away, now or once
+// its worker is done. s has no job afterwards.
+void dropDecoding(PictureSource& s);
+// The bytes of the pixels that s's finished job holds; 0 before it is done.
+std::size_t decodedBytes(const PictureSource& s);
+// True when a job has finished since the last call.
+bool decodingFinishedSince();
+
+// ---- the picture budget (PictureBudget.cpp)
+// The bytes of pixels the pictures keep, those of the frame being drawn
+// aside: room for the main menu's pictures (4.6 MB of them), the play
+// screen's, decoded ahead while the menus are up (9.4 MB), and a little
+// more, so that going from the menus to a game and back decodes nothing
+// again.
+constexpr std::size_t kPictureBudgetBytes = std::size_t{16} << 20;
+// The number of the frame being recorded, counted by drawFrame: a source
+// drawn or decoded ahead in it has it as its lastUse.
+std::uint64_t frameOfUse();
+// s is drawn in the frame being recorded, or decoded ahead for it.
+inline void markUsed(PictureSource& s) { s.lastUse = frameOfUse(); }
+// The pixels a source holds: its textures, the pixels it keeps to turn, and
+// those of its finished job.
+std::size_t keptBytes(const PictureSource& s);
+// Something may have grown past the budget (a texture made, pixels decoded).
+void noteKeptPixels();
+// At the end of a drawn frame, or of one like the one shown: while the
+// pictures hold more than the budget, the textures and pixels of the one
+// used longest ago (before this frame) go; the frame count moves on.
+void endFrameOfUse();
 
 }  // namespace plat::detail

@@ -113,6 +113,7 @@ std::string videoProblem() { return detail::videoProblem(); }
 void shutdown()
 {
     detail::endRendererProbe();
+    detail::stopDecoding();
     if (!detail::sdlUp()) return;
     detail::closeAllSounds();
     detail::closeWindowResources();

@@ -309,6 +309,7 @@ bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d)
             }
         }
         reachOf(*s.turnable, w / 2.0, h / 2.0, s.reachInner, s.reachOuter);
+        plat::detail::noteKeptPixels();
     }
     const float centreX = static_cast<float>(w) / 2.0f, centreY = static_cast<float>(h) / 2.0f;
     if (!s.turnedValid || s.turnedAngle != d.angle || s.turnedFlip != d.flip || s.turnedSmooth != smooth) {
@@ -317,6 +318,7 @@ bool drawTurned(SDL_Renderer* r, SDL_Texture* t, const Draw& d)
             const int side = static_cast<int>(std::ceil(std::hypot(w, h))) + 2;
             s.turned = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side);
             if (!s.turned) return false;
+            plat::detail::noteKeptPixels();
         }
         SDL_Rect box;
         double cosine = 0, sine = 0;

@@ -48,6 +48,8 @@ public:
     const std::string& getTexturePath() const { return texturePath_; }
     // The table, ended by an all-zero record; null before init.
     const Glyph* getGlyphs() const { return glyphs_; }
+    // The picture the text is drawn from; null before init.
+    KGraphic* getPicture() const { return drawer_ != nullptr ? drawer_->getPicture() : nullptr; }
 
 private:
     std::string texturePath_;

@@ -2,6 +2,10 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Object.h"
 
+#include <vector>
+
+class KGraphic;
+
 namespace vorl {
 
 // Anything drawn on the screen: an area in screen pixels (its top-left corner
@@ -29,6 +33,10 @@ public:
     virtual void update(int time) {}
     // Paints the overlay; called by the OverlayManager only.
     virtual void render() {}
+    // Appends the pictures it may paint (an animation's every frame), for
+    // decoding them before it is first shown; one may come more than once.
+    // Nothing by default. Requires init.
+    virtual void addPictures(std::vector<KGraphic*>& into) const {}
 
     void setZ(int z) { z_ = z; }
     int getZ() const { return z_; }

@@ -60,6 +60,11 @@ void AnimatedSprite::update(int time)
     if (elapsed > static_cast<std::uint32_t>(sequence_->getDelay(frameIndex_))) nextFrame();
 }
 
+void AnimatedSprite::addPictures(std::vector<KGraphic*>& into) const
+{
+    if (animation_ != nullptr) animation_->addPictures(into);
+}
+
 void AnimatedSprite::nextFrame()
 {
     frameStart_ = now();

@@ -27,6 +27,8 @@ public:
     // manager." without animation, and setSequence's message without "idle".
     void init() override;
     void update(int time) override;
+    // The pictures of every frame of its animation.
+    void addPictures(std::vector<KGraphic*>& into) const override;
 
     // Starts the sequence at its first step (forward) or its last (backward)
     // and sizes the rect to the step's picture. mode 0 takes the sequence's

@@ -158,4 +158,11 @@ std::vector<std::string> Animation::getSequenceNames() const
     return names;
 }
 
+void Animation::addPictures(std::vector<KGraphic*>& into) const
+{
+    const ResourceManager* resources = Singleton<ResourceManager>::instance();
+    for (const auto& entry : frames_)
+        if (Graphic* picture = resources->getGraphic(entry.second->file)) into.push_back(picture->getPicture());
+}
+
 }  // namespace vorl

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 
+class KGraphic;
 class TiXmlElement;
 
 namespace vorl {
@@ -78,6 +79,9 @@ public:
     Frame* getFrame(const std::string& name) const;
     // The names of its sequences, in name order.
     std::vector<std::string> getSequenceNames() const;
+    // Appends the pictures of its frames that are loaded (a missing one is
+    // reported where it is drawn).
+    void addPictures(std::vector<KGraphic*>& into) const;
 
 private:
     friend class Sequence;

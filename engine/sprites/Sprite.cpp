@@ -51,6 +51,11 @@ void Sprite::draw()
 
 void Sprite::update(int time) { queued_ = false; }
 
+void Sprite::addPictures(std::vector<KGraphic*>& into) const
+{
+    if (image_ != nullptr) into.push_back(image_->getPicture());
+}
+
 void Sprite::render()
 {
     if (image_ == nullptr) throw Exception("Trying to to render a null-image sprite.");

@@ -29,6 +29,7 @@ public:
     void update(int time) override;
     // Throws "Trying to to render a null-image sprite." without picture.
     void render() override;
+    void addPictures(std::vector<KGraphic*>& into) const override;
 
     // Each requires the sprite to be initialised.
     void setZoom(float zoom);

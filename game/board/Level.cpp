@@ -7,9 +7,12 @@
 #include "engine/core/SafeDelete.h"
 #include "engine/core/Singleton.h"
 #include "engine/input/InputManager.h"
+#include "engine/resources/Graphic.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/sprites/Animation.h"
+#include "engine/sprites/AnimationManager.h"
 #include "engine/sprites/SpriteManager.h"
 #include "engine/triggers/TriggerManager.h"
 #include "engine/variables/Variable.h"
@@ -45,6 +48,9 @@ vorl::TriggerManager* triggers() { return Singleton<vorl::TriggerManager>::insta
 vorl::SpriteGroup* group(const char* name) { return Singleton<vorl::SpriteManager>::instance()->getGroup(name); }
 
 const char* const kGroups[] = {"Gems", "Wheels", "Coins"};
+// From the outer wheel in.
+const char* const kWheelPictures[] = {"big_wheel.tga", "med_wheel.tga", "lit_wheel.tga"};
+const char* const kSkullAnimation = "ig/skull";
 
 }  // namespace
 
@@ -79,6 +85,18 @@ Level::Level(int number, std::uint32_t target) : vorl::GameListener(kMask), targ
 
 Level::~Level() { Level::release(); }
 
+void Level::addPictures(std::vector<KGraphic*>& into)
+{
+    const vorl::ResourceManager* resources = Singleton<vorl::ResourceManager>::instance();
+    for (const char* name : kWheelPictures)
+        if (vorl::Graphic* picture = resources->getGraphic(name)) into.push_back(picture->getPicture());
+    if (const vorl::Animation* skull = Singleton<vorl::AnimationManager>::instance()->getAnimation(kSkullAnimation))
+        skull->addPictures(into);
+    for (int colour = 1; colour <= Gem::kColours; ++colour)
+        if (vorl::Graphic* picture = resources->getGraphic(Gem::pictureOf(colour)))
+            into.push_back(picture->getPicture());
+}
+
 void Level::init()
 {
     Logger::log("Level init", 3);
@@ -86,10 +104,9 @@ void Level::init()
     variables()->setf("fall_steps", 10.0f);
 
     Logger::log("Creating wheels", 3);
-    static const char* const kPictures[] = {"big_wheel.tga", "med_wheel.tga", "lit_wheel.tga"};
     int i = 0;
     for (int radius = 220; radius > 100; radius -= 40, ++i) {
-        Wheel* wheel = new Wheel(kPictures[i], i == 0 ? 40 : 20, radius);
+        Wheel* wheel = new Wheel(kWheelPictures[i], i == 0 ? 40 : 20, radius);
         wheels_[static_cast<std::size_t>(i)] = wheel;
         wheel->init();
         group("Wheels")->add(wheel);
@@ -98,7 +115,7 @@ void Level::init()
         wheels_[w]->setNeighbours(w + 1 < wheels_.size() ? wheels_[w + 1] : nullptr, w > 0 ? wheels_[w - 1] : nullptr);
 
     Logger::log("Creating skull", 3);
-    skull_ = new vorl::AnimatedSprite("ig/skull", 1000, Vector2());
+    skull_ = new vorl::AnimatedSprite(kSkullAnimation, 1000, Vector2());
     skull_->init();
     centreOn(*skull_, Vector2(board::kCentreX, board::kCentreY));
     group("Wheels")->add(skull_);

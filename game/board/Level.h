@@ -13,9 +13,10 @@
 #include "engine/core/Geometry.h"
 #include "engine/events/EventListener.h"
 
+class KGraphic;
 namespace vorl {
 class AnimatedSprite;
-}
+}  // namespace vorl
 class Gem;
 class HandleNextGem;
 class Wheel;
@@ -59,6 +60,9 @@ public:
 
     void init() override;
     void release() override;
+    // The pictures a level shows as it starts (the wheels, the skull's every
+    // frame, the normal gems), for decoding them before a game starts.
+    static void addPictures(std::vector<KGraphic*>& into);
     // The per-frame step while the game is not paused.
     void update();
     bool handleEvent(vorl::EventSender* sender, vorl::Event* event) override;

@@ -361,10 +361,15 @@ TEST(Program, ALostDisplayEndsTheGameAtOnceSayingSo)
     // the buffer the D-Bus library keeps for it is not a leak of the game's
     // (a sanitizer build would otherwise report it at exit).
     vorl::testkit::writeFile(dir.file("lsan.supp"), "leak:libdbus-1.so\n");
+    // Xlib, meeting the lost connection inside XSync, lets go of its display
+    // lock twice; the thread sanitizer sees the pthread calls of a library
+    // it did not build and would end the run with its own status.
+    vorl::testkit::writeFile(dir.file("tsan.supp"), "mutex:libX11.so\n");
     RunningProgram program(dir, "",
                            "-u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER -u WAYLAND_DISPLAY DISPLAY=" + x.display() +
                                " SDL_AUDIODRIVER=dummy VORL_RECORD='" + record + "' LSAN_OPTIONS=suppressions='" +
-                               dir.file("lsan.supp") + "'");
+                               dir.file("lsan.supp") +
+                               "' TSAN_OPTIONS='halt_on_error=1 suppressions=" + dir.file("tsan.supp") + "'");
     ASSERT_TRUE(program.awaitRecord(record, "show MainMenu")) << vorl::testkit::readFile(dir.file("out.txt"));
     x.end();
     int status = 0;
