@@ -26,7 +26,7 @@ public:
     // Require init.
     void update(int time) override;
     void render() override;
-    // Every frame of the sprite's animation.
+    // The pictures of the sequence it plays.
     void addPictures(std::vector<KGraphic*>& into) const override;
 
     // Requires init. Plays the sequence (mode 0: the sequence's own end

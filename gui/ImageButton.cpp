@@ -1,5 +1,8 @@
 #include "gui/ImageButton.h"
 
+#include "engine/sprites/AnimatedSprite.h"
+#include "engine/sprites/Animation.h"
+
 namespace vorl {
 
 namespace {
@@ -49,6 +52,12 @@ void ImageButton::setPosition(const Vector2& position)
 }
 
 void ImageButton::render() { image_.render(); }
+
+void ImageButton::addPictures(std::vector<KGraphic*>& into) const
+{
+    if (const AnimatedSprite* sprite = image_.getSprite())
+        if (const Animation* animation = sprite->getAnimation()) animation->addPictures(into);
+}
 
 void ImageButton::setState(int state)
 {

@@ -37,7 +37,8 @@ public:
     // Moves the picture and the hit area together.
     void setPosition(const Vector2& position) override;
     void render() override;
-    void addPictures(std::vector<KGraphic*>& into) const override { image_.addPictures(into); }
+    // Every look: the frames of its whole animation.
+    void addPictures(std::vector<KGraphic*>& into) const override;
     // The state table of buttonStep; true when the state changed.
     bool handleEvent(EventSender* sender, Event* event) override;
 

@@ -34,6 +34,8 @@ namespace {
 
 using plat::DecodeJob;
 
+constexpr int kAheadWorkers = 2;
+
 struct Decoding {
     std::mutex lock;
     std::condition_variable done;  // a job done, or a worker ended
@@ -94,7 +96,10 @@ int work(void*)
 // soon. Under the lock.
 void startWorkers(Decoding& d)
 {
-    const int most = std::min(8, std::max(1, SDL_GetCPUCount()));
+    // Pictures for a screen to come have time: two workers decode them, so
+    // that a screen's worth of them does not hold eight pictures' decoding
+    // buffers at once nor take the cores from the frame being drawn.
+    const int most = d.urgent.empty() ? kAheadWorkers : std::min(8, std::max(1, SDL_GetCPUCount()));
     const std::size_t waiting = d.urgent.size() + d.ahead.size();
     if (d.workers == 0) {
         // The decoders set themselves up once, here, rather than racing to.
@@ -137,7 +142,16 @@ namespace plat::detail {
 
 void queueDecoding(PictureSource& s, Uint32 plain, bool urgent)
 {
-    if (s.job) return;
+    if (s.job) {
+        // Wanted by the frame now: it goes ahead of what is for later.
+        Decoding& d = decoding();
+        std::lock_guard<std::mutex> hold(d.lock);
+        if (urgent && s.job->state == DecodeJob::WAITING && removeFrom(d.ahead, s.job)) {
+            d.urgent.push_back(s.job);
+            startWorkers(d);
+        }
+        return;
+    }
     auto* job = new DecodeJob;
     job->path = s.path;
     job->plain = plain;

@@ -90,10 +90,10 @@ void run(const Draw& d, const Draw* next)
     }
 }
 
-// The pictures the pending draws will decode that were not decoded ahead,
-// queued first for the workers before the draws run one by one (each takes
-// its own, or decodes it when no worker has come to it): a new screen's
-// first frame decodes its pictures at once rather than in turn. Their
+// The pictures the pending draws will decode, queued first for the workers
+// (those queued for later move ahead) before the draws run one by one (each
+// takes its own, or decodes it when no worker has come to it): a new
+// screen's first frame decodes its pictures at once rather than in turn. Their
 // failures are told by the draws, in order, as when each decodes its own.
 void decodeNewPictures()
 {
@@ -103,13 +103,18 @@ void decodeNewPictures()
     for (std::size_t i = f.ran; i < f.pending.size(); ++i) {
         plat::PictureSource* s = f.pending[i].source;
         if (f.pending[i].op != Draw::COPY || !s || s->texture || s->plain || s->pixels || s->path.empty() || s->lost ||
-            s->job || std::find(fresh.begin(), fresh.end(), s) != fresh.end())
+            std::find(fresh.begin(), fresh.end(), s) != fresh.end())
             continue;
         fresh.push_back(s);
     }
     if (fresh.size() < 2) return;
     const Uint32 plain = plainFormat(plat::detail::renderer());
-    for (plat::PictureSource* s : fresh) queueDecoding(*s, plain, true);
+    std::size_t incoming = 0;
+    for (plat::PictureSource* s : fresh) {
+        if (!s->job) incoming += pixelBytesOf(*s);
+        queueDecoding(*s, plain, true);
+    }
+    makeRoomFor(incoming);
 }
 
 // Runs the pending draws not run yet.

@@ -104,12 +104,16 @@ void KGraphic::decodeAhead(const std::vector<KGraphic*>& pictures)
 {
     SDL_Renderer* r = plat::detail::renderer();
     const Uint32 plain = r ? plat::detail::plainFormat(r) : 0;
+    std::size_t incoming = 0;
     for (const KGraphic* picture : pictures) {
         plat::PictureSource* s = picture ? picture->impl_->source : nullptr;
         if (!s || s->path.empty() || s->lost) continue;
         plat::detail::markUsed(*s);
-        if (!s->texture && !s->plain && !s->pixels) plat::detail::queueDecoding(*s, plain, false);
+        if (s->texture || s->plain || s->pixels || s->job) continue;
+        plat::detail::queueDecoding(*s, plain, false);
+        incoming += plat::detail::pixelBytesOf(*s);
     }
+    if (incoming > 0) plat::detail::makeRoomFor(incoming);
 }
 
 float KGraphic::getWidth() const { return impl_->source ? impl_->source->width : 0.0f; }

@@ -17,7 +17,9 @@ std::uint64_t g_frameOfUse = 1;
 std::size_t g_budget = plat::detail::kPictureBudgetBytes;
 bool g_grown = false;  // pixels kept since the last look
 
-void keepWithinBudget()
+// While the pictures keep more than limit, the textures and pixels of the
+// one used longest ago, before the frame keptFrom, go.
+void keepWithin(std::size_t limit, std::uint64_t keptFrom)
 {
     struct Held {
         plat::PictureSource* source;
@@ -29,13 +31,13 @@ void keepWithinBudget()
     for (plat::PictureSource* s : plat::detail::allSources()) {
         const std::size_t bytes = plat::detail::keptBytes(*s);
         total += bytes;
-        if (bytes > 0 && !s->path.empty() && s->lastUse < g_frameOfUse) held.push_back({s, bytes});
+        if (bytes > 0 && !s->path.empty() && s->lastUse < keptFrom) held.push_back({s, bytes});
     }
-    if (total <= g_budget) return;
+    if (total <= limit) return;
     std::sort(held.begin(), held.end(),
               [](const Held& a, const Held& b) { return a.source->lastUse < b.source->lastUse; });
     for (const Held& h : held) {
-        if (total <= g_budget) break;
+        if (total <= limit) break;
         plat::detail::dropPixels(*h.source);
         total -= h.bytes;
     }
@@ -51,11 +53,22 @@ std::size_t keptBytes(const PictureSource& s) { return textureBytesOf(s) + decod
 
 void noteKeptPixels() { g_grown = true; }
 
+void makeRoomFor(std::size_t incoming)
+{
+    // The screen shown now (drawn in the last frame) keeps its own.
+    keepWithin(incoming < g_budget ? g_budget - incoming : 0, g_frameOfUse - 1);
+}
+
+std::size_t pixelBytesOf(const PictureSource& s)
+{
+    return static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4;
+}
+
 void endFrameOfUse()
 {
     // Both checks run: each forgets what it answered.
     const bool finished = decodingFinishedSince();
-    if (g_grown || finished) keepWithinBudget();
+    if (g_grown || finished) keepWithin(g_budget, g_frameOfUse);
     g_grown = false;
     ++g_frameOfUse;
 }

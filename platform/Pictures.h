@@ -200,7 +200,9 @@ bool everyPixelOpaque(const SDL_Surface& argb);
 // on the thread that draws
 // s's pixels are decoded from now on, as decodeForDrawing(s.path, plain), on
 // a worker thread: after every picture queued before it, or before all those
-// queued with urgent false when urgent. Nothing when s has a job already.
+// queued with urgent false when urgent (two workers take those alone, up to
+// one per core at most 8 the urgent ones). When s has a job already, an
+// urgent call moves it ahead if it still waits.
 void queueDecoding(PictureSource& s, Uint32 plain, bool urgent);
 // The outcome of s's job, waited for; decoded on the caller's thread when no
 // worker has started it yet. s has no job afterwards.
@@ -215,11 +217,10 @@ bool decodingFinishedSince();
 
 // ---- the picture budget (PictureBudget.cpp)
 // The bytes of pixels the pictures keep, those of the frame being drawn
-// aside: room for the main menu's pictures (4.6 MB of them), the play
-// screen's, decoded ahead while the menus are up (9.4 MB), and a little
-// more, so that going from the menus to a game and back decodes nothing
-// again.
-constexpr std::size_t kPictureBudgetBytes = std::size_t{16} << 20;
+// aside: room for the main menu's pictures (4.6 MB of them) and the play
+// screen's, decoded ahead while the menus are up (9.4 MB), so that going
+// from the menus to a game and back decodes nothing again.
+constexpr std::size_t kPictureBudgetBytes = std::size_t{14} << 20;
 // The number of the frame being recorded, counted by drawFrame: a source
 // drawn or decoded ahead in it has it as its lastUse.
 std::uint64_t frameOfUse();
@@ -230,6 +231,12 @@ inline void markUsed(PictureSource& s) { s.lastUse = frameOfUse(); }
 std::size_t keptBytes(const PictureSource& s);
 // Something may have grown past the budget (a texture made, pixels decoded).
 void noteKeptPixels();
+// Pictures about to be decoded will hold about incoming bytes: those used
+// longest ago, before the last frame, let go of theirs first, so that the
+// pictures stay within the budget as the new ones come rather than after.
+void makeRoomFor(std::size_t incoming);
+// What a picture's pixels come to once decoded (4 bytes a pixel).
+std::size_t pixelBytesOf(const PictureSource& s);
 // At the end of a drawn frame, or of one like the one shown: while the
 // pictures hold more than the budget, the textures and pixels of the one
 // used longest ago (before this frame) go; the frame count moves on.

@@ -33,9 +33,9 @@ public:
     virtual void update(int time) {}
     // Paints the overlay; called by the OverlayManager only.
     virtual void render() {}
-    // Appends the pictures it may paint (an animation's every frame), for
-    // decoding them before it is first shown; one may come more than once.
-    // Nothing by default. Requires init.
+    // Appends the pictures it paints (an animated one, those of the sequence
+    // it plays), for decoding them before it is first shown; one may come more
+    // than once. Nothing by default. Requires init.
     virtual void addPictures(std::vector<KGraphic*>& into) const {}
 
     void setZ(int z) { z_ = z; }

@@ -62,7 +62,7 @@ void AnimatedSprite::update(int time)
 
 void AnimatedSprite::addPictures(std::vector<KGraphic*>& into) const
 {
-    if (animation_ != nullptr) animation_->addPictures(into);
+    if (sequence_ != nullptr) sequence_->addPictures(into);
 }
 
 void AnimatedSprite::nextFrame()

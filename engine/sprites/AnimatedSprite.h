@@ -27,7 +27,7 @@ public:
     // manager." without animation, and setSequence's message without "idle".
     void init() override;
     void update(int time) override;
-    // The pictures of every frame of its animation.
+    // The pictures of the steps of the sequence it plays.
     void addPictures(std::vector<KGraphic*>& into) const override;
 
     // Starts the sequence at its first step (forward) or its last (backward)

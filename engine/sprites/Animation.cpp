@@ -33,6 +33,18 @@ Graphic* Frame::getGraphic() const
     return picture;
 }
 
+KGraphic* Frame::findPicture() const
+{
+    const Graphic* picture = Singleton<ResourceManager>::instance()->getGraphic(file);
+    return picture != nullptr ? picture->getPicture() : nullptr;
+}
+
+void Sequence::addPictures(std::vector<KGraphic*>& into) const
+{
+    for (const auto& step : steps_)
+        if (KGraphic* picture = step.first->findPicture()) into.push_back(picture);
+}
+
 Sequence::Sequence(const TiXmlElement& element, const Animation& owner)
 {
     const char* sequenceName = element.Attribute("name");
@@ -160,9 +172,8 @@ std::vector<std::string> Animation::getSequenceNames() const
 
 void Animation::addPictures(std::vector<KGraphic*>& into) const
 {
-    const ResourceManager* resources = Singleton<ResourceManager>::instance();
     for (const auto& entry : frames_)
-        if (Graphic* picture = resources->getGraphic(entry.second->file)) into.push_back(picture->getPicture());
+        if (KGraphic* picture = entry.second->findPicture()) into.push_back(picture);
 }
 
 }  // namespace vorl

@@ -25,6 +25,8 @@ struct Frame {
     // The picture, looked up now (so it may be loaded after the animation);
     // null when no picture of that name is loaded, which is logged once.
     Graphic* getGraphic() const;
+    // The same picture's platform picture, with no log line; null when none.
+    KGraphic* findPicture() const;
 
     std::string name;
     std::string file;
@@ -56,6 +58,7 @@ public:
     Frame* getFrame(unsigned index) const;
     int getDelay(unsigned index) const;
     int getMode() const;
+    void addPictures(std::vector<KGraphic*>& into) const;
 
 private:
     int mode_ = STOP;
@@ -80,7 +83,8 @@ public:
     // The names of its sequences, in name order.
     std::vector<std::string> getSequenceNames() const;
     // Appends the pictures of its frames that are loaded (a missing one is
-    // reported where it is drawn).
+    // reported where it is drawn); Sequence::addPictures those of one
+    // sequence's steps.
     void addPictures(std::vector<KGraphic*>& into) const;
 
 private:

@@ -100,3 +100,39 @@ TEST_F(PicturesAhead, PastTheBudgetThePicturesDrawnLongestAgoAreDecodedAgainWhen
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures asked for ahead make room before they decode, from those not on
+// the screen shown now, so the pictures do not hold more than the budget
+// while a screen to come decodes.
+TEST_F(PicturesAhead, PicturesAskedForAheadMakeRoomFromThoseNotOnScreen)
+{
+    KGraphic a, b, c;
+    load(a, "a.png", 64, 64, 0xFFFF0000u);
+    load(b, "b.png", 64, 64, 0xFF00FF00u);
+    load(c, "c.png", 64, 64, 0xFF0000FFu);
+    const int texturesBefore = plat::test::pictureMemory().textures;
+    plat::test::setPictureBudget(2 * 64 * 64 * 4);
+    a.blitRect(0, 0, 64, 64, 0, 0);
+    b.blitRect(0, 0, 64, 64, 100, 0);
+    window->flipBackBuffer();
+    for (int frame = 0; frame < 2; ++frame) {
+        b.blitRect(0, 0, 64, 64, 100, 0);
+        window->flipBackBuffer();
+    }
+    ASSERT_EQ(plat::test::pictureMemory().textures - texturesBefore, 2);
+
+    KGraphic::decodeAhead({&c});
+    EXPECT_EQ(plat::test::pictureMemory().textures - texturesBefore, 1) << "a, off screen, went at once";
+    plat::test::awaitDecoding();
+    const plat::test::PictureDecodes before = plat::test::pictureDecodes();
+    b.blitRect(0, 0, 64, 64, 100, 0);
+    c.blitRect(0, 0, 64, 64, 200, 0);
+    window->flipBackBuffer();
+    EXPECT_TRUE(pixelNear(132, 32, 0x00FF00));
+    EXPECT_TRUE(pixelNear(232, 32, 0x0000FF));
+    EXPECT_EQ(plat::test::pictureDecodes().drawing, before.drawing) << "b kept its texture, c came decoded";
+}
+
+}  // namespace
