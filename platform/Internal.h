@@ -181,13 +181,17 @@ bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string&
 // decoded by its format's own decoder. path is native; tga as for
 // loadPicture. Touches no renderer, so it may run on any thread.
 SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
-// The same decoding, without keeping the pixels: true when the file decodes
-// (decodePictureFile would give a picture of width x height), else false with
-// the reason it gives. Any thread.
+// The load's trial of a picture file, without keeping pixels: true with the
+// size decodePictureFile would give, else false with the reason it gives. A
+// PNG is only checked whole (pngDecodes), so decodePictureFile may still fail
+// on one that passes; the other formats are decoded. Any thread.
 bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem);
-// A PNG from rw (its header checked) read through as SDL_image reads it,
-// keeping one row at a time: true with its size, or false with the reason
-// SDL_image gives. Any thread.
+// A PNG from rw (its header checked) tried without inflating it: what
+// precedes the image data read as SDL_image reads it, then every chunk up to
+// an IEND whole and every critical chunk's CRC right. True with its size, or
+// false with the reason SDL_image gives for a file it cannot read. A file
+// whose compressed data is broken passes: only decoding it shows that.
+// Any thread.
 bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem);
 // The file (owned: closing the result closes it) for a PNG reader: reads
 // past its end give zero bytes. libpng's reader, SDL_image's and the one
