@@ -123,7 +123,7 @@ bool chunksWhole(SDL_RWops* rw)
     Uint8 head[8];
     if (SDL_RWseek(rw, -8, RW_SEEK_CUR) < 0 || !readExactly(rw, head, 8) || SDL_memcmp(head + 4, "IDAT", 4) != 0)
         return false;
-    std::vector<Uint8> block(64 * 1024);
+    std::vector<Uint8> block(std::size_t{64} * 1024);
     for (bool first = true;; first = false) {
         if (!first && !readExactly(rw, head, 8)) return false;
         std::uint32_t left = bigEndian32(head);
