@@ -209,7 +209,8 @@ SDL_RWops* zeroPaddedReads(SDL_RWops* file);
 // when the file was not decoded ahead; the caller decodes it then.
 bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem);
 bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk);
-// The sound device was just opened (true) or could not be (false).
+// The sound device was just opened (true) or could not be (false). Any
+// thread.
 void soundDeviceTried(bool open);
 
 // ---- samples (OggSample.cpp)
@@ -230,9 +231,15 @@ void SDLCALL limitMix(void* unused, Uint8* stream, int bytes);
 // The sound device's buffer, in sample frames.
 constexpr int kDeviceSamples = 1024;
 void closeAllSounds();
-// -1 before the first KSound tried to open the device, 0 when it could not,
-// 1 while it is open.
+// -1 before the device was tried (or while it is being opened ahead), 0
+// when it could not be opened, 1 while it is open. Main thread.
 int soundDeviceState();
+// Starts opening the device on a thread of its own, unless it was tried,
+// is being opened or the recording back end is on; the queue of samples
+// decoded ahead hears of the outcome as soon as it is known. The first
+// KSound waits for it and reports a failure as if it had opened the device
+// itself. Main thread.
+void openSoundDeviceAhead();
 // Both masters back to 100 (plat::test::reset).
 void resetSoundMasters();
 

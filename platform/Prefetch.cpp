@@ -2,9 +2,11 @@
 //
 // The workers take the files in their order. A picture is only tried and
 // keeps nothing but its size, so they take any picture still waiting; a
-// sample's sound is kept until it is asked for, so they take none more than
-// a few ahead of the one the caller waits for, and decoded sound does not
-// pile up while a large file holds up the line. They only decode: the caller makes
+// sample's sound is kept until it is asked for, so they hold no more than
+// kSamplesHeld of them at a time (started, or decoded and not yet taken),
+// and decoded sound does not pile up while a large file holds up the line.
+// Within that bound the samples decode while the caller is still busy with
+// the files before them, or with anything else. They only decode: the caller makes
 // the sound objects, and learns of each success or failure when it asks for
 // that file, as if it had decoded the file itself. A picture is only tried:
 // its size or its failure is kept, not its pixels, which are decoded again
@@ -36,22 +38,26 @@ struct PrefetchQueue {
         int height = 0;
         Mix_Chunk* chunk = nullptr;
         std::string problem;
-        bool declined = false;  // not decoded ahead: the caller does it
+        bool declined = false;    // not decoded ahead: the caller does it
+        bool passedOver = false;  // asked for after later files: never taken
     };
 
     std::mutex lock;
     std::condition_variable workable;  // workers: work to start, the device, or the end
     std::condition_variable done;      // the caller: a job decoded
     std::vector<Job> jobs;
-    std::size_t next = 0;   // jobs before it are started, taken or passed over
-    std::size_t head = 0;   // jobs before it were taken or passed over
-    std::size_t ahead = 0;  // how far past head the workers may start a sample
+    std::size_t next = 0;  // jobs before it are started, taken or passed over
+    std::size_t head = 0;  // jobs before it were taken or passed over
+    // Samples started and not yet taken or dropped: they hold their sound.
+    static constexpr std::size_t kSamplesHeld = 32;
+    std::size_t held = 0;
     bool stopping = false;
     bool soundReady = false;  // the device is open: samples may be decoded
     bool soundOff = false;    // it could not be opened
     // SDL's own threads: SDL frees what it keeps for a thread (its error
     // text) when one of its threads ends, not when another kind does.
     std::vector<SDL_Thread*> workers;
+    PrefetchQueue* outer = nullptr;  // the one this replaced, alive until this ends
     std::vector<SDL_PixelFormat*> formats;
 
     static bool regularFile(const std::string& path)
@@ -80,7 +86,7 @@ struct PrefetchQueue {
         while (next < jobs.size() && jobs[next].state != Job::WAITING) ++next;
         more = next < jobs.size();
         for (std::size_t i = next; i < jobs.size(); ++i)
-            if (jobs[i].state == Job::WAITING && (jobs[i].kind == KPrefetch::PICTURE || i < head + ahead)) return i;
+            if (jobs[i].state == Job::WAITING && (jobs[i].kind == KPrefetch::PICTURE || held < kSamplesHeld)) return i;
         return jobs.size();
     }
 
@@ -99,6 +105,7 @@ struct PrefetchQueue {
             Job& job = jobs[start];
             job.state = Job::DECODING;
             if (job.kind == KPrefetch::SAMPLE) {
+                ++held;
                 workable.wait(hold, [this] { return stopping || soundReady || soundOff; });
                 if (stopping) return;
                 if (!soundReady) {
@@ -120,13 +127,15 @@ struct PrefetchQueue {
             job.problem = std::move(result.problem);
             job.declined = result.declined;
             job.state = Job::DONE;
+            if (job.passedOver) drop(job);
             done.notify_all();
         }
     }
 
     // Frees what was decoded for a job that will not be asked for.
-    static void drop(Job& job)
+    void drop(Job& job)
     {
+        if (job.kind == KPrefetch::SAMPLE && job.state == Job::DONE) --held;
         if (job.chunk) Mix_FreeChunk(job.chunk);
         job.chunk = nullptr;
         job.state = Job::GONE;
@@ -145,8 +154,10 @@ struct PrefetchQueue {
         if (found == jobs.size()) return false;
         // Files are asked for in order: those before this one that were not
         // asked for never will be.
-        for (std::size_t i = head; i < found; ++i)
+        for (std::size_t i = head; i < found; ++i) {
             if (jobs[i].state == Job::WAITING || jobs[i].state == Job::DONE) drop(jobs[i]);
+            else if (jobs[i].state == Job::DECODING) jobs[i].passedOver = true;
+        }
         head = found + 1;
         workable.notify_all();
         Job& job = jobs[found];
@@ -161,8 +172,10 @@ struct PrefetchQueue {
         out.chunk = job.chunk;
         out.problem = job.problem;
         out.declined = job.declined;
+        if (job.kind == KPrefetch::SAMPLE) --held;
         job.chunk = nullptr;
         job.state = Job::GONE;
+        workable.notify_all();
         return !out.declined;
     }
 
@@ -194,6 +207,9 @@ struct PrefetchQueue {
 
 namespace {
 
+// The queue alive. The main thread sets it; the thread opening the sound
+// device ahead tells it the outcome, under the lock.
+std::mutex g_queueLock;
 plat::PrefetchQueue* g_queue = nullptr;
 
 }  // namespace
@@ -220,7 +236,9 @@ bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk)
 
 void soundDeviceTried(bool open)
 {
-    if (g_queue) g_queue->soundDevice(open);
+    // Every queue alive waits for the device, the replaced ones too.
+    const std::lock_guard<std::mutex> hold(g_queueLock);
+    for (PrefetchQueue* q = g_queue; q != nullptr; q = q->outer) q->soundDevice(open);
 }
 
 }  // namespace plat::detail
@@ -237,12 +255,11 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
         q.jobs.back().kind = file.kind;
         q.jobs.back().path = plat::nativePath(file.path);
     }
-    const int device = plat::detail::soundDeviceState();
-    q.soundReady = device > 0;
-    q.soundOff = device == 0;
+    const bool anySample =
+        std::any_of(q.jobs.begin(), q.jobs.end(), [](const plat::PrefetchQueue::Job& j) { return j.kind == SAMPLE; });
+    if (anySample) plat::detail::openSoundDeviceAhead();
     const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
     const std::size_t threads = std::min<std::size_t>({cores, 8, q.jobs.size()});
-    q.ahead = 2 * threads;
     if (threads > 0) {
         // The decoders set themselves up once, here, rather than racing to do
         // it in the workers.
@@ -269,12 +286,21 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
             q.workers.push_back(t);
         }
     }
+    // The device's state and the queue are taken together: an opening ahead
+    // that ends after this tells this queue.
+    const std::lock_guard<std::mutex> hold(g_queueLock);
+    const int device = plat::detail::soundDeviceState();
+    if (device >= 0) q.soundDevice(device > 0);
+    q.outer = g_queue;
     g_queue = queue_;
 }
 
 KPrefetch::~KPrefetch()
 {
+    {
+        const std::lock_guard<std::mutex> hold(g_queueLock);
+        g_queue = previous_;
+    }
     queue_->stop();
-    g_queue = previous_;
     delete queue_;
 }
