@@ -179,9 +179,9 @@ TEST_F(ResourceWalk, DecodingAheadKeepsTheWalksOrderWinnersAndFailure)
 // registers, replaces, warns, hands over and fails exactly as a walk of that
 // folder alone; a folder loaded out of that order, and the folders after a
 // failed one, are walked as usual.
-class ExpectedWalk : public ResourceWalk, public ::testing::WithParamInterface<bool> {};
+class ResourceWalkAcrossFolders : public ResourceWalk, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(ExpectedWalk, EveryLoadIsTheWalkOfItsFolderAlone)
+TEST_P(ResourceWalkAcrossFolders, EveryLoadIsTheWalkOfItsFolderAlone)
 {
     plat::test::useRecordingAudio(false);
     for (int i = 0; i < 20; ++i) writePng(data("data/e1/p" + std::to_string(i) + ".png"), Picture(i + 1, 1));
@@ -234,7 +234,7 @@ TEST_P(ExpectedWalk, EveryLoadIsTheWalkOfItsFolderAlone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(NamedAheadOrNot, ExpectedWalk, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(NamedAheadOrNot, ResourceWalkAcrossFolders, ::testing::Bool());
 
 TEST_F(ResourceWalk, AReplacedResourceStaysAliveUntilShutdown)
 {
