@@ -201,6 +201,14 @@ bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem);
 // with an error.
 SDL_RWops* zeroPaddedReads(SDL_RWops* file);
 
+// ---- pixel formats for decoders on several threads (PictureDecode.cpp)
+// SDL shares pixel formats among surfaces, in a list behind a lock of its
+// own. Held while decoders run side by side, the formats they make surfaces
+// in are made once, before them, rather than by whichever comes first and
+// freed by whichever comes last. Main thread.
+std::vector<SDL_PixelFormat*> holdPixelFormats();
+void releasePixelFormats(std::vector<SDL_PixelFormat*>& held);
+
 // ---- decoding ahead (Prefetch.cpp)
 // When the KPrefetch alive holds the file (native path), these wait for its
 // decoding and hand over the result: true, and for a picture its size, or

@@ -94,6 +94,23 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem)
     return argb;
 }
 
+std::vector<SDL_PixelFormat*> holdPixelFormats()
+{
+    std::vector<SDL_PixelFormat*> held;
+    for (Uint32 format :
+         {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888,
+          SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
+          SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
+        if (SDL_PixelFormat* one = SDL_AllocFormat(format)) held.push_back(one);
+    return held;
+}
+
+void releasePixelFormats(std::vector<SDL_PixelFormat*>& held)
+{
+    for (SDL_PixelFormat* format : held) SDL_FreeFormat(format);
+    held.clear();
+}
+
 void decodeSideBySide(std::vector<plat::PictureSource*>& fresh)
 {
     struct Shared {
@@ -112,6 +129,7 @@ void decodeSideBySide(std::vector<plat::PictureSource*>& fresh)
     };
     // The decoders set themselves up once, here, rather than racing to.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::vector<SDL_PixelFormat*> formats = holdPixelFormats();
     const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
     const std::size_t helpers = std::min<std::size_t>({cores, 8, fresh.size()}) - 1;
     std::vector<SDL_Thread*> threads;
@@ -119,6 +137,7 @@ void decodeSideBySide(std::vector<plat::PictureSource*>& fresh)
         if (SDL_Thread* t = SDL_CreateThread(work, "vorl-decode", &shared)) threads.push_back(t);
     work(&shared);
     for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+    releasePixelFormats(formats);
 }
 
 }  // namespace plat::detail

@@ -198,8 +198,7 @@ struct PrefetchQueue {
         for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
         workers.clear();
         for (Job& job : jobs) drop(job);
-        for (SDL_PixelFormat* format : formats) SDL_FreeFormat(format);
-        formats.clear();
+        plat::detail::releasePixelFormats(formats);
     }
 };
 
@@ -264,15 +263,7 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
         // The decoders set themselves up once, here, rather than racing to do
         // it in the workers.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        // SDL shares pixel formats among surfaces, in a list behind a lock
-        // of its own. Held here, the formats the decoders make surfaces in
-        // are made once rather than by whichever worker comes first and freed
-        // by whichever comes last.
-        for (Uint32 format :
-             {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888,
-              SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
-              SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
-            if (SDL_PixelFormat* held = SDL_AllocFormat(format)) q.formats.push_back(held);
+        q.formats = plat::detail::holdPixelFormats();
         // Fewer workers, or none, when threads cannot be made: the caller
         // then decodes what no worker does.
         for (std::size_t i = 0; i < threads; ++i) {
