@@ -2,6 +2,9 @@
 // Shared state of the platform's own source files. Not for the engine: only
 // the files of platform/ include it (it brings in SDL).
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include "Platform.h"
 
 struct Mix_Chunk;
 
@@ -9,6 +12,10 @@ struct Mix_Chunk;
 #include <deque>
 #include <string>
 #include <vector>
+
+namespace plat {
+struct FileIdentity;
+}
 
 namespace plat::detail {
 
@@ -186,6 +193,9 @@ SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
 // PNG is only checked whole (pngDecodes), so decodePictureFile may still fail
 // on one that passes; the other formats are decoded. Any thread.
 bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem);
+// The same with the file's check made already.
+bool pictureFileDecodes(const std::string& path, const DataFileCheck& check, int& width, int& height,
+                        std::string& problem);
 // A PNG from rw (its header checked) tried without inflating it: what
 // precedes the image data read as SDL_image reads it, then every chunk up to
 // an IEND whole and every critical chunk's CRC right. True with its size, or
@@ -209,13 +219,21 @@ SDL_RWops* zeroPaddedReads(SDL_RWops* file);
 std::vector<SDL_PixelFormat*> holdPixelFormats();
 void releasePixelFormats(std::vector<SDL_PixelFormat*>& held);
 
+// ---- data files (Platform.cpp)
+// checkDataFile, with what the one stat it makes found (its fields unset
+// when the file is missing).
+DataFileCheck checkDataFile(const std::string& path, struct stat& st);
+
 // ---- decoding ahead (Prefetch.cpp)
 // When the KPrefetch alive holds the file (native path), these wait for its
 // decoding and hand over the result: true, and for a picture its size, or
 // the reason it failed in problem (pictures are only tried: their pixels are
 // decoded again when first drawn); for a sample the chunk, or null. False
 // when the file was not decoded ahead; the caller decodes it then.
-bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem);
+// A picture's identity comes with it, identified false when the worker
+// could not look at the file.
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem, plat::FileIdentity& id,
+                      bool& identified);
 bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk);
 // The sound device was just opened (true) or could not be (false). Any
 // thread.

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform.h"
+
 namespace plat {
 struct PrefetchQueue;
 }
@@ -29,6 +31,11 @@ public:
     };
 
     explicit KPrefetch(const std::vector<File>& files);
+
+    // plat::checkDataFile of the file: the check the worker made of it while
+    // decoding it ahead (waited for while it decodes), or one made now. Main
+    // thread.
+    static plat::DataFileCheck check(const std::string& path);
     ~KPrefetch();
     KPrefetch(const KPrefetch&) = delete;
     KPrefetch& operator=(const KPrefetch&) = delete;

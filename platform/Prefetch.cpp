@@ -15,6 +15,7 @@
 
 #include "Headless.h"
 #include "Internal.h"
+#include "Pictures.h"
 #include "Platform.h"
 
 #include <SDL_image.h>
@@ -38,6 +39,12 @@ struct PrefetchQueue {
         int height = 0;
         Mix_Chunk* chunk = nullptr;
         std::string problem;
+        // The file as the worker found it, by the one stat made of it: its
+        // data-file check, and a picture's identity for the picture cache.
+        DataFileCheck check;
+        bool checked = false;
+        FileIdentity identity;
+        bool identified = false;
         bool declined = false;    // not decoded ahead: the caller does it
         bool passedOver = false;  // asked for after later files: never taken
     };
@@ -60,21 +67,23 @@ struct PrefetchQueue {
     PrefetchQueue* outer = nullptr;  // the one this replaced, alive until this ends
     std::vector<SDL_PixelFormat*> formats;
 
-    static bool regularFile(const std::string& path)
-    {
-        struct stat st;
-        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    }
-
     // Decodes outside the lock; the device's format is fixed while it is open.
+    // The file is looked at once, before anything opens it.
     static void decode(Job& job, const std::string& path, KPrefetch::Kind kind)
     {
-        if (!regularFile(path)) {
+        struct stat st;
+        job.check = plat::detail::checkDataFile(path, st);
+        job.checked = true;
+        if (job.check.kind == DataFileCheck::NOT_REGULAR) {
             job.declined = true;
         } else if (kind == KPrefetch::PICTURE) {
-            plat::detail::pictureFileDecodes(path, job.width, job.height, job.problem);
+            plat::detail::pictureFileDecodes(path, job.check, job.width, job.height, job.problem);
+            if (job.check.kind != DataFileCheck::MISSING) {
+                job.identity = plat::detail::identityOf(path, st);
+                job.identified = true;
+            }
         } else {
-            job.chunk = plat::detail::decodeOggSample(path);
+            if (job.check.kind == DataFileCheck::FINE) job.chunk = plat::detail::decodeOggSample(path);
             job.declined = job.chunk == nullptr;
         }
     }
@@ -121,16 +130,35 @@ struct PrefetchQueue {
             hold.unlock();
             decode(result, path, kind);
             hold.lock();
-            job.width = result.width;
-            job.height = result.height;
-            job.chunk = result.chunk;
-            job.problem = std::move(result.problem);
-            job.declined = result.declined;
-            job.state = Job::DONE;
+            result.kind = job.kind;
+            result.path = std::move(job.path);
+            result.passedOver = job.passedOver;
+            result.state = Job::DONE;
+            job = std::move(result);
             if (job.passedOver) drop(job);
             done.notify_all();
         }
     }
+
+    // The check a worker made of the file, waited for when it is being
+    // decoded; false when no worker has it. Only the next few files are
+    // looked at: the walk asks for the one it is at.
+    bool checked(const std::string& path, DataFileCheck& out)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        const std::size_t end = std::min(jobs.size(), head + kLookedAt);
+        for (std::size_t i = head; i < end; ++i) {
+            Job& job = jobs[i];
+            if (job.path != path || job.state == Job::GONE) continue;
+            if (job.state == Job::WAITING) return false;
+            done.wait(hold, [&job] { return job.state != Job::DECODING; });
+            if (job.state != Job::DONE || !job.checked) return false;
+            out = job.check;
+            return true;
+        }
+        return false;
+    }
+    static constexpr std::size_t kLookedAt = 16;
 
     // Frees what was decoded for a job that will not be asked for.
     void drop(Job& job)
@@ -167,11 +195,7 @@ struct PrefetchQueue {
             return false;
         }
         done.wait(hold, [&job] { return job.state == Job::DONE; });
-        out.width = job.width;
-        out.height = job.height;
-        out.chunk = job.chunk;
-        out.problem = job.problem;
-        out.declined = job.declined;
+        out = job;
         if (job.kind == KPrefetch::SAMPLE) --held;
         job.chunk = nullptr;
         job.state = Job::GONE;
@@ -215,13 +239,16 @@ plat::PrefetchQueue* g_queue = nullptr;
 
 namespace plat::detail {
 
-bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem)
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem, plat::FileIdentity& id,
+                      bool& identified)
 {
     PrefetchQueue::Job job;
     if (!g_queue || !g_queue->take(KPrefetch::PICTURE, path, job)) return false;
     width = job.width;
     height = job.height;
     problem = job.problem;
+    id = job.identity;
+    identified = job.identified;
     return true;
 }
 
@@ -241,6 +268,14 @@ void soundDeviceTried(bool open)
 }
 
 }  // namespace plat::detail
+
+plat::DataFileCheck KPrefetch::check(const std::string& path)
+{
+    const std::string native = plat::nativePath(path);
+    plat::DataFileCheck found;
+    if (g_queue && g_queue->checked(native, found)) return found;
+    return plat::checkDataFile(native);
+}
 
 KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::PrefetchQueue), previous_(g_queue)
 {

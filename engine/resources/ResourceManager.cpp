@@ -190,7 +190,7 @@ bool ResourceManager::onFileFound(const std::string& name, unsigned flags)
 bool ResourceManager::isReadable(const std::string& name)
 {
     const std::string path = currentFolder_ + name;
-    const plat::DataFileCheck check = plat::checkDataFile(KAppTools::makeFilePath(path));
+    const plat::DataFileCheck check = KPrefetch::check(KAppTools::makeFilePath(path));
     switch (check.kind) {
     case plat::DataFileCheck::NOT_REGULAR: log(path + " is skipped: " + check.problem + ".", 1); return false;
     case plat::DataFileCheck::TOO_LARGE: log(path + " is skipped: " + check.problem + ".", 0); return false;

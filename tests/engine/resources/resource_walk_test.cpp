@@ -18,6 +18,7 @@
 #include "engine/resources/Sound.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimationManager.h"
+#include "support/FileCalls.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -235,6 +236,41 @@ TEST_P(ResourceWalkAcrossFolders, EveryLoadIsTheWalkOfItsFolderAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedAheadOrNot, ResourceWalkAcrossFolders, ::testing::Bool());
+
+// The walk looks at each picture and sample once (the check that only
+// regular files of a data file's size are loaded, and the picture cache's
+// identity, come from that one look) and opens it once, to decode it; other
+// files are looked at by the walk and then by their readers.
+TEST_F(ResourceWalk, EachPictureAndSampleIsLookedAtAndOpenedOnce)
+{
+    plat::test::useRecordingAudio(false);
+    std::vector<std::string> decoded;
+    for (int i = 0; i < 30; ++i) decoded.push_back(data("data/c/p" + std::to_string(i) + ".png"));
+    decoded.push_back(data("data/c/sub/t.tga"));
+    for (int i = 0; i < 30; ++i) writePng(decoded[static_cast<std::size_t>(i)], Picture(i + 1, 2));
+    writeTga(decoded[30], Picture(4, 4));
+    for (int i = 0; i < 6; ++i) {
+        decoded.push_back(data("data/c/s" + std::to_string(i) + ".ogg"));
+        writeOgg(decoded.back(), 40 + 10 * i);
+    }
+    const std::string screen = data("data/c/one.gui.xml");
+    writeFile(screen, "<screen/>");
+    RecordingHandler handler(dir.file("VORL.log.html"), "p0.png");
+    resources()->setGuiHandler(&handler);
+
+    const FileCalls calls(data("data/c/"));
+    walk("data\\c\\");
+    const auto counts = calls.counts();
+    for (const std::string& file : decoded) {
+        SCOPED_TRACE(file);
+        ASSERT_NE(counts.find(file), counts.end());
+        EXPECT_EQ(counts.at(file).looks, 1);
+        EXPECT_EQ(counts.at(file).opens, 1);
+    }
+    EXPECT_EQ(widthOf("p29.png"), 30u);
+    EXPECT_EQ(widthOf("t.tga"), 4u);
+    EXPECT_NE(dynamic_cast<Sample*>(resources()->get("s5.ogg")), nullptr);
+}
 
 TEST_F(ResourceWalk, AReplacedResourceStaysAliveUntilShutdown)
 {
