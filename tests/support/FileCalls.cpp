@@ -63,17 +63,6 @@ int open(const char* path, int flags, ...)
     return real(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...)
-{
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    va_list rest;
-    va_start(rest, flags);
-    const unsigned mode = va_arg(rest, unsigned);
-    va_end(rest);
-    count(path, true);
-    return real(path, flags, mode);
-}
-
 int openat(int folder, const char* path, int flags, ...)
 {
     static const auto real = next<int (*)(int, const char*, int, ...)>("openat");

@@ -1,6 +1,6 @@
 #pragma once
 // Counts the calls that look at or open a file (stat, lstat, open, openat,
-// fopen and their 64-bit forms), by path, for paths under one folder. The
+// fopen, fopen64), by path, for paths under one folder. The
 // program's own calls and its libraries' (SDL, SDL_image, libvorbisfile)
 // reach these definitions first, which count and pass the call on. Counting
 // is off outside a FileCalls's life; one at a time.
