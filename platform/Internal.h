@@ -264,8 +264,8 @@ int soundDeviceState();
 // is being opened or the recording back end is on; the queue of samples
 // decoded ahead hears of the outcome as soon as it is known. The first
 // KSound waits for it and reports a failure as if it had opened the device
-// itself. Main thread.
-void openSoundDeviceAhead();
+// itself. True while such an opening is under way. Main thread.
+bool openSoundDeviceAhead();
 // Both masters back to 100 (plat::test::reset).
 void resetSoundMasters();
 

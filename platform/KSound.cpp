@@ -291,10 +291,11 @@ int soundDeviceState()
     return a.deviceOpen ? 1 : 0;
 }
 
-void openSoundDeviceAhead()
+bool openSoundDeviceAhead()
 {
     Opening& o = opening();
-    if (audio().deviceTried || o.thread != nullptr || audio().recordingMode) return;
+    if (o.thread != nullptr) return true;
+    if (audio().deviceTried || audio().recordingMode) return false;
     o.open = false;
     o.problem.clear();
     // Without a thread the first sound opens the device itself.
@@ -307,6 +308,7 @@ void openSoundDeviceAhead()
             return 0;
         },
         "vorl-sound", &o);
+    return o.thread != nullptr;
 }
 
 void closeAllSounds()

@@ -45,8 +45,9 @@ struct PrefetchQueue {
         bool checked = false;
         FileIdentity identity;
         bool identified = false;
-        bool declined = false;    // not decoded ahead: the caller does it
-        bool passedOver = false;  // asked for after later files: never taken
+        bool awaitingDevice = false;  // a sample's worker waits for the sound device
+        bool declined = false;        // not decoded ahead: the caller does it
+        bool passedOver = false;      // asked for after later files: never taken
     };
 
     std::mutex lock;
@@ -59,8 +60,9 @@ struct PrefetchQueue {
     static constexpr std::size_t kSamplesHeld = 32;
     std::size_t held = 0;
     bool stopping = false;
-    bool soundReady = false;  // the device is open: samples may be decoded
-    bool soundOff = false;    // it could not be opened
+    bool soundReady = false;    // the device is open: samples may be decoded
+    bool soundOff = false;      // it could not be opened
+    bool deviceComing = false;  // a thread of its own opens it: it will be one or the other
     // SDL's own threads: SDL frees what it keeps for a thread (its error
     // text) when one of its threads ends, not when another kind does.
     std::vector<SDL_Thread*> workers;
@@ -115,7 +117,9 @@ struct PrefetchQueue {
             job.state = Job::DECODING;
             if (job.kind == KPrefetch::SAMPLE) {
                 ++held;
+                job.awaitingDevice = true;
                 workable.wait(hold, [this] { return stopping || soundReady || soundOff; });
+                job.awaitingDevice = false;
                 if (stopping) return;
                 if (!soundReady) {
                     job.declined = true;
@@ -141,8 +145,9 @@ struct PrefetchQueue {
     }
 
     // The check a worker made of the file, waited for when it is being
-    // decoded; false when no worker has it. Only the next few files are
-    // looked at: the walk asks for the one it is at.
+    // decoded; false when no worker has it, or when its worker waits for a
+    // sound device that only the caller would open. Only the next few files
+    // are looked at: the walk asks for the one it is at.
     bool checked(const std::string& path, DataFileCheck& out)
     {
         std::unique_lock<std::mutex> hold(lock);
@@ -151,7 +156,8 @@ struct PrefetchQueue {
             Job& job = jobs[i];
             if (job.path != path || job.state == Job::GONE) continue;
             if (job.state == Job::WAITING) return false;
-            done.wait(hold, [&job] { return job.state != Job::DECODING; });
+            done.wait(hold,
+                      [this, &job] { return job.state != Job::DECODING || (job.awaitingDevice && !deviceComing); });
             if (job.state != Job::DONE || !job.checked) return false;
             out = job.check;
             return true;
@@ -291,7 +297,7 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
     }
     const bool anySample =
         std::any_of(q.jobs.begin(), q.jobs.end(), [](const plat::PrefetchQueue::Job& j) { return j.kind == SAMPLE; });
-    if (anySample) plat::detail::openSoundDeviceAhead();
+    q.deviceComing = anySample && plat::detail::openSoundDeviceAhead();
     const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
     const std::size_t threads = std::min<std::size_t>({cores, 8, q.jobs.size()});
     if (threads > 0) {
