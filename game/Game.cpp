@@ -80,6 +80,10 @@ void Game::init()
     vorl::ResourceManager* resources = Singleton<vorl::ResourceManager>::instance();
     vorl::GuiManager* gui = Singleton<vorl::GuiManager>::instance();
     Logger::log("\tLoading base files", 3);
+    // The data folders decode ahead from here on, while the splash is shown.
+    std::vector<std::string> folders;
+    for (const char* folder : kDataFolders) folders.push_back(KAppTools::makeFilePath(folder));
+    resources->expect(folders);
     resources->load(KAppTools::makeFilePath(kBaseFolder), false);
     KInputDevices::hideCursor();
     showScreen("SplashScreen");

@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -105,18 +106,12 @@ void startWorkers(Decoding& d)
         // The decoders set themselves up once, here, rather than racing to.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         // SDL shares one description of each true-colour pixel format among
-        // all surfaces, made at the first use under a lock of its own that
-        // the thread sanitizer does not see. Those the decoders and the
-        // conversion give are made here, before any worker, and kept.
-        static const bool formatsMade = [] {
-            for (const Uint32 format :
-                 {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
-                  SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB24,
-                  SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
-                SDL_AllocFormat(format);
-            return true;
-        }();
-        static_cast<void>(formatsMade);
+        // all surfaces, made at the first use and freed with the last; the
+        // workers' decoders and conversions come and go. Held from before
+        // the first worker on, the formats are made once and never freed
+        // under a worker.
+        static const std::vector<SDL_PixelFormat*> formats = plat::detail::holdPixelFormats();
+        static_cast<void>(formats);
     }
     while (d.workers < most && static_cast<std::size_t>(d.workers) < waiting) {
         // SDL's own threads: SDL frees what it keeps for a thread (its error

@@ -2,6 +2,9 @@
 // Shared state of the platform's own source files. Not for the engine: only
 // the files of platform/ include it (it brings in SDL).
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include "Platform.h"
 
 struct Mix_Chunk;
 
@@ -9,6 +12,10 @@ struct Mix_Chunk;
 #include <deque>
 #include <string>
 #include <vector>
+
+namespace plat {
+struct FileIdentity;
+}
 
 namespace plat::detail {
 
@@ -184,13 +191,20 @@ bool checkPictureHeader(SDL_RWops* rw, bool tga, PictureType& type, std::string&
 // decoded by its format's own decoder. path is native; tga as for
 // loadPicture. Touches no renderer, so it may run on any thread.
 SDL_Surface* decodePictureFile(const std::string& path, std::string& problem);
-// The same decoding, without keeping the pixels: true when the file decodes
-// (decodePictureFile would give a picture of width x height), else false with
-// the reason it gives. Any thread.
+// The load's trial of a picture file, without keeping pixels: true with the
+// size decodePictureFile would give, else false with the reason it gives. A
+// PNG is only checked whole (pngDecodes), so decodePictureFile may still fail
+// on one that passes; the other formats are decoded. Any thread.
 bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem);
-// A PNG from rw (its header checked) read through as SDL_image reads it,
-// keeping one row at a time: true with its size, or false with the reason
-// SDL_image gives. Any thread.
+// The same with the file's check made already.
+bool pictureFileDecodes(const std::string& path, const DataFileCheck& check, int& width, int& height,
+                        std::string& problem);
+// A PNG from rw (its header checked) tried without inflating it: what
+// precedes the image data read as SDL_image reads it, then every chunk up to
+// an IEND whole and every critical chunk's CRC right. True with its size, or
+// false with the reason SDL_image gives for a file it cannot read. A file
+// whose compressed data is broken passes: only decoding it shows that.
+// Any thread.
 bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem);
 // The file (owned: closing the result closes it) for a PNG reader: reads
 // past its end give zero bytes. libpng's reader, SDL_image's and the one
@@ -200,15 +214,32 @@ bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem);
 // with an error.
 SDL_RWops* zeroPaddedReads(SDL_RWops* file);
 
+// ---- pixel formats for decoders on several threads (PictureDecode.cpp)
+// SDL shares pixel formats among surfaces, in a list behind a lock of its
+// own. Held while decoders run side by side, the formats they make surfaces
+// in are made once, before them, rather than by whichever comes first and
+// freed by whichever comes last. Main thread.
+std::vector<SDL_PixelFormat*> holdPixelFormats();
+void releasePixelFormats(std::vector<SDL_PixelFormat*>& held);
+
+// ---- data files (Platform.cpp)
+// checkDataFile, with what the one stat it makes found (its fields unset
+// when the file is missing).
+DataFileCheck checkDataFile(const std::string& path, struct stat& st);
+
 // ---- decoding ahead (Prefetch.cpp)
 // When the KPrefetch alive holds the file (native path), these wait for its
 // decoding and hand over the result: true, and for a picture its size, or
 // the reason it failed in problem (pictures are only tried: their pixels are
 // decoded again when first drawn); for a sample the chunk, or null. False
 // when the file was not decoded ahead; the caller decodes it then.
-bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem);
+// A picture's identity comes with it, identified false when the worker
+// could not look at the file.
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem, plat::FileIdentity& id,
+                      bool& identified);
 bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk);
-// The sound device was just opened (true) or could not be (false).
+// The sound device was just opened (true) or could not be (false). Any
+// thread.
 void soundDeviceTried(bool open);
 
 // ---- samples (OggSample.cpp)
@@ -229,9 +260,15 @@ void SDLCALL limitMix(void* unused, Uint8* stream, int bytes);
 // The sound device's buffer, in sample frames.
 constexpr int kDeviceSamples = 1024;
 void closeAllSounds();
-// -1 before the first KSound tried to open the device, 0 when it could not,
-// 1 while it is open.
+// -1 before the device was tried (or while it is being opened ahead), 0
+// when it could not be opened, 1 while it is open. Main thread.
 int soundDeviceState();
+// Starts opening the device on a thread of its own, unless it was tried,
+// is being opened or the recording back end is on; the queue of samples
+// decoded ahead hears of the outcome as soon as it is known. The first
+// KSound waits for it and reports a failure as if it had opened the device
+// itself. True while such an opening is under way. Main thread.
+bool openSoundDeviceAhead();
 // Both masters back to 100 (plat::test::reset).
 void resetSoundMasters();
 

@@ -151,6 +151,49 @@ bool listsBefore(const std::string& a, const std::string& b)
     return a < b;
 }
 
+// SDL's X11 video opens an X input method, whose local form parses the
+// locale's whole Compose table (half a megabyte of text) at once, and its
+// IBus support and screen-saver inhibition ask D-Bus for the session bus,
+// which, where none is announced, tries to start one (dbus-launch, looked
+// for along the PATH). The game takes no typed text: while SDL's video
+// starts, the input method gets an empty Compose table and no input-method
+// server, and a missing session bus is not started. The variables are the
+// user's again once the video is up, for the programs the game starts (the
+// browser). The renderer's probe, forked meanwhile, starts the same way.
+class VideoStartEnvironment {
+public:
+    VideoStartEnvironment()
+    {
+        set("XCOMPOSEFILE", "/dev/null");
+        set("XMODIFIERS", "@im=none");
+        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (bus == nullptr || *bus == '\0') set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    ~VideoStartEnvironment()
+    {
+        for (const Saved& v : saved_) {
+            if (v.was) setenv(v.name, v.value.c_str(), 1);
+            else unsetenv(v.name);
+        }
+    }
+    VideoStartEnvironment(const VideoStartEnvironment&) = delete;
+    VideoStartEnvironment& operator=(const VideoStartEnvironment&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        bool was;
+        std::string value;
+    };
+    void set(const char* name, const char* value)
+    {
+        const char* before = std::getenv(name);
+        saved_.push_back({name, before != nullptr, before != nullptr ? before : ""});
+        setenv(name, value, 1);
+    }
+    std::vector<Saved> saved_;
+};
+
 }  // namespace
 
 namespace plat::detail {
@@ -210,18 +253,22 @@ bool KAppTools::init()
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    plat::detail::startRendererProbe();
-    // After the probe's fork: the probe dies of a Ctrl-C to the terminal's
-    // processes. Tests keep the default actions: a test process stops when
-    // told to.
-    if (!plat::detail::config().configured) plat::detail::catchQuitSignals();
-    // Without a display SDL falls back on a driver that shows nothing: that
-    // counts as a failure unless such a driver was asked for. The game's
-    // entry reports it (plat::videoProblem); createGameWindow fails.
-    a.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (!plat::detail::checkDisplay(a.videoUp) && a.videoUp) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        a.videoUp = false;
+    {
+        // No thread runs yet: the environment may change.
+        const VideoStartEnvironment quietVideoStart;
+        plat::detail::startRendererProbe();
+        // After the probe's fork: the probe dies of a Ctrl-C to the terminal's
+        // processes. Tests keep the default actions: a test process stops when
+        // told to.
+        if (!plat::detail::config().configured) plat::detail::catchQuitSignals();
+        // Without a display SDL falls back on a driver that shows nothing: that
+        // counts as a failure unless such a driver was asked for. The game's
+        // entry reports it (plat::videoProblem); createGameWindow fails.
+        a.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!plat::detail::checkDisplay(a.videoUp) && a.videoUp) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            a.videoUp = false;
+        }
     }
     // The joystick subsystem starts with the first captureJoystick, after
     // the window is up.

@@ -59,9 +59,11 @@ bool KGraphic::loadPicture(const std::string& file, bool, bool, std::string* pro
     const std::string path = plat::nativePath(file);
     std::string why;
     int width = 0, height = 0;
-    const bool decodedAhead = plat::detail::takeDecodedAhead(path, width, height, why);
     plat::FileIdentity id;
-    const bool identified = plat::detail::identify(path, id);
+    bool identified = false;
+    const bool decodedAhead = plat::detail::takeDecodedAhead(path, width, height, why, id, identified);
+    // The file's identity when it was decoded ahead, else now: one look at it.
+    if (!decodedAhead) identified = plat::detail::identify(path, id);
     if (identified) {
         if (plat::PictureSource* same = plat::detail::sourceOf(id)) {
             plat::detail::adopt(*impl_, same);

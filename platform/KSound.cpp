@@ -9,6 +9,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -72,30 +73,68 @@ AudioState& audio()
 const char* const kBadMusicCaption = "Music stream error";
 const char* const kBadMusicText = "The music data is not a readable Ogg Vorbis stream; it will not play.";
 
-bool ensureDevice()
+// Opens the device; false with the reason. Any thread, one at a time.
+bool openDevice(std::string& problem)
 {
-    AudioState& a = audio();
-    if (a.deviceTried) return a.deviceOpen;
-    a.deviceTried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "Sound is off: %s\n", SDL_GetError());
-        plat::detail::soundDeviceTried(false);
+        problem = SDL_GetError();
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
     // Float, so that voices adding up past full scale reach the mix's last
     // stage whole and are bent there instead of clipped.
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, plat::detail::kDeviceSamples) != 0) {
-        std::fprintf(stderr, "Sound is off: %s\n", Mix_GetError());
-        plat::detail::soundDeviceTried(false);
+        problem = Mix_GetError();
         return false;
     }
     Mix_SetPostMix(plat::detail::limitMix, nullptr);
-    a.deviceOpen = true;
+    return true;
+}
+
+// The device opened ahead on a thread of its own (openSoundDeviceAhead).
+// Only that thread writes open and problem, before it ends; the main thread
+// reads them once it has waited for it. outcome is for the decoders' queue.
+struct Opening {
+    SDL_Thread* thread = nullptr;
+    bool open = false;
+    std::string problem;
+    std::atomic<int> outcome{-1};
+};
+
+Opening& opening()
+{
+    static Opening& state = *new Opening;
+    return state;
+}
+
+// The outcome of an opening ahead, waited for; false when none was started.
+bool finishOpening(bool& open, std::string& problem)
+{
+    Opening& o = opening();
+    if (o.thread == nullptr) return false;
+    SDL_WaitThread(o.thread, nullptr);
+    o.thread = nullptr;
+    o.outcome = -1;
+    open = o.open;
+    problem = std::move(o.problem);
+    return true;
+}
+
+bool ensureDevice()
+{
+    AudioState& a = audio();
+    if (a.deviceTried) return a.deviceOpen;
+    a.deviceTried = true;
+    bool open = false;
+    std::string problem;
+    if (!finishOpening(open, problem)) open = openDevice(problem);
+    // Reported here, by the first sound, wherever the device was opened.
+    if (!open) std::fprintf(stderr, "Sound is off: %s\n", problem.c_str());
+    a.deviceOpen = open;
     a.channelCount = 0;
     a.freeChannels.clear();
-    plat::detail::soundDeviceTried(true);
-    return true;
+    plat::detail::soundDeviceTried(open);
+    return open;
 }
 
 int allocateChannel()
@@ -248,12 +287,37 @@ namespace plat::detail {
 int soundDeviceState()
 {
     const AudioState& a = audio();
-    return !a.deviceTried ? -1 : a.deviceOpen ? 1 : 0;
+    if (!a.deviceTried) return opening().outcome;
+    return a.deviceOpen ? 1 : 0;
+}
+
+bool openSoundDeviceAhead()
+{
+    Opening& o = opening();
+    if (o.thread != nullptr) return true;
+    if (audio().deviceTried || audio().recordingMode) return false;
+    o.open = false;
+    o.problem.clear();
+    // Without a thread the first sound opens the device itself.
+    o.thread = SDL_CreateThread(
+        [](void* state) {
+            auto& o = *static_cast<Opening*>(state);
+            o.open = openDevice(o.problem);
+            o.outcome = o.open ? 1 : 0;
+            plat::detail::soundDeviceTried(o.open);
+            return 0;
+        },
+        "vorl-sound", &o);
+    return o.thread != nullptr;
 }
 
 void closeAllSounds()
 {
     AudioState& a = audio();
+    // A device opened ahead and never used is closed as well.
+    bool open = false;
+    std::string problem;
+    if (finishOpening(open, problem) && !a.deviceTried) a.deviceOpen = open;
     for (auto& [serial, s] : a.live) releaseSound(*s);
     if (a.deviceOpen) {
         Mix_HaltMusic();

@@ -96,12 +96,19 @@ bool identify(const std::string& path, plat::FileIdentity& id)
 {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;
+    id = identityOf(path, st);
+    return true;
+}
+
+plat::FileIdentity identityOf(const std::string& path, const struct stat& st)
+{
+    plat::FileIdentity id;
     id.device = st.st_dev;
     id.inode = st.st_ino;
     id.size = st.st_size;
     id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     id.tga = namedTga(path);
-    return true;
+    return id;
 }
 
 plat::PictureSource* sourceOf(const plat::FileIdentity& id)

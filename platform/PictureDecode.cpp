@@ -6,6 +6,10 @@
 #include "Platform.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -16,12 +20,45 @@ namespace plat::detail {
 
 namespace {
 
+// The file at path, of about size bytes, read whole into bytes with one
+// read, as a stream over them (bytes must outlive it): the decoders then
+// seek and read in memory instead of asking the system for every few
+// kilobytes. Null, with SDL's error set as SDL_RWFromFile sets it, when the
+// file cannot be opened.
+SDL_RWops* readWhole(const std::string& path, std::uint64_t size, std::vector<Uint8>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SDL_SetError("Couldn't open %s", path.c_str());
+        return nullptr;
+    }
+    // One byte more than the check saw, so that a file that grew since is
+    // still read to its end (in more reads) and one that did not ends at
+    // the first short read.
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+        if (got < bytes.size()) break;
+        if (bytes.size() > kMaxDataFileBytes) break;
+        bytes.resize(bytes.size() * 2);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    // SDL makes no stream over nothing: an empty file is read as a file.
+    if (got == 0) return SDL_RWFromFile(path.c_str(), "rb");
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(got));
+}
+
 // The file decoded by its format's own decoder, in the decoder's own pixel
 // format; null with the reason. With trial set, a PNG is only read through
 // for its size (null then for a success too, the size set).
-SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool trial, int& width, int& height)
+SDL_Surface* decodeAsStored(const std::string& path, const plat::DataFileCheck& check, std::string& problem, bool trial,
+                            int& width, int& height)
 {
-    const plat::DataFileCheck check = plat::checkDataFile(path);
     if (check.kind != plat::DataFileCheck::FINE) {
         problem = check.problem;
         return nullptr;
@@ -29,7 +66,8 @@ SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool 
     // TGA has no magic number, so it must be named; the others are
     // recognised by their contents.
     const bool tga = namedTga(path);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    std::vector<Uint8> bytes;
+    SDL_RWops* rw = readWhole(path, check.size, bytes);
     if (!rw) {
         problem = std::string("it cannot be opened (") + SDL_GetError() + ")";
         return nullptr;
@@ -74,8 +112,14 @@ SDL_Surface* decodeAsStored(const std::string& path, std::string& problem, bool 
 
 bool pictureFileDecodes(const std::string& path, int& width, int& height, std::string& problem)
 {
+    return pictureFileDecodes(path, plat::checkDataFile(path), width, height, problem);
+}
+
+bool pictureFileDecodes(const std::string& path, const DataFileCheck& check, int& width, int& height,
+                        std::string& problem)
+{
     width = height = 0;
-    SDL_Surface* decoded = decodeAsStored(path, problem, true, width, height);
+    SDL_Surface* decoded = decodeAsStored(path, check, problem, true, width, height);
     if (!decoded) return problem.empty() && width > 0;
     width = decoded->w;
     height = decoded->h;
@@ -101,7 +145,7 @@ SDL_Surface* decodeToArgb(const std::string& path, std::string& problem, bool& o
 {
     ++(t_decodingAhead ? g_decodesAhead : g_decodesDrawing);
     int width = 0, height = 0;
-    SDL_Surface* decoded = decodeAsStored(path, problem, false, width, height);
+    SDL_Surface* decoded = decodeAsStored(path, plat::checkDataFile(path), problem, false, width, height);
     if (!decoded) return nullptr;
     opaque = decoded->format->Amask == 0 && decoded->format->BytesPerPixel >= 3 && !SDL_HasColorKey(decoded);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -150,6 +194,23 @@ bool everyPixelOpaque(const SDL_Surface& argb)
         if ((all & 0xFF000000u) != 0xFF000000u) return false;
     }
     return true;
+}
+
+std::vector<SDL_PixelFormat*> holdPixelFormats()
+{
+    std::vector<SDL_PixelFormat*> held;
+    for (Uint32 format :
+         {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888,
+          SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
+          SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
+        if (SDL_PixelFormat* one = SDL_AllocFormat(format)) held.push_back(one);
+    return held;
+}
+
+void releasePixelFormats(std::vector<SDL_PixelFormat*>& held)
+{
+    for (SDL_PixelFormat* format : held) SDL_FreeFormat(format);
+    held.clear();
 }
 
 }  // namespace plat::detail

@@ -5,6 +5,7 @@
 // platform asks of the pictures is in Internal.h.
 #include "Internal.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -106,6 +107,8 @@ struct Draw {
 // ---- the picture cache (PictureCache.cpp)
 // Who the file at the native path is; false when it cannot be looked at.
 bool identify(const std::string& path, FileIdentity& id);
+// The identity of the file at path from what a stat of it found.
+FileIdentity identityOf(const std::string& path, const struct stat& st);
 // The source of the file so identified, when a KGraphic holds one; else null.
 PictureSource* sourceOf(const FileIdentity& id);
 // p uses s from now on (one more user of it); s is returned.

@@ -75,8 +75,13 @@ std::string listingProblem(const std::string& path)
 
 DataFileCheck checkDataFile(const std::string& path)
 {
-    DataFileCheck check;
     struct stat st;
+    return detail::checkDataFile(path, st);
+}
+
+DataFileCheck detail::checkDataFile(const std::string& path, struct stat& st)
+{
+    DataFileCheck check;
     if (stat(nativePath(path).c_str(), &st) != 0) {
         check.kind = DataFileCheck::MISSING;
         check.problem = std::string("it cannot be found (") + std::strerror(errno) + ")";

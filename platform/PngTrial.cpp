@@ -1,11 +1,17 @@
-// Trying a PNG file without keeping its pixels: the reading SDL_image does,
-// row by row into one row's buffer, so that a file fails here exactly where
-// and how it fails there, without the picture's worth of memory.
+// Trying a PNG file without decoding it: libpng reads what comes before the
+// image data as SDL_image has it read, so that a broken header or palette
+// fails here exactly as it fails there; the image data and what follows it
+// are only checked whole (every chunk there, each critical one with its
+// CRC, up to an IEND), without inflating anything. What only inflating
+// shows (compressed data that does not inflate to the picture's rows) is
+// found where the picture is decoded.
 #include "Internal.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -62,20 +68,19 @@ SDL_RWops* zeroPaddedReads(SDL_RWops* file)
 
 namespace {
 
-// The reading itself; libpng's errors jump back to its start. What must
-// survive the jump lives in the caller's frame.
-bool readThrough(png_structp png, png_infop info, SDL_RWops* rw, std::vector<png_byte>& row, png_uint_32& w,
-                 png_uint_32& h)
+// Up to the image data, as SDL_image reads it; libpng's errors jump back to
+// its start. What must survive the jump lives in the caller's frame.
+bool readHeaders(png_structp png, png_infop info, SDL_RWops* rw, png_uint_32& w, png_uint_32& h)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, rw, readFromRw);
     png_read_info(png, info);
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
-    // The transformations SDL_image asks for, so that libpng reads the rows
-    // the same way.
+    // The transformations SDL_image asks for: libpng checks them against
+    // the header as it does there.
     png_set_strip_16(png);
-    const int passes = png_set_interlace_handling(png);
+    png_set_interlace_handling(png);
     png_set_packing(png);
     if (colour == PNG_COLOR_TYPE_GRAY) png_set_expand(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS) && colour == PNG_COLOR_TYPE_PALETTE) {
@@ -98,10 +103,44 @@ bool readThrough(png_structp png, png_infop info, SDL_RWops* rw, std::vector<png
     }
     if (colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_read_update_info(png, info);
-    row.resize(png_get_rowbytes(png, info));
-    for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, row.data(), nullptr);
     return true;
+}
+
+std::uint32_t bigEndian32(const Uint8* b)
+{
+    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
+
+bool readExactly(SDL_RWops* rw, Uint8* out, std::size_t count) { return SDL_RWread(rw, out, 1, count) == count; }
+
+// From the first image data chunk, whose header libpng read last, to the
+// IEND: every chunk whole, and the CRC of every critical one right. libpng
+// itself only warns of a wrong CRC in an ancillary chunk and drops it; a
+// file cut anywhere before the end of its IEND is refused, even where the
+// decoder, which stops reading at the last row, would not have missed it.
+bool chunksWhole(SDL_RWops* rw)
+{
+    Uint8 head[8];
+    if (SDL_RWseek(rw, -8, RW_SEEK_CUR) < 0 || !readExactly(rw, head, 8) || SDL_memcmp(head + 4, "IDAT", 4) != 0)
+        return false;
+    std::vector<Uint8> block(std::size_t{64} * 1024);
+    for (bool first = true;; first = false) {
+        if (!first && !readExactly(rw, head, 8)) return false;
+        std::uint32_t left = bigEndian32(head);
+        if (left > PNG_UINT_31_MAX) return false;
+        uLong crc = crc32(0L, head + 4, 4);
+        while (left > 0) {
+            const std::uint32_t part = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(block.size()));
+            if (!readExactly(rw, block.data(), part)) return false;
+            crc = crc32(crc, block.data(), part);
+            left -= part;
+        }
+        Uint8 stored[4];
+        if (!readExactly(rw, stored, 4)) return false;
+        const bool critical = (head[4] & 0x20) == 0;
+        if (critical && bigEndian32(stored) != static_cast<std::uint32_t>(crc)) return false;
+        if (SDL_memcmp(head + 4, "IEND", 4) == 0) return true;
+    }
 }
 
 }  // namespace
@@ -121,9 +160,8 @@ bool pngDecodes(SDL_RWops* rw, int& width, int& height, std::string& problem)
         problem = "Couldn't create image information for PNG file";
         return false;
     }
-    std::vector<png_byte> row;
     png_uint_32 w = 0, h = 0;
-    const bool fine = readThrough(png, info, rw, row, w, h);
+    const bool fine = readHeaders(png, info, rw, w, h) && chunksWhole(rw);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!fine) {
         problem = "Error reading the PNG file.";

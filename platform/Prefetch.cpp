@@ -2,9 +2,11 @@
 //
 // The workers take the files in their order. A picture is only tried and
 // keeps nothing but its size, so they take any picture still waiting; a
-// sample's sound is kept until it is asked for, so they take none more than
-// a few ahead of the one the caller waits for, and decoded sound does not
-// pile up while a large file holds up the line. They only decode: the caller makes
+// sample's sound is kept until it is asked for, so they hold no more than
+// kSamplesHeld of them at a time (started, or decoded and not yet taken),
+// and decoded sound does not pile up while a large file holds up the line.
+// Within that bound the samples decode while the caller is still busy with
+// the files before them, or with anything else. They only decode: the caller makes
 // the sound objects, and learns of each success or failure when it asks for
 // that file, as if it had decoded the file itself. A picture is only tried:
 // its size or its failure is kept, not its pixels, which are decoded again
@@ -13,6 +15,7 @@
 
 #include "Headless.h"
 #include "Internal.h"
+#include "Pictures.h"
 #include "Platform.h"
 
 #include <SDL_image.h>
@@ -36,39 +39,53 @@ struct PrefetchQueue {
         int height = 0;
         Mix_Chunk* chunk = nullptr;
         std::string problem;
-        bool declined = false;  // not decoded ahead: the caller does it
+        // The file as the worker found it, by the one stat made of it: its
+        // data-file check, and a picture's identity for the picture cache.
+        DataFileCheck check;
+        bool checked = false;
+        FileIdentity identity;
+        bool identified = false;
+        bool awaitingDevice = false;  // a sample's worker waits for the sound device
+        bool declined = false;        // not decoded ahead: the caller does it
+        bool passedOver = false;      // asked for after later files: never taken
     };
 
     std::mutex lock;
     std::condition_variable workable;  // workers: work to start, the device, or the end
     std::condition_variable done;      // the caller: a job decoded
     std::vector<Job> jobs;
-    std::size_t next = 0;   // jobs before it are started, taken or passed over
-    std::size_t head = 0;   // jobs before it were taken or passed over
-    std::size_t ahead = 0;  // how far past head the workers may start a sample
+    std::size_t next = 0;  // jobs before it are started, taken or passed over
+    std::size_t head = 0;  // jobs before it were taken or passed over
+    // Samples started and not yet taken or dropped: they hold their sound.
+    static constexpr std::size_t kSamplesHeld = 32;
+    std::size_t held = 0;
     bool stopping = false;
-    bool soundReady = false;  // the device is open: samples may be decoded
-    bool soundOff = false;    // it could not be opened
+    bool soundReady = false;    // the device is open: samples may be decoded
+    bool soundOff = false;      // it could not be opened
+    bool deviceComing = false;  // a thread of its own opens it: it will be one or the other
     // SDL's own threads: SDL frees what it keeps for a thread (its error
     // text) when one of its threads ends, not when another kind does.
     std::vector<SDL_Thread*> workers;
+    PrefetchQueue* outer = nullptr;  // the one this replaced, alive until this ends
     std::vector<SDL_PixelFormat*> formats;
 
-    static bool regularFile(const std::string& path)
-    {
-        struct stat st;
-        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    }
-
     // Decodes outside the lock; the device's format is fixed while it is open.
+    // The file is looked at once, before anything opens it.
     static void decode(Job& job, const std::string& path, KPrefetch::Kind kind)
     {
-        if (!regularFile(path)) {
+        struct stat st;
+        job.check = plat::detail::checkDataFile(path, st);
+        job.checked = true;
+        if (job.check.kind == DataFileCheck::NOT_REGULAR) {
             job.declined = true;
         } else if (kind == KPrefetch::PICTURE) {
-            plat::detail::pictureFileDecodes(path, job.width, job.height, job.problem);
+            plat::detail::pictureFileDecodes(path, job.check, job.width, job.height, job.problem);
+            if (job.check.kind != DataFileCheck::MISSING) {
+                job.identity = plat::detail::identityOf(path, st);
+                job.identified = true;
+            }
         } else {
-            job.chunk = plat::detail::decodeOggSample(path);
+            if (job.check.kind == DataFileCheck::FINE) job.chunk = plat::detail::decodeOggSample(path);
             job.declined = job.chunk == nullptr;
         }
     }
@@ -80,7 +97,7 @@ struct PrefetchQueue {
         while (next < jobs.size() && jobs[next].state != Job::WAITING) ++next;
         more = next < jobs.size();
         for (std::size_t i = next; i < jobs.size(); ++i)
-            if (jobs[i].state == Job::WAITING && (jobs[i].kind == KPrefetch::PICTURE || i < head + ahead)) return i;
+            if (jobs[i].state == Job::WAITING && (jobs[i].kind == KPrefetch::PICTURE || held < kSamplesHeld)) return i;
         return jobs.size();
     }
 
@@ -99,7 +116,10 @@ struct PrefetchQueue {
             Job& job = jobs[start];
             job.state = Job::DECODING;
             if (job.kind == KPrefetch::SAMPLE) {
+                ++held;
+                job.awaitingDevice = true;
                 workable.wait(hold, [this] { return stopping || soundReady || soundOff; });
+                job.awaitingDevice = false;
                 if (stopping) return;
                 if (!soundReady) {
                     job.declined = true;
@@ -114,19 +134,42 @@ struct PrefetchQueue {
             hold.unlock();
             decode(result, path, kind);
             hold.lock();
-            job.width = result.width;
-            job.height = result.height;
-            job.chunk = result.chunk;
-            job.problem = std::move(result.problem);
-            job.declined = result.declined;
-            job.state = Job::DONE;
+            result.kind = job.kind;
+            result.path = std::move(job.path);
+            result.passedOver = job.passedOver;
+            result.state = Job::DONE;
+            job = std::move(result);
+            if (job.passedOver) drop(job);
             done.notify_all();
         }
     }
 
-    // Frees what was decoded for a job that will not be asked for.
-    static void drop(Job& job)
+    // The check a worker made of the file, waited for when it is being
+    // decoded; false when no worker has it, or when its worker waits for a
+    // sound device that only the caller would open. Only the next few files
+    // are looked at: the walk asks for the one it is at.
+    bool checked(const std::string& path, DataFileCheck& out)
     {
+        std::unique_lock<std::mutex> hold(lock);
+        const std::size_t end = std::min(jobs.size(), head + kLookedAt);
+        for (std::size_t i = head; i < end; ++i) {
+            Job& job = jobs[i];
+            if (job.path != path || job.state == Job::GONE) continue;
+            if (job.state == Job::WAITING) return false;
+            done.wait(hold,
+                      [this, &job] { return job.state != Job::DECODING || (job.awaitingDevice && !deviceComing); });
+            if (job.state != Job::DONE || !job.checked) return false;
+            out = job.check;
+            return true;
+        }
+        return false;
+    }
+    static constexpr std::size_t kLookedAt = 16;
+
+    // Frees what was decoded for a job that will not be asked for.
+    void drop(Job& job)
+    {
+        if (job.kind == KPrefetch::SAMPLE && job.state == Job::DONE) --held;
         if (job.chunk) Mix_FreeChunk(job.chunk);
         job.chunk = nullptr;
         job.state = Job::GONE;
@@ -145,8 +188,10 @@ struct PrefetchQueue {
         if (found == jobs.size()) return false;
         // Files are asked for in order: those before this one that were not
         // asked for never will be.
-        for (std::size_t i = head; i < found; ++i)
+        for (std::size_t i = head; i < found; ++i) {
             if (jobs[i].state == Job::WAITING || jobs[i].state == Job::DONE) drop(jobs[i]);
+            else if (jobs[i].state == Job::DECODING) jobs[i].passedOver = true;
+        }
         head = found + 1;
         workable.notify_all();
         Job& job = jobs[found];
@@ -156,13 +201,11 @@ struct PrefetchQueue {
             return false;
         }
         done.wait(hold, [&job] { return job.state == Job::DONE; });
-        out.width = job.width;
-        out.height = job.height;
-        out.chunk = job.chunk;
-        out.problem = job.problem;
-        out.declined = job.declined;
+        out = job;
+        if (job.kind == KPrefetch::SAMPLE) --held;
         job.chunk = nullptr;
         job.state = Job::GONE;
+        workable.notify_all();
         return !out.declined;
     }
 
@@ -185,8 +228,7 @@ struct PrefetchQueue {
         for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
         workers.clear();
         for (Job& job : jobs) drop(job);
-        for (SDL_PixelFormat* format : formats) SDL_FreeFormat(format);
-        formats.clear();
+        plat::detail::releasePixelFormats(formats);
     }
 };
 
@@ -194,19 +236,25 @@ struct PrefetchQueue {
 
 namespace {
 
+// The queue alive. The main thread sets it; the thread opening the sound
+// device ahead tells it the outcome, under the lock.
+std::mutex g_queueLock;
 plat::PrefetchQueue* g_queue = nullptr;
 
 }  // namespace
 
 namespace plat::detail {
 
-bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem)
+bool takeDecodedAhead(const std::string& path, int& width, int& height, std::string& problem, plat::FileIdentity& id,
+                      bool& identified)
 {
     PrefetchQueue::Job job;
     if (!g_queue || !g_queue->take(KPrefetch::PICTURE, path, job)) return false;
     width = job.width;
     height = job.height;
     problem = job.problem;
+    id = job.identity;
+    identified = job.identified;
     return true;
 }
 
@@ -220,10 +268,20 @@ bool takeSampleDecodedAhead(const std::string& path, Mix_Chunk*& chunk)
 
 void soundDeviceTried(bool open)
 {
-    if (g_queue) g_queue->soundDevice(open);
+    // Every queue alive waits for the device, the replaced ones too.
+    const std::lock_guard<std::mutex> hold(g_queueLock);
+    for (PrefetchQueue* q = g_queue; q != nullptr; q = q->outer) q->soundDevice(open);
 }
 
 }  // namespace plat::detail
+
+plat::DataFileCheck KPrefetch::check(const std::string& path)
+{
+    const std::string native = plat::nativePath(path);
+    plat::DataFileCheck found;
+    if (g_queue && g_queue->checked(native, found)) return found;
+    return plat::checkDataFile(native);
+}
 
 KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::PrefetchQueue), previous_(g_queue)
 {
@@ -237,25 +295,16 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
         q.jobs.back().kind = file.kind;
         q.jobs.back().path = plat::nativePath(file.path);
     }
-    const int device = plat::detail::soundDeviceState();
-    q.soundReady = device > 0;
-    q.soundOff = device == 0;
+    const bool anySample =
+        std::any_of(q.jobs.begin(), q.jobs.end(), [](const plat::PrefetchQueue::Job& j) { return j.kind == SAMPLE; });
+    q.deviceComing = anySample && plat::detail::openSoundDeviceAhead();
     const std::size_t cores = static_cast<std::size_t>(std::max(1, SDL_GetCPUCount()));
     const std::size_t threads = std::min<std::size_t>({cores, 8, q.jobs.size()});
-    q.ahead = 2 * threads;
     if (threads > 0) {
         // The decoders set themselves up once, here, rather than racing to do
         // it in the workers.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        // SDL shares pixel formats among surfaces, in a list behind a lock
-        // of its own. Held here, the formats the decoders make surfaces in
-        // are made once rather than by whichever worker comes first and freed
-        // by whichever comes last.
-        for (Uint32 format :
-             {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_BGRA8888,
-              SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24,
-              SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555})
-            if (SDL_PixelFormat* held = SDL_AllocFormat(format)) q.formats.push_back(held);
+        q.formats = plat::detail::holdPixelFormats();
         // Fewer workers, or none, when threads cannot be made: the caller
         // then decodes what no worker does.
         for (std::size_t i = 0; i < threads; ++i) {
@@ -269,12 +318,21 @@ KPrefetch::KPrefetch(const std::vector<File>& files) : queue_(new plat::Prefetch
             q.workers.push_back(t);
         }
     }
+    // The device's state and the queue are taken together: an opening ahead
+    // that ends after this tells this queue.
+    const std::lock_guard<std::mutex> hold(g_queueLock);
+    const int device = plat::detail::soundDeviceState();
+    if (device >= 0) q.soundDevice(device > 0);
+    q.outer = g_queue;
     g_queue = queue_;
 }
 
 KPrefetch::~KPrefetch()
 {
+    {
+        const std::lock_guard<std::mutex> hold(g_queueLock);
+        g_queue = previous_;
+    }
     queue_->stop();
-    g_queue = previous_;
     delete queue_;
 }

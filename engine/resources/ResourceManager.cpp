@@ -45,17 +45,14 @@ void ResourceManager::release()
     }
     retired_.clear();
     folderQueue_.clear();
+    expected_.clear();
+    expectedAhead_.reset();
     log("Resources Released", 2);
     Logger::release();
 }
 
-void ResourceManager::load(const std::string& folder, bool flag)
+std::vector<ResourceManager::ListedFile> ResourceManager::listWalk(const std::string& folder)
 {
-    log("Loading Resources", 2);
-    // The tree is listed first, in the walk's order, and its files are then
-    // handled one by one in that order; listing opens no file, so nothing
-    // observable moves. Knowing the files ahead lets the pictures decode on
-    // worker threads meanwhile.
     std::vector<ListedFile> files;
     currentFolder_ = folder;
     try {
@@ -71,20 +68,69 @@ void ResourceManager::load(const std::string& folder, bool flag)
         folderQueue_.clear();
         throw;
     }
-    {
-        std::vector<KPrefetch::File> decoded;
-        for (const ListedFile& file : files) {
-            const std::string path = KAppTools::makeFilePath(file.folder + file.name);
-            const Handling handling = handlingOf(file.name);
-            if (handling == GRAPHIC) decoded.push_back({KPrefetch::PICTURE, path});
-            else if (handling == SOUND && !isStreamName(file.name)) decoded.push_back({KPrefetch::SAMPLE, path});
+    return files;
+}
+
+std::vector<KPrefetch::File> ResourceManager::decodable(const std::vector<ListedFile>& files)
+{
+    std::vector<KPrefetch::File> decoded;
+    for (const ListedFile& file : files) {
+        const std::string path = KAppTools::makeFilePath(file.folder + file.name);
+        const Handling handling = handlingOf(file.name);
+        if (handling == GRAPHIC) decoded.push_back({KPrefetch::PICTURE, path});
+        else if (handling == SOUND && !isStreamName(file.name)) decoded.push_back({KPrefetch::SAMPLE, path});
+    }
+    return decoded;
+}
+
+void ResourceManager::expect(const std::vector<std::string>& folders)
+{
+    expected_.clear();
+    expectedAhead_.reset();
+    std::vector<KPrefetch::File> decoded;
+    try {
+        for (const std::string& folder : folders) {
+            std::vector<ListedFile> files = listWalk(folder);
+            const std::vector<KPrefetch::File> more = decodable(files);
+            decoded.insert(decoded.end(), more.begin(), more.end());
+            expected_.emplace_back(folder, std::move(files));
         }
-        const KPrefetch decodingAhead(decoded);
+    } catch (...) {
+        // A folder that cannot be listed now fails where it is loaded, and
+        // those after it are walked as usual.
+    }
+    if (!expected_.empty()) expectedAhead_ = std::make_unique<KPrefetch>(decoded);
+}
+
+void ResourceManager::load(const std::string& folder, bool flag)
+{
+    log("Loading Resources", 2);
+    // The tree is listed first, in the walk's order, and its files are then
+    // handled one by one in that order; listing opens no file, so nothing
+    // observable moves. Knowing the files ahead lets the pictures decode on
+    // worker threads meanwhile.
+    std::vector<ListedFile> files;
+    std::unique_ptr<KPrefetch> decodingAhead;
+    if (!expected_.empty() && expected_.front().first == folder) {
+        files = std::move(expected_.front().second);
+        expected_.pop_front();
+    } else {
+        files = listWalk(folder);
+        decodingAhead = std::make_unique<KPrefetch>(decodable(files));
+    }
+    try {
         for (const ListedFile& file : files) {
             currentFolder_ = file.folder;
             onFileFound(file.name, file.flags);
         }
+    } catch (...) {
+        // A failed walk ends what was expected after it too.
+        expected_.clear();
+        expectedAhead_.reset();
+        throw;
     }
+    decodingAhead.reset();
+    if (expected_.empty()) expectedAhead_.reset();
     log("Resource Loading Finished", 2);
     if (fontHandler_ != nullptr) fontHandler_->loadFonts();
     if (guiHandler_ != nullptr) guiHandler_->loadAll();
@@ -144,7 +190,7 @@ bool ResourceManager::onFileFound(const std::string& name, unsigned flags)
 bool ResourceManager::isReadable(const std::string& name)
 {
     const std::string path = currentFolder_ + name;
-    const plat::DataFileCheck check = plat::checkDataFile(KAppTools::makeFilePath(path));
+    const plat::DataFileCheck check = KPrefetch::check(KAppTools::makeFilePath(path));
     switch (check.kind) {
     case plat::DataFileCheck::NOT_REGULAR: log(path + " is skipped: " + check.problem + ".", 1); return false;
     case plat::DataFileCheck::TOO_LARGE: log(path + " is skipped: " + check.problem + ".", 0); return false;

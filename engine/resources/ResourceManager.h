@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "KPrefetch.h"
 #include "engine/core/Logger.h"
 
 namespace vorl {
@@ -72,6 +74,14 @@ public:
     // in the walk's order.
     virtual void load(const std::string& folder, bool flag = false);
 
+    // The folders the caller loads next, in that order (each named as load
+    // is given it). They are listed now, and their pictures and samples
+    // decode ahead on worker threads through all of those loads and whatever
+    // the caller does between them, not folder by folder; listing opens no
+    // file, so nothing observable moves. Ends with the load of the last one,
+    // or at release. A folder loaded out of that order is walked as usual.
+    void expect(const std::vector<std::string>& folders);
+
     // Null when no resource has that name.
     Resource* get(const std::string& name) const;
     // The picture of that name; null when there is none or the resource of
@@ -102,6 +112,10 @@ private:
     // Lists the current folder: folders are queued (or skipped) at once,
     // files are appended to files for handling later.
     void listCurrentFolder(std::vector<ListedFile>& files);
+    // The files of the walk from folder, in its order.
+    std::vector<ListedFile> listWalk(const std::string& folder);
+    // The pictures and samples among files, for decoding ahead.
+    static std::vector<KPrefetch::File> decodable(const std::vector<ListedFile>& files);
     bool onFileFound(const std::string& name, unsigned flags);
     // What the walk does with a file, by its name.
     enum Handling { NONE, GRAPHIC, SOUND, ANIMATION, GUI, STYLE, FONT };
@@ -129,6 +143,10 @@ private:
     ResourceMap secondary_;
     bool selector_ = false;
     std::deque<std::pair<std::string, std::string>> folderQueue_;
+    // The folders expected next, each with its listing, and the decoding
+    // ahead that spans them.
+    std::deque<std::pair<std::string, std::vector<ListedFile>>> expected_;
+    std::unique_ptr<KPrefetch> expectedAhead_;
     // Replaced resources, kept until release.
     std::vector<Resource*> retired_;
     AnimationFileHandler* animationHandler_ = nullptr;

@@ -2,6 +2,7 @@
 // start it, and reads what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -379,6 +380,39 @@ TEST(Program, ALostDisplayEndsTheGameAtOnceSayingSo)
                       "The connection to the display " + x.display() +
                           " was lost (the X server ended, or the session it belonged to): the game cannot be shown "
                           "any more.");
+}
+
+}  // namespace
+
+namespace {
+
+// On a display the game starts no input method worth the name and no
+// session bus: it reads no Compose table (one that would block whoever
+// opens it holds nothing up) and, with no session bus announced, runs no
+// dbus-launch to start one.
+TEST(Program, OnADisplayItReadsNoComposeTableAndStartsNoSessionBus)
+{
+    vorl::testkit::XServer x;
+    if (!x.up()) GTEST_SKIP() << x.why();
+    TempDir dir;
+    installProgramData(dir);
+    const std::string bin = dir.file("bin"), launched = dir.file("dbus-launch-ran");
+    std::filesystem::create_directories(bin);
+    vorl::testkit::writeFile(bin + "/dbus-launch", "#!/bin/sh\ntouch '" + launched + "'\nexit 1\n");
+    std::filesystem::permissions(bin + "/dbus-launch", std::filesystem::perms::owner_all);
+    const std::string compose = dir.file("Compose");
+    ASSERT_EQ(mkfifo(compose.c_str(), 0600), 0);
+    vorl::testkit::writeFile(dir.file("lsan.supp"), "leak:libdbus-1.so\n");
+    vorl::testkit::RunningProgram program(
+        dir, "0 clock fake\n30 close\n",
+        "-u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY=" +
+            x.display() + " SDL_AUDIODRIVER=dummy XCOMPOSEFILE='" + compose + "' PATH='" + bin +
+            "':\"$PATH\" LSAN_OPTIONS=suppressions='" + dir.file("lsan.supp") + "'");
+    int status = 0;
+    const ProgramRun run = program.awaitEnd(60000, status);
+    ASSERT_NE(status, -1) << "the start-up waits on the Compose table";
+    EXPECT_EQ(run.status, 0) << vorl::testkit::readFile(dir.file("out.txt"));
+    EXPECT_FALSE(std::filesystem::exists(launched)) << "dbus-launch was run";
 }
 
 }  // namespace

@@ -380,3 +380,42 @@ TEST(AppTools, FakeClockWrapsModulo2To32)
 }
 
 }  // namespace
+
+namespace {
+
+// The variables the platform sets while SDL's video starts are the user's
+// again afterwards, set or unset, for the programs the game starts.
+TEST(AppTools, TheVideoStartLeavesTheEnvironmentAsItWas)
+{
+    const char* const names[] = {"XCOMPOSEFILE", "XMODIFIERS", "DBUS_SESSION_BUS_ADDRESS"};
+    const struct {
+        const char* what;
+        const char* values[3];
+    } cases[] = {
+        {"unset", {nullptr, nullptr, nullptr}},
+        {"set", {"/home/u/.XCompose", "@im=ibus", "unix:path=/run/user/1000/bus"}},
+        {"empty", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 3; ++i) {
+            if (c.values[i]) setenv(names[i], c.values[i], 1);
+            else unsetenv(names[i]);
+        }
+        plat::shutdown();
+        ASSERT_TRUE(KAppTools::init());
+        for (int i = 0; i < 3; ++i) {
+            const char* now = std::getenv(names[i]);
+            if (c.values[i]) {
+                ASSERT_NE(now, nullptr) << names[i];
+                EXPECT_STREQ(now, c.values[i]) << names[i];
+            } else {
+                EXPECT_EQ(now, nullptr) << names[i] << " is " << now;
+            }
+        }
+    }
+    for (const char* name : names) unsetenv(name);
+    ensurePlatform();
+}
+
+}  // namespace

@@ -1,8 +1,12 @@
-// A PNG tried at its load (read through, its pixels not kept) must succeed
-// or fail exactly as the decoder that later draws it: for every kind of PNG
-// and every way of spoiling one. Among the cut files are some that once made
-// the decoder read the same broken chunk for ever (a grey picture cut inside
-// its tRNS chunk): they must fail, and in bounded time.
+// A PNG tried at its load (checked whole, not inflated, its pixels not
+// kept) and then drawn must fail where it is spoilt, with the decoder's
+// reason: for every kind of PNG and every way of spoiling one. A file whose
+// chunks are not whole (cut, a wrong CRC) fails at its load; one whose
+// compressed data is broken loads with its header's size and is left out of
+// its first frame, named on the standard error stream. Among the cut files
+// are some that once made the decoder read the same broken chunk for ever (a
+// grey picture cut inside its tRNS chunk): they must fail, and in bounded
+// time.
 #include <zlib.h>
 
 #include <string>
@@ -90,11 +94,15 @@ std::string png(const Kind& k, int w, int h, const std::string& idat)
 
 }  // namespace
 
-TEST(PngTrial, EveryKindAndEverySpoilingAgreesWithTheDecoder)
+TEST(PngTrial, EveryKindAndEverySpoilingFailsWhereItIsSpoilt)
 {
     ensurePlatform();
     plat::test::reset();
     const TempDir temp;
+    KGameWindow window;
+    ASSERT_TRUE(window.createGameWindow(800, 600, 16, true, "t"));
+    // What the decoder says of any PNG that libpng cannot read.
+    const std::string unreadable = "it cannot be decoded (Error reading the PNG file.)";
     const std::string plte = chunk("PLTE", std::string("\xff\x00\x00\x00\xff\x00", 6));
     const Kind kinds[] = {
         {"rgba8", 6, 8, false, ""},
@@ -111,29 +119,36 @@ TEST(PngTrial, EveryKindAndEverySpoilingAgreesWithTheDecoder)
     };
     const int w = 13, h = 9;
     int files = 0;
+    // Where a spoilt file fails: its load, its first draw, or nowhere.
+    enum Where { NOWHERE, AT_LOAD, AT_DRAW };
+    struct Variant {
+        std::string name;
+        std::string bytes;
+        Where fails;
+    };
     for (const Kind& k : kinds) {
         const std::string raw = rawRows(k, w, h, false);
-        std::vector<std::pair<std::string, std::string>> variants = {
-            {"whole", png(k, w, h, deflated(raw))},
-            {"bad filter", png(k, w, h, deflated(rawRows(k, w, h, true)))},
-            {"rows short", png(k, w, h, deflated(raw.substr(0, raw.size() / 2)))},
-            {"rows over", png(k, w, h, deflated(raw + std::string(40, '\0')))},
-            {"not deflate", png(k, w, h, std::string(30, '\x55'))},
+        std::vector<Variant> variants = {
+            {"whole", png(k, w, h, deflated(raw)), NOWHERE},
+            {"bad filter", png(k, w, h, deflated(rawRows(k, w, h, true))), AT_DRAW},
+            {"rows short", png(k, w, h, deflated(raw.substr(0, raw.size() / 2))), AT_DRAW},
+            {"rows over", png(k, w, h, deflated(raw + std::string(40, '\0'))), NOWHERE},
+            {"not deflate", png(k, w, h, std::string(30, '\x55')), AT_DRAW},
         };
         std::string spoilt = deflated(raw);
         spoilt[spoilt.size() / 2] = static_cast<char>(spoilt[spoilt.size() / 2] ^ 0x5A);
-        variants.push_back({"deflate spoilt", png(k, w, h, spoilt)});
-        std::string crc = variants[0].second;
+        variants.push_back({"deflate spoilt", png(k, w, h, spoilt), AT_DRAW});
+        std::string crc = variants[0].bytes;
         crc[crc.size() - 13] ^= 1;  // the last byte of IDAT's data: its CRC is wrong
-        variants.push_back({"crc wrong", crc});
-        const std::string& whole = variants[0].second;
+        variants.push_back({"crc wrong", crc, AT_LOAD});
+        const std::string whole = variants[0].bytes;
         for (std::size_t cut = 34; cut < whole.size(); cut += 5)
-            variants.push_back({"cut at " + std::to_string(cut), whole.substr(0, cut)});
+            variants.push_back({"cut at " + std::to_string(cut), whole.substr(0, cut), AT_LOAD});
 
-        for (const auto& v : variants) {
+        for (const Variant& v : variants) {
             const std::string file = temp.path() + "/" + std::to_string(files++) + ".png";
-            writeFile(file, v.second);
-            SCOPED_TRACE(std::string(k.name) + ", " + v.first);
+            writeFile(file, v.bytes);
+            SCOPED_TRACE(std::string(k.name) + ", " + v.name);
             ::testing::internal::CaptureStderr();
             std::string decoderSays;
             int width = 0, height = 0;
@@ -141,11 +156,33 @@ TEST(PngTrial, EveryKindAndEverySpoilingAgreesWithTheDecoder)
             std::string trialSays;
             KGraphic g;
             const bool tried = g.loadPicture(file, true, true, &trialSays);
-            ::testing::internal::GetCapturedStderr();
-            EXPECT_EQ(tried, decoded);
-            EXPECT_EQ(trialSays, decoderSays);
-            EXPECT_EQ(g.getWidth(), static_cast<float>(width));
-            EXPECT_EQ(g.getHeight(), static_cast<float>(height));
+            KGraphic::setView(0, 0, 0, 1, true);
+            g.blitRect(0, 0, static_cast<float>(w), static_cast<float>(h), 0, 0);
+            window.flipBackBuffer();
+            const std::string drawSays = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(tried, v.fails != AT_LOAD);
+            if (v.fails == AT_LOAD) {
+                // The reason the decoder gives where it reads far enough to
+                // see the damage; a cut in the IEND it never reads is the same.
+                EXPECT_EQ(trialSays, unreadable);
+                if (!decoded) {
+                    EXPECT_EQ(trialSays, decoderSays);
+                }
+                continue;
+            }
+            EXPECT_EQ(decoded, v.fails == NOWHERE);
+            EXPECT_EQ(trialSays, "");
+            EXPECT_EQ(g.getWidth(), static_cast<float>(w));
+            EXPECT_EQ(g.getHeight(), static_cast<float>(h));
+            if (v.fails == AT_DRAW) {
+                EXPECT_EQ(decoderSays, unreadable);
+                EXPECT_NE(drawSays.find(file + " could not be decoded again (" + decoderSays + ")"), std::string::npos)
+                    << drawSays;
+            } else {
+                EXPECT_EQ(width, w);
+                EXPECT_EQ(height, h);
+                EXPECT_EQ(drawSays.find("could not be decoded again"), std::string::npos) << drawSays;
+            }
         }
     }
     plat::test::reset();

@@ -2,7 +2,9 @@
 // threads that load as they would have loaded alone.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -281,6 +283,50 @@ TEST(DecodingAhead, SamplesWaitForTheSoundDeviceAndLoadAsAlone)
         EXPECT_TRUE(sounds[3]->isPlaying());
     }
     plat::test::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The sound device is opened ahead, off the main thread, by a list with
+// samples; a failure to open it is still reported by the first sound, once,
+// in the words it has when that sound opens the device itself.
+TEST(DecodingAhead, AFailedOpeningAheadIsReportedByTheFirstSoundAsBefore)
+{
+    ensurePlatform();
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    const TempDir temp;
+    const std::string sample = temp.path() + "/s.ogg";
+    vorl::testkit::writeOgg(sample, 50);
+    auto firstSoundsReport = [&](bool ahead) {
+        plat::shutdown();
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        KAppTools::init();
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<KPrefetch> decoding;
+        if (ahead) decoding = std::make_unique<KPrefetch>(std::vector<KPrefetch::File>{{KPrefetch::SAMPLE, sample}});
+        decoding.reset();
+        const std::string beforeAnySound = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(beforeAnySound, "");
+        ::testing::internal::CaptureStderr();
+        {
+            KSound first;
+            EXPECT_FALSE(first.loadSample(sample.c_str(), 100, false, 3));
+            KSound second;
+            EXPECT_FALSE(second.loadSample(sample.c_str(), 100, false, 3));
+        }
+        return ::testing::internal::GetCapturedStderr();
+    };
+    const std::string itself = firstSoundsReport(false);
+    EXPECT_EQ(itself.rfind("Sound is off: ", 0), 0u) << itself;
+    EXPECT_EQ(std::count(itself.begin(), itself.end(), '\n'), 1);
+    EXPECT_EQ(firstSoundsReport(true), itself);
+    plat::shutdown();
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    ensurePlatform();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/resources/Sound.h"
 #include "engine/resources/SoundManager.h"
 #include "engine/sprites/AnimationManager.h"
+#include "support/FileCalls.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -172,6 +173,103 @@ TEST_F(ResourceWalk, DecodingAheadKeepsTheWalksOrderWinnersAndFailure)
     EXPECT_EQ(widthOf("q119.png"), 20u);
     EXPECT_EQ(resources()->get("q121.png"), nullptr);
     EXPECT_EQ(resources()->get("q139.png"), nullptr);
+}
+
+// Folders named ahead (as the game names its data folders before the first
+// is loaded) decode as one queue across their loads. Each load still
+// registers, replaces, warns, hands over and fails exactly as a walk of that
+// folder alone; a folder loaded out of that order, and the folders after a
+// failed one, are walked as usual.
+class ResourceWalkAcrossFolders : public ResourceWalk, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ResourceWalkAcrossFolders, EveryLoadIsTheWalkOfItsFolderAlone)
+{
+    plat::test::useRecordingAudio(false);
+    for (int i = 0; i < 20; ++i) writePng(data("data/e1/p" + std::to_string(i) + ".png"), Picture(i + 1, 1));
+    writeOgg(data("data/e1/s1.ogg"), 60);
+    writeFile(data("data/e1/one.gui.xml"), "<screen/>");
+    writePng(data("data/other/o.png"), Picture(50, 1));
+    for (int i = 0; i < 5; ++i) writePng(data("data/e2/sub/p" + std::to_string(i) + ".png"), Picture(100 + i, 1));
+    writeOgg(data("data/e2/s2.ogg"), 80, 22050, 1);
+    writeFile(data("data/e2/two.gui.xml"), "<screen/>");
+    for (int i = 0; i < 10; ++i) writePng(data("data/e3/q" + std::to_string(i) + ".png"), Picture(200 + i, 1));
+    writeFile(data("data/e3/q5.png"), "not a picture");
+    writePng(data("data/e4/p0.png"), Picture(300, 1));
+    writeOgg(data("data/e4/s4.ogg"), 40);
+
+    if (GetParam()) {
+        std::vector<std::string> folders;
+        for (const char* f : {"data\\e1\\", "data\\e2\\", "data\\e3\\", "data\\e4\\"}) folders.push_back(walkPath(f));
+        resources()->expect(folders);
+    }
+    RecordingHandler handler(dir.file("VORL.log.html"), "p0.png");
+    resources()->setGuiHandler(&handler);
+    walk("data\\e1\\");
+    EXPECT_EQ(widthOf("p0.png"), 1u);
+    walk("data\\other\\");
+    walk("data\\e2\\");
+    EXPECT_EQ(messageOf([&] { walk("data\\e3\\"); }),
+              "Failed to load " + walkPath("data\\e3\\") + "q5.png graphic: it is not a PNG, JPEG or BMP picture.");
+    walk("data\\e4\\");
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(widthOf("p" + std::to_string(i) + ".png"), i == 0 ? 300u : i < 5 ? 100u + i : i + 1u) << i;
+    EXPECT_EQ(widthOf("o.png"), 50u);
+    EXPECT_EQ(widthOf("q4.png"), 204u);
+    EXPECT_EQ(resources()->get("q6.png"), nullptr);
+    std::vector<std::string> replaced;
+    for (const char* name : {"p0.png", "p1.png", "p2.png", "p3.png", "p4.png", "p0.png"})
+        replaced.push_back(name + std::string(kReplaced));
+    EXPECT_EQ(warnings(), replaced);
+    EXPECT_EQ(handler.calls,
+              (std::vector<std::string>{"gui " + walkPath("data\\e1\\") + "one.gui.xml", "loadAll", "loadAll",
+                                        "gui " + walkPath("data\\e2\\") + "two.gui.xml", "loadAll", "loadAll"}));
+    const auto entries = logEntries(logText());
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "2:Loading Resources"), 5);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "2:Resource Loading Finished"), 4);
+    SoundManager* sounds = Singleton<SoundManager>::instance();
+    for (const char* sample : {"s1.ogg", "s2.ogg", "s4.ogg"}) {
+        sounds->play(sample);
+        EXPECT_TRUE(sounds->isPlaying(sample)) << sample;
+        sounds->stop(sample);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NamedAheadOrNot, ResourceWalkAcrossFolders, ::testing::Bool());
+
+// The walk looks at each picture and sample once (the check that only
+// regular files of a data file's size are loaded, and the picture cache's
+// identity, come from that one look) and opens it once, to decode it; other
+// files are looked at by the walk and then by their readers.
+TEST_F(ResourceWalk, EachPictureAndSampleIsLookedAtAndOpenedOnce)
+{
+    plat::test::useRecordingAudio(false);
+    std::vector<std::string> decoded;
+    for (int i = 0; i < 30; ++i) decoded.push_back(data("data/c/p" + std::to_string(i) + ".png"));
+    decoded.push_back(data("data/c/sub/t.tga"));
+    for (int i = 0; i < 30; ++i) writePng(decoded[static_cast<std::size_t>(i)], Picture(i + 1, 2));
+    writeTga(decoded[30], Picture(4, 4));
+    for (int i = 0; i < 6; ++i) {
+        decoded.push_back(data("data/c/s" + std::to_string(i) + ".ogg"));
+        writeOgg(decoded.back(), 40 + 10 * i);
+    }
+    const std::string screen = data("data/c/one.gui.xml");
+    writeFile(screen, "<screen/>");
+    RecordingHandler handler(dir.file("VORL.log.html"), "p0.png");
+    resources()->setGuiHandler(&handler);
+
+    const FileCalls calls(data("data/c/"));
+    walk("data\\c\\");
+    const auto counts = calls.counts();
+    for (const std::string& file : decoded) {
+        SCOPED_TRACE(file);
+        ASSERT_NE(counts.find(file), counts.end());
+        EXPECT_EQ(counts.at(file).looks, 1);
+        EXPECT_EQ(counts.at(file).opens, 1);
+    }
+    EXPECT_EQ(widthOf("p29.png"), 30u);
+    EXPECT_EQ(widthOf("t.tga"), 4u);
+    EXPECT_NE(dynamic_cast<Sample*>(resources()->get("s5.ogg")), nullptr);
 }
 
 TEST_F(ResourceWalk, AReplacedResourceStaysAliveUntilShutdown)
