@@ -99,10 +99,6 @@ TEST_F(PicturesAhead, PastTheBudgetThePicturesDrawnLongestAgoAreDecodedAgainWhen
     EXPECT_EQ(decodes(), before + 1) << "only the one that went is decoded again";
 }
 
-}  // namespace
-
-namespace {
-
 // Pictures asked for ahead make room before they decode, from those not on
 // the screen shown now, so the pictures do not hold more than the budget
 // while a screen to come decodes.

@@ -37,10 +37,6 @@ TEST_F(PlayPictures, NoGameDecodesAPictureAsItStartsAfterThePlayMenuWasUp)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Every picture file on its way to the screen is decoded once: the menu's
 // as the start-up ends, the play screen's while the menu is up.
 class DecodedOnce : public PlayPictures {
